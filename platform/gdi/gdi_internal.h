@@ -1,0 +1,47 @@
+// What the rest of the platform needs from GDI beyond the public functions:
+// making device contexts on a surface, reading brush colours, recording the
+// text runs of a paint, and counting live objects.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gdi/gdi.h"
+#include "gfx/gfx.h"
+
+namespace plat::gdi {
+
+// One TextOut as the automation dump reports it (client coordinates).
+struct TextRun {
+  int x = 0;
+  int y = 0;
+  std::string text;  // Shift-JIS bytes as drawn
+  COLORREF foreground = 0;
+  COLORREF background = 0;
+};
+
+// Where a device context draws: `origin` is the surface position of the
+// window's client (0, 0); `clip` is in surface coordinates. When `text_log`
+// is set, every TextOut through the context is appended to it.
+struct DcTarget {
+  gfx::Surface* surface = nullptr;
+  POINT origin;
+  RECT clip;
+  std::vector<TextRun>* text_log = nullptr;
+};
+
+// A new context with the defaults: black text on white, opaque, the system
+// font and the white brush selected.
+HDC create_dc(const DcTarget& target);
+void destroy_dc(HDC dc);
+// Null for a handle that is not a live context.
+DcTarget* dc_target(HDC dc);
+
+std::optional<COLORREF> brush_color(HBRUSH brush);
+
+// Brushes and fonts created and not deleted, plus contexts not destroyed;
+// stock objects do not count.
+int live_object_count();
+
+}  // namespace plat::gdi

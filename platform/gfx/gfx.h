@@ -1,0 +1,78 @@
+// Pixel drawing that knows nothing of windows: surfaces, clipped rectangle
+// fills and lines, Shift-JIS text in the built-in bitmap font, 16-colour
+// images (icons) and PNG output. GDI, the window frames, the controls and the
+// compositor all draw through these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wintypes.h"
+
+namespace plat::gfx {
+
+// Pixels are 0x00RRGGBB.
+using Pixel = std::uint32_t;
+
+constexpr Pixel pixel_of(COLORREF c) {
+  return (static_cast<Pixel>(GetRValue(c)) << 16) | (static_cast<Pixel>(GetGValue(c)) << 8) |
+         GetBValue(c);
+}
+constexpr COLORREF colorref_of(Pixel p) {
+  return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+}
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel> pixels;  // row-major, width * height
+
+  void resize(int w, int h, Pixel fill);
+  Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Every drawing call is clipped to `clip` and to the surface.
+RECT intersect(const RECT& a, const RECT& b);
+bool is_empty(const RECT& r);
+void fill_rect(Surface& s, const RECT& r, const RECT& clip, Pixel color);
+void draw_hline(Surface& s, int x0, int x1, int y, const RECT& clip, Pixel color);  // [x0, x1)
+void draw_vline(Surface& s, int x, int y0, int y1, const RECT& clip, Pixel color);  // [y0, y1)
+void draw_frame(Surface& s, const RECT& r, const RECT& clip, Pixel color);  // 1-pixel outline
+// Raised (or sunken) 3D edge of the given thickness: light on top/left,
+// shadow on bottom/right.
+void draw_bevel(Surface& s, const RECT& r, const RECT& clip, bool raised, int thickness);
+// Dotted focus rectangle.
+void draw_focus_rect(Surface& s, const RECT& r, const RECT& clip);
+void copy_surface(Surface& dst, int dx, int dy, const Surface& src, const RECT& src_rect,
+                  const RECT& clip);
+
+// The font: 16 pixels high, 8 wide for a single-byte character and 16 for a
+// double-byte one. A byte that does not start a valid CP932 character (or a
+// lead byte without a valid trail) draws as a visible box of 8 pixels, one
+// box per bad byte.
+inline constexpr int kFontHeight = 16;
+inline constexpr int kCellWidth = 8;
+int text_width(std::string_view sjis);
+// Draws at (x, y) = top-left of the first cell. `background` is used only when
+// `opaque`. Returns the width drawn.
+int draw_text(Surface& s, int x, int y, std::string_view sjis, Pixel foreground, bool opaque,
+              Pixel background, const RECT& clip);
+// Draws a single underline under a text run (used for IME composition).
+void draw_underline(Surface& s, int x, int y, int width, const RECT& clip, Pixel color);
+
+// The 16-colour VGA palette, index 0 black .. 15 white.
+Pixel vga_color(int index);
+// An image of palette indices; -1 is transparent.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<int> indices;
+};
+void draw_indexed(Surface& s, int x, int y, const IndexedImage& image, const RECT& clip);
+
+// Writes the surface as an 8-bit RGB PNG. The path is UTF-8 (a host path).
+bool write_png(const Surface& s, const std::string& host_path);
+
+}  // namespace plat::gfx

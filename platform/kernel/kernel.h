@@ -1,0 +1,95 @@
+// KERNEL services of the platform: files by path, profile (INI) files, the
+// module path, global memory, processes, and the string helpers with the
+// bounded wsprintf. Every string is Shift-JIS (CP932); host names are UTF-8
+// and converted at this boundary.
+#pragma once
+
+#include <cstddef>
+
+#include "wintypes.h"
+
+// ---- Files ----------------------------------------------------------------
+
+inline constexpr HFILE HFILE_ERROR = -1;
+inline constexpr UINT LREAD_ERROR = static_cast<UINT>(-1);
+
+inline constexpr UINT OF_READ = 0x0000;
+inline constexpr UINT OF_WRITE = 0x0001;
+inline constexpr UINT OF_READWRITE = 0x0002;
+inline constexpr UINT OF_DELETE = 0x0200;
+inline constexpr UINT OF_CREATE = 0x1000;
+inline constexpr UINT OF_EXIST = 0x4000;
+
+inline constexpr int OFS_MAXPATHNAME = 128;
+
+struct OFSTRUCT {
+  BYTE cBytes = 0;
+  BYTE fFixedDisk = 0;
+  UINT nErrCode = 0;
+  BYTE reserved[4] = {};
+  char szPathName[OFS_MAXPATHNAME] = {};
+};
+
+// Opens, creates, tests or deletes the file named by the CP932 path.
+// OF_EXIST and OF_DELETE return a non-negative value on success and leave no
+// handle open. A path with no UTF-8 form fails like a missing file.
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
+// Returns the count read (0 at end of file) or LREAD_ERROR.
+UINT _lread(HFILE file, void* buffer, UINT count);
+UINT _lwrite(HFILE file, const void* buffer, UINT count);
+inline constexpr int FILE_BEGIN = 0;
+inline constexpr int FILE_CURRENT = 1;
+inline constexpr int FILE_END = 2;
+// Returns the new position, or -1 on error.
+LONG _llseek(HFILE file, LONG offset, int origin);
+HFILE _lclose(HFILE file);
+
+// ---- Profile files -------------------------------------------------------
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value,
+                            LPSTR result, int size, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+// ---- Module, memory, time ------------------------------------------------
+
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
+
+inline constexpr UINT GMEM_FIXED = 0x0000;
+inline constexpr UINT GMEM_MOVEABLE = 0x0002;
+inline constexpr UINT GMEM_ZEROINIT = 0x0040;
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+void* GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+HGLOBAL GlobalFree(HGLOBAL memory);
+
+DWORD GetTickCount();
+
+// ---- Processes -----------------------------------------------------------
+
+// Starts a program. The command line is split Windows-style (blanks separate,
+// double quotes group); no shell is involved. Returns the new instance
+// (above 32) or an error code below 32.
+UINT WinExec(LPCSTR command_line, UINT show);
+// True while the process of that task is running.
+BOOL IsTask(HTASK task);
+
+// ---- Strings -------------------------------------------------------------
+
+LPSTR lstrcpy(LPSTR destination, LPCSTR source);
+LPSTR lstrcat(LPSTR destination, LPCSTR source);
+int lstrlen(LPCSTR text);
+// Upper-cases single-byte a-z in place; double-byte characters stay whole.
+LPSTR AnsiUpper(LPSTR text);
+// True for the first byte of a CP932 double-byte character.
+BOOL IsDBCSLeadByte(BYTE value);
+
+// wsprintf knows %s, %d, %u, %x, %X, %c, %ld, %lu, %lx, widths, the '-' and
+// '0' flags and %%. It never writes beyond the destination: the output is
+// cut (never inside a double-byte character) and always terminated. It
+// returns the number of bytes stored, without the terminator.
+int wsprintf_bounded(LPSTR destination, std::size_t capacity, LPCSTR format, ...);
+
+template <std::size_t N, typename... Args>
+int wsprintf(char (&destination)[N], LPCSTR format, Args... args) {
+  return wsprintf_bounded(destination, N, format, args...);
+}

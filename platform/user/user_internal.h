@@ -1,0 +1,62 @@
+// What the rest of the platform (controls, the file dialog, automation)
+// needs from the window manager beyond the public functions.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "user/user.h"
+
+namespace plat::user {
+
+// State that a window's procedure keeps with its window (the controls keep
+// their structs here); released when the window is destroyed.
+void set_window_state(HWND window, std::shared_ptr<void> state);
+void* window_state(HWND window);
+template <typename T>
+T* window_state_as(HWND window) {
+  return static_cast<T*>(window_state(window));
+}
+
+// Sends WM_COMMAND(id, MAKELPARAM(control, code)) to the control's parent.
+void notify_parent(HWND control, WORD code);
+
+// Input-method text input follows the focused edit control: on while it
+// has the focus, with the caret as the place for the composition.
+void enable_text_input(HWND edit, bool enabled);
+
+// Dialog units: one horizontal unit is 2 pixels, one vertical unit 2 pixels.
+inline constexpr int kDialogUnitX = 2;
+inline constexpr int kDialogUnitY = 2;
+
+// A dialog template, parsed from the resource script or built in code.
+// Positions and sizes are in dialog units; texts are CP932.
+struct DialogItem {
+  int id = -1;
+  std::string class_name;  // "BUTTON", "EDIT", "LISTBOX", "STATIC", "SCROLLBAR"
+  std::string text;
+  DWORD style = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct DialogTemplate {
+  std::string name;
+  DWORD style = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::string caption;
+  std::vector<DialogItem> items;
+};
+
+// Runs a modal dialog from a template in memory; `init_param` arrives as
+// the lParam of WM_INITDIALOG. Returns the EndDialog result, -1 on failure.
+int run_dialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
+               LPARAM init_param);
+
+}  // namespace plat::user

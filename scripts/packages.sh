@@ -1,0 +1,18 @@
+# The Debian packages that building, testing and running need; installed
+# only when one of them is missing.
+VELNA_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev googletest libbenchmark-dev
+  unifont libsdl2-dev xvfb xdotool x11-apps imagemagick)
+
+velna_install_packages() {
+  local missing=()
+  for p in "${VELNA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  fi
+}

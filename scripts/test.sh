@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the build needs, then builds and runs every test twice: a
+# normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+velna_install_packages
+
+jobs=$(nproc)
+for variant in normal sanitize; do
+  dir=build/$variant
+  sanitize=OFF
+  [ "$variant" = sanitize ] && sanitize=ON
+  echo "=== $variant build ==="
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELNA_SANITIZE=$sanitize -DVELNA_WERROR=ON >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+done
