@@ -2,6 +2,7 @@
 // needs from the window manager beyond the public functions.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ template <typename T>
 T* window_state_as(HWND window) {
   return static_cast<T*>(window_state(window));
 }
+
+// Tests: when a hook is set, MessageBox calls it instead of showing a box
+// and returns its answer. Texts are CP932.
+using MessageBoxHook = std::function<int(HWND owner, const std::string& text,
+                                         const std::string& caption, UINT type)>;
+void set_message_box_hook(MessageBoxHook hook);
 
 // Sends WM_COMMAND(id, MAKELPARAM(control, code)) to the control's parent.
 void notify_parent(HWND control, WORD code);

@@ -1,0 +1,64 @@
+// iconv-based conversion between CP932 and UTF-8.
+#include "kernel/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace plat::kernel {
+
+namespace {
+
+// One conversion with a fresh descriptor: the edges convert short texts
+// rarely, so no descriptor is kept between calls.
+bool convert(const char* to, const char* from, std::string_view in, std::string& out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.clear();
+  char* src = const_cast<char*>(in.data());
+  std::size_t src_left = in.size();
+  char chunk[256];
+  bool ok = true;
+  while (src_left > 0) {
+    char* dst = chunk;
+    std::size_t dst_left = sizeof chunk;
+    std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(chunk, static_cast<std::size_t>(dst - chunk));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      ok = false;
+      break;
+    }
+  }
+  iconv_close(cd);
+  return ok;
+}
+
+}  // namespace
+
+bool cp932_to_utf8(std::string_view cp932, std::string& out) {
+  return convert("UTF-8", "CP932", cp932, out);
+}
+
+bool utf8_to_cp932(std::string_view utf8, std::string& out) {
+  return convert("CP932", "UTF-8", utf8, out);
+}
+
+std::string cp932_to_utf8_lossy(std::string_view cp932) {
+  std::string result;
+  std::size_t i = 0;
+  while (i < cp932.size()) {
+    const auto b = static_cast<unsigned char>(cp932[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    std::size_t len = (lead && i + 1 < cp932.size()) ? 2 : 1;
+    std::string piece;
+    if (!convert("UTF-8", "CP932", cp932.substr(i, len), piece) || piece.empty()) {
+      result += "\xEF\xBF\xBD";
+    } else {
+      result += piece;
+    }
+    i += len;
+  }
+  return result;
+}
+
+}  // namespace plat::kernel

@@ -1,0 +1,16 @@
+// Conversion between the program's CP932 bytes and the host's UTF-8, for
+// the edges only: host file names, input, automation scripts and dumps.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat::kernel {
+
+// False (and `out` unspecified) when the text has no form in the target.
+bool cp932_to_utf8(std::string_view cp932, std::string& out);
+bool utf8_to_cp932(std::string_view utf8, std::string& out);
+// For display only: every byte that does not convert becomes U+FFFD.
+std::string cp932_to_utf8_lossy(std::string_view cp932);
+
+}  // namespace plat::kernel
