@@ -2,9 +2,64 @@
 // platform context: nothing else in the room is mutable global state.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wintypes.h"
+
 namespace plat::kernel {
 
-struct State {};
+// An open file: the host descriptor, the position of the next _lread or
+// _lwrite, and a read-ahead window of the file's bytes at window_start.
+struct OpenFileEntry {
+  int fd = -1;
+  bool readable = false;
+  bool writable = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t position = 0;
+  std::int64_t window_start = 0;
+  std::vector<char> window;  // its size is the count of valid bytes
+
+  OpenFileEntry() = default;
+  OpenFileEntry(const OpenFileEntry&) = delete;
+  OpenFileEntry& operator=(const OpenFileEntry&) = delete;
+  ~OpenFileEntry();
+};
+
+struct GlobalBlock {
+  std::vector<unsigned char> bytes;
+  int lock_count = 0;
+};
+
+// A process started by WinExec.
+struct Child {
+  HINSTANCE instance;
+  HTASK task;
+  int pid = 0;
+  std::string command_line;       // CP932, as the program passed it
+  std::string command_line_utf8;  // for automation and diagnostics
+  bool running = true;
+};
+
+struct State {
+  // Slot i holds the file of handle i + 1; an empty slot is free.
+  std::vector<std::unique_ptr<OpenFileEntry>> files;
+  std::map<WORD, GlobalBlock> global_blocks;
+  WORD next_global = 1;
+  std::vector<Child> children;
+  WORD next_instance = 33;
+  WORD next_task = 0x2000;
+  // Test seams (kernel_testing.h).
+  std::optional<std::string> module_path_override;
+  int allocations_until_failure = 0;  // 0: never fail
+  // Counts host read calls made for _lread, so the read-ahead can be checked.
+  std::uint64_t host_reads = 0;
+};
 
 State& state();
 // A fresh state (tests). Destructors of State members must not call back

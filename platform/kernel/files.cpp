@@ -1,0 +1,262 @@
+// OpenFile and the handle-based file functions. Reads are served from a
+// read-ahead window kept in each handle; writes keep every window of the
+// same file exact.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "kernel/codepage.h"
+#include "kernel/kernel.h"
+#include "kernel/kernel_internal.h"
+#include "kernel/kernel_state.h"
+
+namespace plat::kernel {
+namespace {
+
+constexpr std::int64_t kWindowSize = 32 * 1024;
+constexpr std::int64_t kWindowAlign = 4096;
+constexpr UINT kAccessMask = 0x0003;
+
+// DOS error codes reported in OFSTRUCT::nErrCode.
+UINT dos_error(int error) {
+  switch (error) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;
+  }
+}
+
+OpenFileEntry* entry_of(HFILE file) {
+  auto& files = state().files;
+  if (file < 1 || static_cast<std::size_t>(file) > files.size()) return nullptr;
+  return files[static_cast<std::size_t>(file) - 1].get();
+}
+
+HFILE add_entry(std::unique_ptr<OpenFileEntry> entry) {
+  auto& files = state().files;
+  auto slot = std::find(files.begin(), files.end(), nullptr);
+  if (slot == files.end()) slot = files.insert(files.end(), nullptr);
+  *slot = std::move(entry);
+  return static_cast<HFILE>(slot - files.begin()) + 1;
+}
+
+void fill_info(OFSTRUCT* info, LPCSTR path, UINT error) {
+  if (info == nullptr) return;
+  info->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT) < 255 ? sizeof(OFSTRUCT) : 255);
+  info->fFixedDisk = 1;
+  info->nErrCode = error;
+  std::string full;
+  if (path != nullptr && path[0] != '/') {
+    char cwd[4096];
+    std::string cwd_cp932;
+    if (::getcwd(cwd, sizeof cwd) != nullptr && utf8_to_cp932(cwd, cwd_cp932)) {
+      full = cwd_cp932;
+      if (full.empty() || full.back() != '/') full += '/';
+    }
+  }
+  if (path != nullptr) full += path;
+  copy_bounded(info->szPathName, OFS_MAXPATHNAME, full);
+}
+
+// Reads `count` bytes at `offset` from the host, retrying short reads.
+// Returns the bytes read or -1.
+std::int64_t host_read(int fd, char* buffer, std::int64_t count, std::int64_t offset) {
+  std::int64_t done = 0;
+  while (done < count) {
+    ++state().host_reads;
+    const ssize_t n = ::pread(fd, buffer + done, static_cast<std::size_t>(count - done),
+                              static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+// Places the window so that it holds `offset`; reading backwards keeps the
+// bytes before the offset, reading forwards the bytes after it.
+bool refill_window(OpenFileEntry& f, std::int64_t offset) {
+  std::int64_t start = offset - offset % kWindowAlign;
+  if (!f.window.empty() && offset < f.window_start) {
+    start = std::max<std::int64_t>(0, offset + kWindowAlign - kWindowSize);
+    start -= start % kWindowAlign;
+  }
+  f.window.resize(static_cast<std::size_t>(kWindowSize));
+  const std::int64_t n = host_read(f.fd, f.window.data(), kWindowSize, start);
+  if (n < 0) {
+    f.window.clear();
+    return false;
+  }
+  f.window.resize(static_cast<std::size_t>(n));
+  f.window_start = start;
+  return true;
+}
+
+// Brings every window over the written range of this file up to date.
+void update_windows(const OpenFileEntry& writer, const char* data, std::int64_t count,
+                    std::int64_t offset) {
+  for (auto& other : state().files) {
+    if (!other || other->device != writer.device || other->inode != writer.inode) continue;
+    const std::int64_t window_end =
+        other->window_start + static_cast<std::int64_t>(other->window.size());
+    const std::int64_t from = std::max(offset, other->window_start);
+    const std::int64_t to = std::min(offset + count, window_end);
+    if (from < to) {
+      std::memcpy(other->window.data() + (from - other->window_start), data + (from - offset),
+                  static_cast<std::size_t>(to - from));
+    }
+    // A window that ended at the old end of file does not know the new bytes.
+    if (offset + count > window_end && window_end - other->window_start < kWindowSize) {
+      other->window.clear();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plat::kernel
+
+using namespace plat::kernel;
+
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
+  std::string host;
+  if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host)) {
+    fill_info(info, path, 2);
+    return HFILE_ERROR;
+  }
+  if (style & OF_DELETE) {
+    if (::unlink(host.c_str()) != 0) {
+      fill_info(info, path, dos_error(errno));
+      return HFILE_ERROR;
+    }
+    fill_info(info, path, 0);
+    return 1;
+  }
+
+  int flags = O_RDONLY;
+  const UINT access = style & kAccessMask;
+  if (access == OF_WRITE) flags = O_WRONLY;
+  if (access == OF_READWRITE || ((style & OF_CREATE) && access == OF_READ)) flags = O_RDWR;
+  if (style & OF_EXIST) flags = O_RDONLY;
+  if ((style & OF_CREATE) && !(style & OF_EXIST)) flags |= O_CREAT | O_TRUNC;
+
+  const int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    fill_info(info, path, dos_error(errno));
+    return HFILE_ERROR;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fill_info(info, path, 5);
+    return HFILE_ERROR;
+  }
+  fill_info(info, path, 0);
+
+  auto entry = std::make_unique<OpenFileEntry>();
+  entry->fd = fd;
+  entry->readable = (flags & O_ACCMODE) != O_WRONLY;
+  entry->writable = (flags & O_ACCMODE) != O_RDONLY;
+  entry->device = st.st_dev;
+  entry->inode = st.st_ino;
+  const HFILE handle = add_entry(std::move(entry));
+  if (style & OF_EXIST) _lclose(handle);
+  return handle;
+}
+
+UINT _lread(HFILE file, void* buffer, UINT count) {
+  OpenFileEntry* f = entry_of(file);
+  if (f == nullptr || !f->readable || (buffer == nullptr && count > 0)) return LREAD_ERROR;
+  char* out = static_cast<char*>(buffer);
+  std::int64_t done = 0;
+  const std::int64_t wanted = count;
+  while (done < wanted) {
+    const std::int64_t at = f->position + done;
+    const std::int64_t window_end = f->window_start + static_cast<std::int64_t>(f->window.size());
+    if (at >= f->window_start && at < window_end) {
+      const std::int64_t n = std::min(wanted - done, window_end - at);
+      std::memcpy(out + done, f->window.data() + (at - f->window_start),
+                  static_cast<std::size_t>(n));
+      done += n;
+      continue;
+    }
+    if (wanted - done >= kWindowSize) {
+      const std::int64_t n = host_read(f->fd, out + done, wanted - done, at);
+      if (n < 0) return LREAD_ERROR;
+      done += n;
+      break;
+    }
+    if (!refill_window(*f, at)) return LREAD_ERROR;
+    const std::int64_t refilled_end = f->window_start + static_cast<std::int64_t>(f->window.size());
+    if (at >= refilled_end) break;  // end of file
+  }
+  f->position += done;
+  return static_cast<UINT>(done);
+}
+
+UINT _lwrite(HFILE file, const void* buffer, UINT count) {
+  OpenFileEntry* f = entry_of(file);
+  if (f == nullptr || !f->writable || (buffer == nullptr && count > 0)) {
+    return static_cast<UINT>(HFILE_ERROR);
+  }
+  const char* data = static_cast<const char*>(buffer);
+  std::int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pwrite(f->fd, data + done, static_cast<std::size_t>(count - done),
+                               static_cast<off_t>(f->position + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    done += n;
+  }
+  update_windows(*f, data, done, f->position);
+  f->position += done;
+  if (done == 0 && count > 0) return static_cast<UINT>(HFILE_ERROR);
+  return static_cast<UINT>(done);
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+  OpenFileEntry* f = entry_of(file);
+  if (f == nullptr) return -1;
+  std::int64_t base = 0;
+  switch (origin) {
+    case FILE_BEGIN:
+      break;
+    case FILE_CURRENT:
+      base = f->position;
+      break;
+    case FILE_END: {
+      struct stat st {};
+      if (::fstat(f->fd, &st) != 0) return -1;
+      base = st.st_size;
+      break;
+    }
+    default:
+      return -1;
+  }
+  const std::int64_t target = base + offset;
+  if (target < 0 || target > 0x7FFFFFFF) return -1;
+  f->position = target;
+  return static_cast<LONG>(target);
+}
+
+HFILE _lclose(HFILE file) {
+  if (entry_of(file) == nullptr) return HFILE_ERROR;
+  state().files[static_cast<std::size_t>(file) - 1].reset();
+  return 0;
+}

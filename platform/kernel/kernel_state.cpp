@@ -1,0 +1,25 @@
+// The one kernel State of the process and its reset for tests.
+#include "kernel/kernel_state.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace plat::kernel {
+
+namespace {
+std::unique_ptr<State>& instance() {
+  static std::unique_ptr<State> current = std::make_unique<State>();
+  return current;
+}
+}  // namespace
+
+OpenFileEntry::~OpenFileEntry() {
+  if (fd >= 0) ::close(fd);
+}
+
+State& state() { return *instance(); }
+
+void reset_state() { instance() = std::make_unique<State>(); }
+
+}  // namespace plat::kernel

@@ -1,0 +1,15 @@
+// The kernel's test seams.
+#include "kernel/kernel_state.h"
+#include "kernel/kernel_testing.h"
+
+namespace plat::kernel::testing {
+
+void set_module_path(const std::string& cp932_path) { state().module_path_override = cp932_path; }
+
+void clear_module_path() { state().module_path_override.reset(); }
+
+void fail_nth_allocation(int n) { state().allocations_until_failure = n > 0 ? n : 0; }
+
+std::uint64_t host_read_count() { return state().host_reads; }
+
+}  // namespace plat::kernel::testing

@@ -1,0 +1,182 @@
+// Files by path: open styles, positions, read-ahead exactness and host names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host_files.h"
+#include "kernel/kernel.h"
+#include "kernel/kernel_testing.h"
+#include "temp_dir.h"
+
+namespace {
+
+class FilesTest : public TempDirTest {
+ protected:
+  HFILE open(const std::string& name, UINT style) {
+    OFSTRUCT info;
+    return OpenFile(path(name).c_str(), &info, style);
+  }
+  std::string read_at(HFILE f, LONG offset, UINT count) {
+    EXPECT_EQ(_llseek(f, offset, FILE_BEGIN), offset);
+    std::string out(count, '\0');
+    const UINT n = _lread(f, out.data(), count);
+    EXPECT_NE(n, LREAD_ERROR);
+    out.resize(n == LREAD_ERROR ? 0 : n);
+    return out;
+  }
+};
+
+TEST_F(FilesTest, CreateEmptiesAndWriteKeepsContent) {
+  write_host(path("a.txt"), "old content");
+  HFILE f = open("a.txt", OF_CREATE | OF_WRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(f, "new", 3), 3u);
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(read_host(path("a.txt")), "new");
+
+  f = open("a.txt", OF_WRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(f, "N", 1), 1u);
+  _lclose(f);
+  EXPECT_EQ(read_host(path("a.txt")), "New");
+
+  EXPECT_EQ(open("missing.txt", OF_WRITE), HFILE_ERROR);
+  EXPECT_FALSE(std::filesystem::exists(path("missing.txt")));
+}
+
+TEST_F(FilesTest, AppendBySeekToEnd) {
+  write_host(path("up.txt"), "line1\r\n");
+  HFILE f = open("up.txt", OF_WRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_llseek(f, 0, FILE_END), 7);
+  EXPECT_EQ(_lwrite(f, "line2\r\n", 7), 7u);
+  EXPECT_EQ(_llseek(f, 0, FILE_CURRENT), 14);
+  _lclose(f);
+  EXPECT_EQ(read_host(path("up.txt")), "line1\r\nline2\r\n");
+}
+
+TEST_F(FilesTest, ExistAndDeleteLeaveNoHandle) {
+  OFSTRUCT info;
+  EXPECT_EQ(OpenFile(path("x").c_str(), &info, OF_EXIST), HFILE_ERROR);
+  EXPECT_EQ(info.nErrCode, 2u);
+  write_host(path("x"), "1");
+  const HFILE exist = OpenFile(path("x").c_str(), &info, OF_EXIST);
+  EXPECT_GE(exist, 0);
+  EXPECT_EQ(info.nErrCode, 0u);
+  EXPECT_STREQ(info.szPathName, path("x").c_str());
+  EXPECT_EQ(_lclose(exist), HFILE_ERROR);  // already closed
+  EXPECT_GE(OpenFile(path("x").c_str(), &info, OF_DELETE), 0);
+  EXPECT_FALSE(std::filesystem::exists(path("x")));
+  EXPECT_EQ(OpenFile(path("x").c_str(), &info, OF_DELETE), HFILE_ERROR);
+  EXPECT_TRUE(plat::kernel::state().files.empty() || !plat::kernel::state().files[0]);
+}
+
+TEST_F(FilesTest, AccessModesAndBadHandles) {
+  write_host(path("r"), "abc");
+  const HFILE r = open("r", OF_READ);
+  ASSERT_NE(r, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(r, "x", 1), static_cast<UINT>(HFILE_ERROR));
+  const HFILE w = open("r", OF_WRITE);
+  char buf[4];
+  EXPECT_EQ(_lread(w, buf, 3), LREAD_ERROR);
+  EXPECT_NE(r, w);
+  for (HFILE bad : {HFILE_ERROR, 0, 99}) {
+    EXPECT_EQ(_lread(bad, buf, 1), LREAD_ERROR);
+    EXPECT_EQ(_lwrite(bad, "x", 1), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(_llseek(bad, 0, FILE_BEGIN), -1);
+    EXPECT_EQ(_lclose(bad), HFILE_ERROR);
+  }
+  EXPECT_EQ(_llseek(r, -1, FILE_BEGIN), -1);
+  EXPECT_EQ(_llseek(r, 0, 7), -1);
+  EXPECT_EQ(_llseek(r, 0, FILE_CURRENT), 0);  // failed seeks changed nothing
+  EXPECT_EQ(_lwrite(w, "x", 0), 0u);
+  EXPECT_EQ(read_host(path("r")), "abc");
+  EXPECT_EQ(OpenFile(dir_.c_str(), nullptr, OF_READ), HFILE_ERROR);  // a directory
+}
+
+TEST_F(FilesTest, ReadAheadServesLineStartReadsExactly) {
+  std::string content;
+  for (int i = 0; content.size() < 200000; ++i) content += "line " + std::to_string(i) + "\r\n";
+  write_host(path("log"), content);
+  const HFILE f = open("log", OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  const auto before = plat::kernel::testing::host_read_count();
+  // The reader's pattern: read 256 bytes, step to the next line start, repeat.
+  std::size_t offset = 0;
+  int reads = 0;
+  while (offset < content.size()) {
+    const std::string got = read_at(f, static_cast<LONG>(offset), 256);
+    ASSERT_EQ(got, content.substr(offset, 256)) << offset;
+    offset += got.find('\n') + 1;
+    ++reads;
+  }
+  EXPECT_LT(plat::kernel::testing::host_read_count() - before, static_cast<unsigned>(reads) / 20);
+  // Backwards, as scrolling up does.
+  const auto backwards = plat::kernel::testing::host_read_count();
+  for (LONG at = 150000; at > 100000; at -= 100) {
+    ASSERT_EQ(read_at(f, at, 256), content.substr(static_cast<std::size_t>(at), 256));
+  }
+  EXPECT_LT(plat::kernel::testing::host_read_count() - backwards, 10u);
+  EXPECT_EQ(read_at(f, static_cast<LONG>(content.size()) - 5, 256),
+            content.substr(content.size() - 5));
+  EXPECT_EQ(read_at(f, static_cast<LONG>(content.size()) + 10, 256), "");
+  EXPECT_EQ(read_at(f, 7, 100000), content.substr(7, 100000));
+}
+
+TEST_F(FilesTest, ReadsStayExactAfterWritesThroughAnyHandle) {
+  write_host(path("f"), std::string(5000, 'a'));
+  const HFILE rw = open("f", OF_READWRITE);
+  const HFILE other = open("f", OF_READ);
+  ASSERT_NE(rw, HFILE_ERROR);
+  ASSERT_NE(other, HFILE_ERROR);
+  EXPECT_EQ(read_at(rw, 0, 10), "aaaaaaaaaa");
+  EXPECT_EQ(read_at(other, 4990, 10), "aaaaaaaaaa");
+  EXPECT_EQ(_llseek(rw, 100, FILE_BEGIN), 100);
+  EXPECT_EQ(_lwrite(rw, "XYZ", 3), 3u);
+  EXPECT_EQ(read_at(rw, 98, 6), "aaXYZa");
+  EXPECT_EQ(read_at(other, 98, 6), "aaXYZa");
+  // Extending the file past the end that the windows saw.
+  EXPECT_EQ(_llseek(rw, 0, FILE_END), 5000);
+  EXPECT_EQ(_lwrite(rw, "tail", 4), 4u);
+  EXPECT_EQ(read_at(other, 4998, 10), "aatail");
+  EXPECT_EQ(read_at(rw, 4998, 10), "aatail");
+  // A write after a seek beyond the end leaves a hole of zeros.
+  EXPECT_EQ(_llseek(rw, 5010, FILE_BEGIN), 5010);
+  EXPECT_EQ(_lwrite(rw, "!", 1), 1u);
+  EXPECT_EQ(read_at(other, 5000, 20), std::string("tail") + std::string(6, '\0') + "!");
+}
+
+TEST_F(FilesTest, JapaneseNamesBecomeUtf8HostNames) {
+  const std::string cp932_name = "\x93\xfa\x96\x7b\x8c\xea.txt";  // 日本語.txt
+  const std::string full = dir_ + "/" + cp932_name;
+  HFILE f = OpenFile(full.c_str(), nullptr, OF_CREATE | OF_WRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lclose(f);
+  EXPECT_TRUE(std::filesystem::exists(path("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt")));
+
+  OFSTRUCT info;
+  const std::string bad = dir_ + "/\x85\x40.txt";  // an unassigned double-byte code
+  EXPECT_EQ(OpenFile(bad.c_str(), &info, OF_CREATE | OF_WRITE), HFILE_ERROR);
+  EXPECT_EQ(info.nErrCode, 2u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(FilesTest, PathNameIsBoundedAndQualified) {
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  OFSTRUCT info;
+  const HFILE f = OpenFile("rel.txt", &info, OF_CREATE);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(std::string(info.szPathName), path("rel.txt"));
+  _lclose(f);
+  // 127 bytes fit; a double-byte character across the limit is left out.
+  std::string name = "/" + std::string(125, 'a') + "\x82\xa0";
+  OpenFile(name.c_str(), &info, OF_EXIST);
+  EXPECT_EQ(std::string(info.szPathName), name.substr(0, 126));
+  ASSERT_EQ(::chdir("/"), 0);
+}
+
+}  // namespace
