@@ -23,7 +23,8 @@ struct TextRun {
 
 // Where a device context draws: `origin` is the surface position of the
 // window's client (0, 0); `clip` is in surface coordinates. When `text_log`
-// is set, every TextOut through the context is appended to it.
+// is set, every TextOut through the context is appended to it. A context
+// with no surface draws nothing but still records and measures.
 struct DcTarget {
   gfx::Surface* surface = nullptr;
   POINT origin;
@@ -38,6 +39,8 @@ void destroy_dc(HDC dc);
 // Null for a handle that is not a live context.
 DcTarget* dc_target(HDC dc);
 
+// Empty for NULL_BRUSH (which paints nothing) and for a handle that is not a
+// live brush.
 std::optional<COLORREF> brush_color(HBRUSH brush);
 
 // Brushes and fonts created and not deleted, plus contexts not destroyed;

@@ -33,7 +33,14 @@ struct Surface {
   Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Every drawing call is clipped to `clip` and to the surface.
+// The colours of the 3D look.
+inline constexpr Pixel kLight = 0xFFFFFF;
+inline constexpr Pixel kShadow = 0x808080;
+inline constexpr Pixel kFace = 0xC0C0C0;
+inline constexpr Pixel kDarkFrame = 0x000000;
+
+// Every drawing call is clipped to `clip` and to the surface. An empty
+// intersection is returned as the all-zero rectangle.
 RECT intersect(const RECT& a, const RECT& b);
 bool is_empty(const RECT& r);
 void fill_rect(Surface& s, const RECT& r, const RECT& clip, Pixel color);
@@ -43,7 +50,8 @@ void draw_frame(Surface& s, const RECT& r, const RECT& clip, Pixel color);  // 1
 // Raised (or sunken) 3D edge of the given thickness: light on top/left,
 // shadow on bottom/right.
 void draw_bevel(Surface& s, const RECT& r, const RECT& clip, bool raised, int thickness);
-// Dotted focus rectangle.
+// Dotted focus rectangle: every other pixel of the outline is inverted, so
+// drawing it twice removes it, and it shows on any background.
 void draw_focus_rect(Surface& s, const RECT& r, const RECT& clip);
 void copy_surface(Surface& dst, int dx, int dy, const Surface& src, const RECT& src_rect,
                   const RECT& clip);
@@ -59,12 +67,17 @@ int text_width(std::string_view sjis);
 // `opaque`. Returns the width drawn.
 int draw_text(Surface& s, int x, int y, std::string_view sjis, Pixel foreground, bool opaque,
               Pixel background, const RECT& clip);
-// Draws a single underline under a text run (used for IME composition).
+// Draws a single underline under a text run whose top is y (on the run's
+// last pixel row; used for IME composition).
 void draw_underline(Surface& s, int x, int y, int width, const RECT& clip, Pixel color);
 
-// The 16-colour VGA palette, index 0 black .. 15 white.
+// The 16-colour VGA palette: 0 black, 1 maroon (128,0,0), 2 green (0,128,0),
+// 3 olive (128,128,0), 4 navy (0,0,128), 5 purple (128,0,128), 6 teal
+// (0,128,128), 7 silver (192,192,192), 8 grey (128,128,128), 9 red, 10 lime,
+// 11 yellow, 12 blue, 13 fuchsia, 14 aqua, 15 white. Out of range: black.
 Pixel vga_color(int index);
-// An image of palette indices; -1 is transparent.
+// An image of palette indices; -1 (or any index outside the palette) is
+// transparent.
 struct IndexedImage {
   int width = 0;
   int height = 0;
@@ -73,6 +86,7 @@ struct IndexedImage {
 void draw_indexed(Surface& s, int x, int y, const IndexedImage& image, const RECT& clip);
 
 // Writes the surface as an 8-bit RGB PNG. The path is UTF-8 (a host path).
+// False when the surface is empty or the file cannot be written.
 bool write_png(const Surface& s, const std::string& host_path);
 
 }  // namespace plat::gfx

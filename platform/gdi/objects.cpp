@@ -1,0 +1,120 @@
+// The GDI handle table: stock objects, brushes, selecting objects into
+// contexts, deleting them and counting the live ones.
+#include <memory>
+
+#include "gdi/gdi_state.h"
+
+namespace plat::gdi {
+
+namespace {
+
+std::unique_ptr<State>& state_holder() {
+  static std::unique_ptr<State> holder = std::make_unique<State>();
+  return holder;
+}
+
+struct StockEntry {
+  int which;
+  GdiObject object;
+};
+
+// GetStockObject index, object.
+const StockEntry kStock[] = {
+    {WHITE_BRUSH, {Brush{RGB(255, 255, 255)}, true}},
+    {LTGRAY_BRUSH, {Brush{RGB(192, 192, 192)}, true}},
+    {GRAY_BRUSH, {Brush{RGB(128, 128, 128)}, true}},
+    {DKGRAY_BRUSH, {Brush{RGB(64, 64, 64)}, true}},
+    {BLACK_BRUSH, {Brush{RGB(0, 0, 0)}, true}},
+    {NULL_BRUSH, {Brush{0, true}, true}},
+    {SYSTEM_FONT, {Font{}, true}},
+    {SYSTEM_FIXED_FONT, {Font{}, true}},
+};
+
+bool selected_anywhere(WORD handle) {
+  for (const auto& [value, object] : state().objects) {
+    const auto* dc = std::get_if<DeviceContext>(&object.body);
+    if (dc && (dc->brush.value == handle || dc->font.value == handle)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+State::State() {
+  for (const StockEntry& entry : kStock) {
+    objects.emplace(static_cast<WORD>(kStockHandleBase + entry.which), entry.object);
+  }
+}
+
+State& state() { return *state_holder(); }
+
+void reset_state() { state_holder() = std::make_unique<State>(); }
+
+WORD allocate_handle() {
+  State& s = state();
+  for (int tries = 0; tries <= 0xFFFF - kFirstCreatedHandle; ++tries) {
+    const WORD candidate = s.next_handle;
+    s.next_handle = candidate == 0xFFFF ? kFirstCreatedHandle : static_cast<WORD>(candidate + 1);
+    if (!s.objects.contains(candidate)) return candidate;
+  }
+  return 0;
+}
+
+std::optional<COLORREF> brush_color(HBRUSH brush) {
+  const Brush* b = find_object<Brush>(brush.value);
+  if (!b || b->hollow) return std::nullopt;
+  return b->color;
+}
+
+int live_object_count() {
+  int count = 0;
+  for (const auto& [value, object] : state().objects) count += object.stock ? 0 : 1;
+  return count;
+}
+
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  const WORD handle = allocate_handle();
+  if (handle == 0) return HBRUSH();
+  state().objects.emplace(handle, GdiObject{Brush{color & 0x00FFFFFF}, false});
+  return HBRUSH(handle);
+}
+
+// Stock objects, objects still selected into a context, contexts themselves
+// (destroyed through their own call) and unknown handles are refused.
+BOOL DeleteObject(HGDIOBJ object) {
+  const auto found = state().objects.find(object.value);
+  if (found == state().objects.end() || found->second.stock ||
+      std::holds_alternative<DeviceContext>(found->second.body) ||
+      selected_anywhere(object.value)) {
+    return FALSE;
+  }
+  state().objects.erase(found);
+  return TRUE;
+}
+
+HGDIOBJ GetStockObject(int which) {
+  for (const StockEntry& entry : kStock) {
+    if (entry.which == which) return HGDIOBJ(static_cast<WORD>(kStockHandleBase + which));
+  }
+  return HGDIOBJ();
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  DeviceContext* context = find_object<DeviceContext>(dc.value);
+  if (!context) return HGDIOBJ();
+  if (find_object<Brush>(object.value)) {
+    const HBRUSH previous = context->brush;
+    context->brush = static_cast<HBRUSH>(object);
+    return previous;
+  }
+  if (find_object<Font>(object.value)) {
+    const HFONT previous = context->font;
+    context->font = static_cast<HFONT>(object);
+    return previous;
+  }
+  return HGDIOBJ();
+}

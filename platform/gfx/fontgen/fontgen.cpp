@@ -1,0 +1,157 @@
+// Build-time generator of the bitmap font table: reads a unifont .hex file
+// and writes a C++ source holding, for every CP932 code that maps to a code
+// point with a glyph, that glyph, indexed by the CP932 code itself.
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Bitmap = std::vector<std::uint8_t>;  // 16 rows of 1 (half) or 2 (full) bytes
+
+constexpr int kTrailCount = 0xFC - 0x40 + 1;
+constexpr std::uint16_t kAbsent = 0xFFFF;
+
+bool is_lead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_trail(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+std::unordered_map<std::uint32_t, Bitmap> read_hex(const char* path) {
+  std::unordered_map<std::uint32_t, Bitmap> glyphs;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string hex = line.substr(colon + 1);
+    if (hex.size() != 32 && hex.size() != 64) continue;
+    Bitmap bitmap(hex.size() / 2);
+    for (std::size_t i = 0; i < bitmap.size(); ++i) {
+      bitmap[i] = static_cast<std::uint8_t>(std::stoul(hex.substr(i * 2, 2), nullptr, 16));
+    }
+    glyphs[static_cast<std::uint32_t>(std::stoul(line.substr(0, colon), nullptr, 16))] = bitmap;
+  }
+  return glyphs;
+}
+
+// The code point of one CP932 character, or 0 when it has none. The
+// user-defined area maps into the private use area, which has no glyphs
+// worth showing, so it counts as unmapped.
+std::uint32_t code_point(iconv_t cd, const std::string& sjis) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char out[16];
+  char* in_ptr = const_cast<char*>(sjis.data());
+  std::size_t in_left = sjis.size();
+  char* out_ptr = out;
+  std::size_t out_left = sizeof out;
+  if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) ||
+      in_left != 0 || sizeof out - out_left != 4) {
+    return 0;
+  }
+  const auto* u = reinterpret_cast<const unsigned char*>(out);
+  const std::uint32_t cp =
+      u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<std::uint32_t>(u[3]) << 24);
+  if (cp >= 0xE000 && cp <= 0xF8FF) return 0;
+  return cp;
+}
+
+// A full-width cell is 16 pixels; a glyph given 8 wide is centred in it.
+Bitmap widen(const Bitmap& half) {
+  Bitmap full(32);
+  for (int row = 0; row < 16; ++row) {
+    const unsigned spread = static_cast<unsigned>(half[row]) << 4;
+    full[row * 2] = static_cast<std::uint8_t>(spread >> 8);
+    full[row * 2 + 1] = static_cast<std::uint8_t>(spread);
+  }
+  return full;
+}
+
+// Glyph bytes as a string literal in octal escapes (an escape never runs
+// into the next character), which compiles far faster than an initializer
+// list of numbers.
+void write_literal(std::ostream& out, const Bitmap& bytes) {
+  out << "    \"";
+  char buf[8];
+  for (std::uint8_t b : bytes) {
+    std::snprintf(buf, sizeof buf, "\\%03o", b);
+    out << buf;
+  }
+  out << "\"\n";
+}
+
+void write_index(std::ostream& out, const std::vector<std::uint16_t>& index) {
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    out << index[i] << (i + 1 == index.size() ? "" : ",") << ((i % 16 == 15) ? "\n" : "");
+  }
+  out << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: fontgen UNIFONT_HEX OUTPUT_CPP\n";
+    return 2;
+  }
+  const auto glyphs = read_hex(argv[1]);
+  if (glyphs.empty()) {
+    std::cerr << "fontgen: no glyphs in " << argv[1] << "\n";
+    return 1;
+  }
+  iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    std::cerr << "fontgen: iconv has no CP932\n";
+    return 1;
+  }
+
+  std::vector<std::uint16_t> half_index(256, kAbsent);
+  std::vector<Bitmap> half_glyphs;
+  for (int b = 0x20; b <= 0xDF; ++b) {
+    if (b > 0x7E && b < 0xA1) continue;
+    const auto found = glyphs.find(code_point(cd, std::string(1, static_cast<char>(b))));
+    if (found == glyphs.end() || found->second.size() != 16) continue;
+    half_index[b] = static_cast<std::uint16_t>(half_glyphs.size());
+    half_glyphs.push_back(found->second);
+  }
+
+  std::vector<std::uint16_t> full_index;
+  std::vector<Bitmap> full_glyphs;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!is_lead(lead)) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      full_index.push_back(kAbsent);
+      if (!is_trail(trail)) continue;
+      const std::string sjis{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::uint32_t cp = code_point(cd, sjis);
+      const auto found = cp ? glyphs.find(cp) : glyphs.end();
+      if (found == glyphs.end()) continue;
+      full_index.back() = static_cast<std::uint16_t>(full_glyphs.size());
+      full_glyphs.push_back(found->second.size() == 32 ? found->second : widen(found->second));
+    }
+  }
+  iconv_close(cd);
+
+  std::ostringstream out;
+  out << "// Generated by fontgen from " << argv[1] << "; do not edit.\n"
+      << "#include \"gfx/font_table.h\"\n\nnamespace plat::gfx::font_table {\n\n"
+      << "static_assert(kTrailCount == " << kTrailCount << ");\n\n"
+      << "const std::uint16_t kHalfIndex[256] = {\n";
+  write_index(out, half_index);
+  out << "};\nconst std::uint16_t kFullIndex[kLeadCount * kTrailCount] = {\n";
+  write_index(out, full_index);
+  out << "};\nconst char kHalfGlyphs[] =\n";
+  for (const auto& g : half_glyphs) write_literal(out, g);
+  out << "    ;\nconst char kFullGlyphs[] =\n";
+  for (const auto& g : full_glyphs) write_literal(out, g);
+  out << "    ;\n\n}  // namespace plat::gfx::font_table\n";
+
+  std::ofstream file(argv[2], std::ios::binary);
+  file << out.str();
+  return file.good() ? 0 : 1;
+}

@@ -1,0 +1,112 @@
+// Surfaces and the clipped primitives: rectangles, lines, frames, 3D bevels,
+// the focus rectangle and copies between surfaces.
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "gfx/gfx.h"
+
+namespace plat::gfx {
+
+namespace {
+
+RECT bounds_of(const Surface& s) { return RECT{0, 0, s.width, s.height}; }
+
+Pixel* row_of(Surface& s, int y) { return s.pixels.data() + static_cast<std::size_t>(y) * s.width; }
+
+}  // namespace
+
+void Surface::resize(int w, int h, Pixel fill) {
+  assert(w >= 0 && h >= 0);
+  width = w;
+  height = h;
+  pixels.assign(static_cast<std::size_t>(w) * h, fill);
+}
+
+RECT intersect(const RECT& a, const RECT& b) {
+  const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  return is_empty(r) ? RECT{} : r;
+}
+
+bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void fill_rect(Surface& s, const RECT& r, const RECT& clip, Pixel color) {
+  const RECT area = intersect(intersect(r, clip), bounds_of(s));
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::fill(row_of(s, y) + area.left, row_of(s, y) + area.right, color);
+  }
+}
+
+void draw_hline(Surface& s, int x0, int x1, int y, const RECT& clip, Pixel color) {
+  fill_rect(s, RECT{x0, y, x1, y + 1}, clip, color);
+}
+
+void draw_vline(Surface& s, int x, int y0, int y1, const RECT& clip, Pixel color) {
+  fill_rect(s, RECT{x, y0, x + 1, y1}, clip, color);
+}
+
+void draw_frame(Surface& s, const RECT& r, const RECT& clip, Pixel color) {
+  if (is_empty(r)) return;
+  draw_hline(s, r.left, r.right, r.top, clip, color);
+  draw_hline(s, r.left, r.right, r.bottom - 1, clip, color);
+  draw_vline(s, r.left, r.top, r.bottom, clip, color);
+  draw_vline(s, r.right - 1, r.top, r.bottom, clip, color);
+}
+
+void draw_bevel(Surface& s, const RECT& r, const RECT& clip, bool raised, int thickness) {
+  const Pixel top_left = raised ? kLight : kShadow;
+  const Pixel bottom_right = raised ? kShadow : kLight;
+  for (int i = 0; i < thickness; ++i) {
+    const RECT ring{r.left + i, r.top + i, r.right - i, r.bottom - i};
+    if (is_empty(ring)) return;
+    draw_hline(s, ring.left, ring.right - 1, ring.top, clip, top_left);
+    draw_vline(s, ring.left, ring.top, ring.bottom - 1, clip, top_left);
+    draw_hline(s, ring.left, ring.right, ring.bottom - 1, clip, bottom_right);
+    draw_vline(s, ring.right - 1, ring.top, ring.bottom, clip, bottom_right);
+  }
+}
+
+void draw_focus_rect(Surface& s, const RECT& r, const RECT& clip) {
+  if (is_empty(r)) return;
+  const RECT area = intersect(clip, bounds_of(s));
+  auto dot = [&](int x, int y) {
+    if ((x - r.left + y - r.top) % 2 != 0) return;
+    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return;
+    row_of(s, y)[x] ^= 0xFFFFFF;
+  };
+  // Each outline pixel is visited once, so corners are not inverted twice.
+  for (int x = r.left; x < r.right; ++x) {
+    dot(x, r.top);
+    if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    dot(r.left, y);
+    if (r.right - 1 > r.left) dot(r.right - 1, y);
+  }
+}
+
+void copy_surface(Surface& dst, int dx, int dy, const Surface& src, const RECT& src_rect,
+                  const RECT& clip) {
+  const RECT from = intersect(src_rect, bounds_of(src));
+  if (is_empty(from)) return;
+  dx += from.left - src_rect.left;
+  dy += from.top - src_rect.top;
+  const RECT to = intersect(
+      intersect(RECT{dx, dy, dx + from.right - from.left, dy + from.bottom - from.top}, clip),
+      bounds_of(dst));
+  if (is_empty(to)) return;
+  const int sx = from.left + (to.left - dx);
+  const int sy = from.top + (to.top - dy);
+  const int w = to.right - to.left;
+  // Rows are copied in the order (and each with memmove) that keeps an
+  // overlapping copy within one surface correct.
+  const bool upward = &dst == &src && to.top > sy;
+  for (int i = 0; i < to.bottom - to.top; ++i) {
+    const int row = upward ? to.bottom - to.top - 1 - i : i;
+    const Pixel* from_row = src.pixels.data() + static_cast<std::size_t>(sy + row) * src.width + sx;
+    std::memmove(row_of(dst, to.top + row) + to.left, from_row, sizeof(Pixel) * w);
+  }
+}
+
+}  // namespace plat::gfx
