@@ -1,0 +1,341 @@
+// Profile (INI) files: byte-exact CP932 reading and writing of keys, with
+// case-insensitive names, quoting of values that would not read back, and
+// atomic replacement of the file on every write.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/codepage.h"
+#include "kernel/kernel.h"
+#include "kernel/kernel_internal.h"
+
+namespace plat::kernel {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks are never trail bytes, so trimming bytes is safe on CP932 text.
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Compares names folding single-byte letters only; both bytes of a
+// double-byte character must match exactly.
+bool names_equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (is_lead_byte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (fold(a[i]) != fold(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Position of the first single-byte `c` in text, skipping double-byte
+// characters, or npos.
+std::size_t find_single(std::string_view text, char c) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == c) return i;
+    if (is_lead_byte(static_cast<unsigned char>(text[i]))) ++i;
+  }
+  return std::string_view::npos;
+}
+
+// True when the text ends with a lead byte that has no trail byte.
+bool ends_inside_character(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!is_lead_byte(static_cast<unsigned char>(text[i]))) {
+      ++i;
+    } else if (i + 1 == text.size()) {
+      return true;
+    } else {
+      i += 2;
+    }
+  }
+  return false;
+}
+
+bool has_line_break(std::string_view text) {
+  return text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos;
+}
+
+enum class LineKind { kOther, kSection, kKey };
+
+struct Line {
+  std::size_t begin = 0;  // in the file's content
+  std::size_t end = 0;    // after the line's terminator, if any
+  LineKind kind = LineKind::kOther;
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // trimmed, still quoted
+};
+
+std::vector<Line> parse(std::string_view content) {
+  std::vector<Line> lines;
+  std::size_t begin = 0;
+  while (begin < content.size()) {
+    std::size_t lf = content.find('\n', begin);
+    const std::size_t end = lf == std::string_view::npos ? content.size() : lf + 1;
+    std::string_view text = content.substr(begin, end - begin);
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    Line line;
+    line.begin = begin;
+    line.end = end;
+    const std::string_view body = trim(text);
+    if (!body.empty() && body.front() == '[') {
+      const std::size_t close = find_single(body.substr(1), ']');
+      if (close != std::string_view::npos) {
+        line.kind = LineKind::kSection;
+        line.name = trim(body.substr(1, close));
+      }
+    } else if (!body.empty() && body.front() != ';') {
+      const std::size_t eq = find_single(body, '=');
+      if (eq != std::string_view::npos) {
+        line.kind = LineKind::kKey;
+        line.name = trim(body.substr(0, eq));
+        line.value = trim(body.substr(eq + 1));
+      }
+    }
+    lines.push_back(line);
+    begin = end;
+  }
+  return lines;
+}
+
+// The lines [first, last) of the first section with that name: first is
+// its header. Nothing when the section is absent.
+struct SectionRange {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+
+std::optional<SectionRange> find_section(const std::vector<Line>& lines, std::string_view name) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind != LineKind::kSection || !names_equal(lines[i].name, name)) continue;
+    std::size_t end = i + 1;
+    while (end < lines.size() && lines[end].kind != LineKind::kSection) ++end;
+    return SectionRange{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> find_key(const std::vector<Line>& lines, SectionRange section,
+                                    std::string_view key) {
+  for (std::size_t i = section.first + 1; i < section.last; ++i) {
+    if (lines[i].kind == LineKind::kKey && names_equal(lines[i].name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string_view unquote(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+std::string quote_if_needed(std::string_view value) {
+  const bool needs_quotes =
+      !value.empty() && (is_blank(value.front()) || is_blank(value.back()) ||
+                         (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+  if (!needs_quotes) return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
+bool is_blank_line(std::string_view content, const Line& line) {
+  return content.substr(line.begin, line.end - line.begin).find_first_not_of(" \t\r\n") ==
+         std::string_view::npos;
+}
+
+enum class LoadResult { kLoaded, kMissing, kFailed };
+
+LoadResult load(const std::string& host_path, std::string& content, mode_t& mode) {
+  content.clear();
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? LoadResult::kMissing : LoadResult::kFailed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return LoadResult::kFailed;
+  }
+  mode = st.st_mode & 07777;
+  char chunk[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return LoadResult::kFailed;
+    }
+    if (n == 0) break;
+    content.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return LoadResult::kLoaded;
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes a temporary file beside the target, flushes it to the disk and
+// renames it over the target, so the file is either old or new, never half.
+bool replace_file(const std::string& host_path, std::string_view content, mode_t mode) {
+  std::string temp = host_path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const bool written = ::fchmod(fd, mode) == 0 && write_all(fd, content) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), host_path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  const std::size_t slash = host_path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return true;
+}
+
+mode_t default_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool valid_section(std::string_view name) {
+  return !has_line_break(name) && find_single(name, ']') == std::string_view::npos &&
+         !ends_inside_character(name);
+}
+
+bool valid_key(std::string_view key) {
+  return !key.empty() && key.front() != '[' && key.front() != ';' && !has_line_break(key) &&
+         find_single(key, '=') == std::string_view::npos && !ends_inside_character(key);
+}
+
+// Copies the section's key names, each with its terminator, and a final
+// terminator; names that do not fit whole are left out.
+int copy_key_names(const std::vector<Line>& lines, SectionRange section, LPSTR result, int size) {
+  std::size_t used = 0;
+  const std::size_t room = static_cast<std::size_t>(size) - 1;
+  for (std::size_t i = section.first + 1; i < section.last; ++i) {
+    if (lines[i].kind != LineKind::kKey || lines[i].name.empty()) continue;
+    const std::string_view name = lines[i].name;
+    if (used + name.size() + 1 > room) break;
+    name.copy(result + used, name.size());
+    used += name.size();
+    result[used++] = '\0';
+  }
+  result[used] = '\0';
+  return static_cast<int>(used);
+}
+
+}  // namespace
+}  // namespace plat::kernel
+
+using namespace plat::kernel;
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR result,
+                            int size, LPCSTR file) {
+  if (result == nullptr || size <= 0) return 0;
+  const std::string_view fallback = default_value != nullptr ? default_value : "";
+  std::string host;
+  std::string content;
+  mode_t mode = 0;
+  if (section == nullptr || file == nullptr || !cp932_to_utf8(file, host) ||
+      load(host, content, mode) != LoadResult::kLoaded) {
+    return copy_bounded(result, size, fallback);
+  }
+  const std::vector<Line> lines = parse(content);
+  const auto range = find_section(lines, trim(section));
+  if (!range) return copy_bounded(result, size, fallback);
+  if (key == nullptr) return copy_key_names(lines, *range, result, size);
+  const auto found = find_key(lines, *range, trim(key));
+  if (!found) return copy_bounded(result, size, fallback);
+  return copy_bounded(result, size, unquote(lines[*found].value));
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  if (section == nullptr || file == nullptr) return FALSE;
+  const std::string_view section_name = trim(section);
+  const std::string_view key_name = key != nullptr ? trim(key) : std::string_view();
+  if (!valid_section(section_name) || (key != nullptr && !valid_key(key_name)) ||
+      (value != nullptr && has_line_break(value))) {
+    return FALSE;
+  }
+  std::string host;
+  if (!cp932_to_utf8(file, host)) return FALSE;
+  std::string content;
+  mode_t mode = default_mode();
+  const LoadResult loaded = load(host, content, mode);
+  if (loaded == LoadResult::kFailed) return FALSE;
+
+  const std::vector<Line> lines = parse(content);
+  const auto range = find_section(lines, section_name);
+  const auto line_start = [&](std::size_t i) {
+    return i < lines.size() ? lines[i].begin : content.size();
+  };
+  std::string updated;
+  if (key == nullptr || value == nullptr) {
+    // Deleting a section or a key that is not there changes nothing.
+    if (!range) return TRUE;
+    std::size_t from = range->first;
+    std::size_t to = range->last;
+    if (key != nullptr) {
+      const auto found = find_key(lines, *range, key_name);
+      if (!found) return TRUE;
+      from = *found;
+      to = *found + 1;
+    }
+    updated = content.substr(0, line_start(from)) + content.substr(line_start(to));
+  } else {
+    const std::string entry =
+        std::string(key_name) + "=" + quote_if_needed(value) + std::string(kLineEnd);
+    // Text before the insertion point must end with a line break.
+    const auto prefix = [&](std::size_t end) {
+      std::string head = content.substr(0, end);
+      if (!head.empty() && head.back() != '\n') head += kLineEnd;
+      return head;
+    };
+    if (!range) {
+      updated = prefix(content.size());
+      // A blank line separates the new section from the last line.
+      if (!lines.empty() && !is_blank_line(content, lines.back())) updated += kLineEnd;
+      updated += "[" + std::string(section_name) + "]" + std::string(kLineEnd) + entry;
+    } else if (const auto found = find_key(lines, *range, key_name)) {
+      updated = content.substr(0, lines[*found].begin) + entry + content.substr(lines[*found].end);
+    } else {
+      std::size_t after = range->first;
+      for (std::size_t i = range->first + 1; i < range->last; ++i) {
+        if (lines[i].kind == LineKind::kKey) after = i;
+      }
+      const std::size_t at = lines[after].end;
+      updated = prefix(at) + entry + content.substr(at);
+    }
+  }
+  return replace_file(host, updated, mode) ? TRUE : FALSE;
+}

@@ -1,0 +1,236 @@
+// Profile files: lookups, bounded results, round trips of CP932 values and
+// writes that keep every other line and replace the file atomically.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host_files.h"
+#include "kernel/kernel.h"
+#include "temp_dir.h"
+
+namespace {
+
+// ゾ ゼ ソ ヂ end in ']' '[' '\' 'a'; ア is ヂ with its trail byte upper-cased.
+const std::string kZo = "\x83]";
+const std::string kZe = "\x83[";
+const std::string kSo = "\x83\\";
+const std::string kDi = "\x83\x61";
+const std::string kA = "\x83\x41";
+
+class ProfileTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ini_ = path("velna.ini");
+  }
+  std::string get(const std::string& section, const std::string& key, int size = 256,
+                  const char* fallback = "") {
+    std::string out(static_cast<std::size_t>(size) + 8, '#');
+    const int n = GetPrivateProfileString(section.c_str(), key.c_str(), fallback, out.data(), size,
+                                          ini_.c_str());
+    EXPECT_EQ(static_cast<std::size_t>(n), std::string(out.c_str()).size());
+    return out.c_str();
+  }
+  BOOL put(const char* section, const char* key, const char* value) {
+    return WritePrivateProfileString(section, key, value, ini_.c_str());
+  }
+  std::string ini_;
+};
+
+TEST_F(ProfileTest, LookupTable) {
+  write_host(ini_,
+             "; settings\r\n"
+             "Top=before any section\r\n"
+             "[Net- 1]\r\n"
+             "  Name  =  value with  inner  blanks  \r\n"
+             "quoted=\" padded \"\r\n"
+             "single=\"\r\n"
+             "Empty=\r\n"
+             "malformed line\r\n"
+             ";Hidden=comment\r\n"
+             "Name=second occurrence\r\n"
+             "[EDITER]\n"
+             "Path=/usr/bin/vi\n"
+             "[" +
+                 kSo + kZe + "]\r\n" + kDi + "=" + kSo + kZo + "\r\n" +
+                 "[net- 1]\r\n"
+                 "Late=in a second section of the same name\r\n");
+  struct Case {
+    std::string section, key, expected;
+  };
+  const Case cases[] = {
+      {"Net- 1", "Name", "value with  inner  blanks"},
+      {"NET- 1", "name", "value with  inner  blanks"},
+      {" Net- 1 ", " Name ", "value with  inner  blanks"},
+      {"Net- 1", "quoted", " padded "},
+      {"Net- 1", "single", "\""},
+      {"Net- 1", "Empty", ""},
+      {"Net- 1", "Hidden", "dflt"},
+      {"Net- 1", "malformed line", "dflt"},
+      {"Net- 1", "Late", "dflt"},
+      {"Net- 1", "Top", "dflt"},
+      {"EDITER", "Path", "/usr/bin/vi"},
+      {"Editer", "PATH", "/usr/bin/vi"},
+      {kSo + kZe, kDi, kSo + kZo},
+      {kSo + kZe, kA, "dflt"},  // trail bytes are never folded
+      {"Missing", "Name", "dflt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(get(c.section, c.key, 256, "dflt"), c.expected) << c.section << "/" << c.key;
+  }
+}
+
+TEST_F(ProfileTest, ResultsAreCutWithoutSplittingCharacters) {
+  const std::string value = "ab" + kSo + "cd";
+  write_host(ini_, "[s]\r\nk=" + value + "\r\n");
+  EXPECT_EQ(get("s", "k", 7), value);
+  EXPECT_EQ(get("s", "k", 6), value.substr(0, 5));
+  EXPECT_EQ(get("s", "k", 5), "ab" + kSo);
+  EXPECT_EQ(get("s", "k", 4), "ab");  // the double-byte character would need bytes 3 and 4
+  EXPECT_EQ(get("s", "k", 1), "");
+  EXPECT_EQ(get("s", "none", 3, ("x" + kSo + "y").c_str()), "x");
+
+  char untouched[2] = {'#', '#'};
+  EXPECT_EQ(GetPrivateProfileString("s", "k", "", untouched, 0, ini_.c_str()), 0);
+  EXPECT_EQ(untouched[0], '#');
+  EXPECT_EQ(GetPrivateProfileString("s", "k", "", untouched, 1, path("absent.ini").c_str()), 0);
+  EXPECT_EQ(untouched[0], '\0');
+}
+
+TEST_F(ProfileTest, ValuesRoundTrip) {
+  const std::string values[] = {
+      "plain",  " leading", "trailing\t",      "\"quoted\"",      "\"",     "",     kSo, kZe + kZo,
+      kDi + kA, "a=b=c",    "; not a comment", "[not a section]", "\"half", " \" ",
+  };
+  for (const std::string& v : values) {
+    ASSERT_TRUE(put("Net- 2", "Key", v.c_str())) << v;
+    EXPECT_EQ(get("Net- 2", "Key"), v);
+  }
+  const std::string names[] = {kSo, kZe + "x", kZo, kDi, "with blank"};
+  for (const std::string& n : names) {
+    ASSERT_TRUE(put(n.c_str(), n.c_str(), "v")) << n;
+    EXPECT_EQ(get(n, n), "v") << n;
+  }
+}
+
+TEST_F(ProfileTest, WriteKeepsOtherLinesByteForByte) {
+  const std::string head =
+      "; header comment\r\n"
+      "stray line before sections\n"
+      "[HANDLE]\r\n"
+      "Handle = old  \r\n"
+      "  ; comment inside\r\n"
+      "Other=1\r\n";
+  const std::string tail =
+      "\r\n"
+      "garbage without equals\r\n"
+      "[INYOHEADA]\r\n"
+      "Head=> \r\n";
+  write_host(ini_, head + tail);
+
+  ASSERT_TRUE(put("handle", "handle", "new"));
+  EXPECT_EQ(read_host(ini_),
+            "; header comment\r\nstray line before sections\n[HANDLE]\r\n"
+            "handle=new\r\n  ; comment inside\r\nOther=1\r\n" +
+                tail);
+
+  ASSERT_TRUE(put("HANDLE", "Added", "x"));  // after the section's last key
+  EXPECT_EQ(read_host(ini_),
+            "; header comment\r\nstray line before sections\n[HANDLE]\r\n"
+            "handle=new\r\n  ; comment inside\r\nOther=1\r\nAdded=x\r\n" +
+                tail);
+
+  ASSERT_TRUE(put("Net- 3", "Id", "A"));
+  EXPECT_EQ(read_host(ini_),
+            "; header comment\r\nstray line before sections\n[HANDLE]\r\n"
+            "handle=new\r\n  ; comment inside\r\nOther=1\r\nAdded=x\r\n" +
+                tail + "\r\n[Net- 3]\r\nId=A\r\n");
+}
+
+TEST_F(ProfileTest, WriteCreatesFileAndHandlesUnterminatedLastLine) {
+  ASSERT_TRUE(put("EDITER", "Path", "vi"));
+  EXPECT_EQ(read_host(ini_), "[EDITER]\r\nPath=vi\r\n");
+
+  write_host(ini_, "[a]\r\nk=1");
+  ASSERT_TRUE(put("a", "j", "2"));
+  EXPECT_EQ(read_host(ini_), "[a]\r\nk=1\r\nj=2\r\n");
+  write_host(ini_, "[a]");
+  ASSERT_TRUE(put("a", "k", "1"));
+  EXPECT_EQ(read_host(ini_), "[a]\r\nk=1\r\n");
+}
+
+TEST_F(ProfileTest, RefusedWritesChangeNothing) {
+  const std::string original = "[s]\r\nk=v\r\n";
+  write_host(ini_, original);
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const std::string so_in_section = "a" + kZo + "]";
+  const Case refused[] = {
+      {"s", "a=b", "v"},
+      {"s", "[k", "v"},
+      {"s", ";k", "v"},
+      {"s", "", "v"},
+      {"s", "  ", "v"},
+      {"s", "k", "1\r\n2"},
+      {"s", "k", "1\n2"},
+      {"s", "k\r", "v"},
+      {"a]b", "k", "v"},
+      {"a\nb", "k", "v"},
+      {so_in_section.c_str(), "k", "v"},
+      {"s", "\x83", "v"},
+      {nullptr, "k", "v"},
+  };
+  for (const Case& c : refused) {
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, ini_.c_str()))
+        << (c.key ? c.key : "(null)");
+    EXPECT_EQ(read_host(ini_), original);
+  }
+  EXPECT_FALSE(put("s", "k", "v") == FALSE);  // a legal write still works afterwards
+  EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", (dir_ + "/no/such/dir.ini").c_str()));
+}
+
+TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
+  write_host(ini_, "[a]\r\nk=1\r\nj=2\r\n[b]\r\nm=3\r\n");
+  ASSERT_TRUE(put("A", "K", nullptr));
+  EXPECT_EQ(read_host(ini_), "[a]\r\nj=2\r\n[b]\r\nm=3\r\n");
+  ASSERT_TRUE(put("a", nullptr, nullptr));
+  EXPECT_EQ(read_host(ini_), "[b]\r\nm=3\r\n");
+  ASSERT_TRUE(put("none", "x", nullptr));
+  EXPECT_EQ(read_host(ini_), "[b]\r\nm=3\r\n");
+}
+
+TEST_F(ProfileTest, NullKeyListsTheSectionsKeys) {
+  write_host(ini_, "[a]\r\nfirst=1\r\n;c=0\r\nsecond=2\r\n[b]\r\nthird=3\r\n");
+  char buffer[32];
+  const int n = GetPrivateProfileString("a", nullptr, "", buffer, sizeof buffer, ini_.c_str());
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1),
+            std::string("first\0second\0\0", 14));
+}
+
+TEST_F(ProfileTest, ReplacementLeavesNoTemporaryFileAndKeepsMode) {
+  write_host(ini_, "[s]\r\nk=v\r\n");
+  std::filesystem::permissions(
+      ini_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  struct stat before {};
+  ASSERT_EQ(::stat(ini_.c_str(), &before), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(put("s", "k", std::to_string(i).c_str()));
+  struct stat after {};
+  ASSERT_EQ(::stat(ini_.c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino);  // a new file was renamed over the old one
+  EXPECT_EQ(std::filesystem::status(ini_).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_EQ(e.path().filename(), "velna.ini");
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(get("s", "k"), "2");
+}
+
+}  // namespace
