@@ -1,0 +1,285 @@
+// Builds the message index and the board list of the open log in three
+// passes: pass 1 finds header lines and board lines in overlapping 256-byte
+// chunks, pass 2 reads the three header lines of each message, pass 3 reads
+// each board line. The log is never held in memory.
+#include "log/message_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+
+namespace velna {
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() && line.substr(0, prefix.size()) == prefix;
+}
+
+// The cut rule of header lines 2 and 3: a last byte in these ranges is
+// taken for the first byte of a double-byte character.
+bool IsCutLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEE); }
+
+std::size_t FirstCr(const char* bytes, std::size_t count) {
+  const void* cr = std::memchr(bytes, CR, count);
+  return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : count;
+}
+
+// The text of a line from `column` on, empty when the line ends before it.
+std::string_view From(std::string_view text, std::size_t column) {
+  return column < text.size() ? text.substr(column) : std::string_view();
+}
+
+// A header line's text: the bytes before its CR, never more than `cap`
+// bytes; with `cut_lead`, a text of exactly `cap` bytes loses a last byte
+// that the cut rule takes for a lead byte.
+std::string_view LineText(const char* bytes, UINT length, std::size_t cap, bool cut_lead) {
+  std::size_t n = std::min<std::size_t>(length, cap);
+  if (cut_lead && n == cap && IsCutLeadByte(static_cast<unsigned char>(bytes[n - 1]))) --n;
+  return std::string_view(bytes, n);
+}
+
+// What a build could not record, told to the user once per build.
+struct LeftOut {
+  int messages = 0;
+  int board_lines = 0;
+  bool beyond_limit = false;
+};
+
+void TellLeftOut(HWND owner, const LeftOut& left_out) {
+  char text[256] = "";
+  if (left_out.messages > 0) {
+    char line[96];
+    wsprintf(line, "メッセージが %d 件を超えたため、%d 件を読み込んでいません。\n", kMaxMessages,
+             left_out.messages);
+    AppendText(text, line);
+  }
+  if (left_out.board_lines > 0) {
+    char line[96];
+    wsprintf(line, "ボード行が %d 行を超えたため、%d 行を読み込んでいません。\n", kMaxBoards,
+             left_out.board_lines);
+    AppendText(text, line);
+  }
+  if (left_out.beyond_limit) {
+    AppendText(text, "ログの 2GB を超える部分は読み込んでいません。\n");
+  }
+  if (text[0] != '\0') MessageBox(owner, text, "Index", MB_OK);
+}
+
+// Records one line start found by pass 1, or counts it as left out.
+void RecordLineStart(std::string_view line, std::int32_t offset, LeftOut& left_out,
+                     int& board_lines) {
+  if (IsMessageHeader(line) || IsMailHeader(line)) {
+    if (App.MsgCount < kMaxMessages) {
+      App.MsgOffsets[App.MsgCount++] = offset;
+    } else {
+      ++left_out.messages;
+    }
+  }
+  if (IsBoardLine(line)) {
+    if (board_lines < kMaxBoards) {
+      App.BoardLineOffsets[board_lines++] = offset;
+    } else {
+      ++left_out.board_lines;
+    }
+  }
+}
+
+// Pass 1. Each chunk after the first begins with the LF of the previous
+// chunk's last line end, so every line that follows a LF is examined once,
+// with all of its bytes up to that line end in view. A full chunk without a
+// CR LF (a line of 254 bytes or more) is cut at its last LF instead, or,
+// without one, after 255 bytes, so that the scan always moves on and every
+// offset recorded is a true line start.
+int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
+  char* const buf = App.LineBuf;
+  std::int64_t pos = 0;
+  int board_lines = 0;
+  App.MsgCount = 0;
+  UINT n = 0;
+  do {
+    n = ReadAt(file, static_cast<std::int32_t>(pos), buf);
+    if (n == LREAD_ERROR) break;
+    if (pos + n > limit) {
+      n = static_cast<UINT>(limit - pos);
+      left_out.beyond_limit = true;
+    }
+    std::size_t valid = 0;  // bytes in view for the lines examined here
+    std::size_t next = 0;   // where the next chunk begins, relative to pos
+    for (std::size_t i = n; i-- > 1;) {
+      if (buf[i] == LF && buf[i - 1] == CR) {
+        valid = i + 1;
+        next = i;
+        break;
+      }
+    }
+    if (valid == 0 && n == kLineBufSize) {
+      const void* last_lf = memrchr(buf, LF, n);
+      const std::size_t k = last_lf ? static_cast<std::size_t>(static_cast<const char*>(last_lf) - buf) : 0;
+      if (k >= 1) {
+        valid = k + 1;
+        next = k;
+      } else {
+        // Only the line after a LF at byte 0 begins here; it is longer than
+        // the chunk.
+        valid = n;
+        next = n - 1;
+      }
+    }
+    for (std::size_t j = 0; j + 1 < valid; ++j) {
+      if (buf[j] != LF) continue;
+      const std::string_view line(buf + j + 1, valid - (j + 1));
+      RecordLineStart(line, static_cast<std::int32_t>(pos + j + 1), left_out, board_lines);
+    }
+    pos += next;
+  } while (n == kLineBufSize && !left_out.beyond_limit);
+  return board_lines;
+}
+
+// Pass 2 for message k.
+void ReadMessageTexts(HFILE file, int k) {
+  char* const buf = App.LineBuf;
+  UINT count = 0;
+  UINT length = 0;
+
+  const std::int32_t line2 = NextLineStart(file, App.MsgOffsets[k], buf, count, length);
+  const std::string_view line1 = LineText(buf, length, 63, false);
+  char head[64] = "";
+  const bool mail = line1.size() > 8 && line1[0] == 'P' && line1[8] == 'M';
+  if (mail) {
+    std::string_view text = line1;
+    if (text.size() > 50) {
+      const std::size_t last = text.size() - 26;
+      for (std::size_t c = 25; c <= last; ++c) {
+        if (text[c] == ' ') {
+          text = text.substr(0, c);
+          break;
+        }
+      }
+    }
+    CopyText(head, "Mail from ");
+    AppendText(head, From(text, 25));
+  } else {
+    CopyText(head, line1.substr(std::min<std::size_t>(9, line1.size()), 5));
+    AppendText(head, " ");
+    AppendText(head, From(line1, 24));
+  }
+  CopyText(App.MsgHeads[k], TextOf(head));
+
+  std::int32_t line3 = -1;
+  if (line2 >= 0) {
+    line3 = NextLineStart(file, line2, buf, count, length);
+    const std::string_view info = LineText(buf, length, 63, true);
+    CopyText(App.MsgInfos[k], mail ? std::string_view() : From(info, 24));
+  } else {
+    App.MsgInfos[k][0] = '\0';
+  }
+  if (line3 >= 0) {
+    NextLineStart(file, line3, buf, count, length);
+    const std::string_view title = LineText(buf, length, 69, true);
+    CopyText(App.MsgTitles[k], mail ? title : From(title, 6));
+  } else {
+    App.MsgTitles[k][0] = '\0';
+  }
+}
+
+// Pass 3 for one board line; appends a board unless the line is short or
+// its number is already listed.
+void ReadBoardLine(HFILE file, std::int32_t offset) {
+  char work[kLineBufSize];
+  const UINT n = ReadAt(file, offset, work);
+  if (n == LREAD_ERROR || n < 50 || FirstCr(work, 50) < 50) return;
+  int number = 0;
+  for (int c = 0; c < 4 && work[c] >= '0' && work[c] <= '9'; ++c) number = number * 10 + (work[c] - '0');
+  for (int b = 0; b < App.BoardCount; ++b) {
+    if (App.BoardNumbers[b] == number) return;
+  }
+  std::size_t end = 48;
+  for (std::size_t c = 15; c <= 47; ++c) {
+    if (static_cast<unsigned char>(work[c + 1]) == 0xA5) {
+      end = c;
+      break;
+    }
+  }
+  const std::string name(work + 15, end - 15);
+  wsprintf(App.BoardNames[App.BoardCount], work[6] == '#' ? "%3d#%s" : "%3d %s", number, name.c_str());
+  App.BoardNumbers[App.BoardCount] = static_cast<std::int16_t>(number);
+  ++App.BoardCount;
+}
+
+}  // namespace
+
+bool IsMessageHeader(std::string_view line) { return StartsWith(line, "Message"); }
+bool IsMailHeader(std::string_view line) { return StartsWith(line, "Private M"); }
+bool IsBoardLikeLine(std::string_view line) { return line.size() > 4 && line[0] == '0' && line[4] == ':'; }
+bool IsBoardLine(std::string_view line) { return IsBoardLikeLine(line) && line.size() > 5 && line[5] == ' '; }
+bool IsMenuLine(std::string_view line) { return StartsWith(line, "MAIN "); }
+bool IsStopLine(std::string_view line) {
+  return IsMessageHeader(line) || IsMailHeader(line) || IsBoardLikeLine(line) || IsMenuLine(line);
+}
+
+UINT ReadAt(HFILE file, std::int32_t offset, char* buffer) {
+  if (_llseek(file, offset, FILE_BEGIN) != offset) return LREAD_ERROR;
+  return _lread(file, buffer, kLineBufSize);
+}
+
+std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& count, UINT& length) {
+  count = ReadAt(file, start, buffer);
+  if (count == LREAD_ERROR) {
+    count = 0;
+    length = 0;
+    return -1;
+  }
+  length = static_cast<UINT>(FirstCr(buffer, count));
+  std::int64_t cr = -1;
+  if (length < count) {
+    cr = start + static_cast<std::int64_t>(length);
+  } else if (count == kLineBufSize) {
+    char scan[kLineBufSize];
+    for (std::int64_t at = std::int64_t{start} + kLineBufSize; at <= kMaxIndexedOffset; at += kLineBufSize) {
+      const UINT got = ReadAt(file, static_cast<std::int32_t>(at), scan);
+      if (got == LREAD_ERROR || got == 0) break;
+      const std::size_t c = FirstCr(scan, got);
+      if (c < got) {
+        cr = at + static_cast<std::int64_t>(c);
+        break;
+      }
+      if (got < kLineBufSize) break;
+    }
+  }
+  if (cr < 0 || cr + 2 > kMaxIndexedOffset) return -1;
+  return static_cast<std::int32_t>(cr + 2);
+}
+
+std::int16_t BuildMessageIndex(HWND owner) { return BuildMessageIndexWithin(owner, kMaxIndexedOffset); }
+
+std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit) {
+  if (!IndexTablesReady()) return 0;
+  OFSTRUCT info;
+  const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
+  if (file == HFILE_ERROR) {
+    MessageBox(owner, "Not found file", "File Open7", MB_OK);
+    return 0;
+  }
+  LeftOut left_out;
+  const int board_lines = FindLineStarts(file, offset_limit, left_out);
+  for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(file, k);
+
+  for (int b = 0; b < kMaxBoards; ++b) {
+    App.BoardNames[b][0] = '\0';
+    App.BoardNumbers[b] = 0;
+  }
+  App.BoardCount = 0;
+  for (int b = 0; b < board_lines; ++b) ReadBoardLine(file, App.BoardLineOffsets[b]);
+  _lclose(file);
+  TellLeftOut(owner, left_out);
+  return 1;
+}
+
+}  // namespace velna

@@ -1,0 +1,44 @@
+// The message index and the board list of a log file, built in three
+// passes over the file named by App.LogPath, and the line forms that the
+// readers of a log recognise.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "win.h"
+
+namespace velna {
+
+// Offsets are 32-bit signed: only the part of a log below 2 GiB is indexed.
+inline constexpr std::int32_t kMaxIndexedOffset = INT32_MAX;
+
+// Rebuilds MsgCount, the message tables, the board list and BoardCount.
+// Returns 1 after the log was read, 0 when it could not be opened (the
+// index is then unchanged) or no index tables exist.
+std::int16_t BuildMessageIndex(HWND owner);
+
+// The same with a lower limit on the offsets indexed (tests).
+std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit);
+
+// Line forms, tested on the first bytes of a line.
+bool IsMessageHeader(std::string_view line);
+bool IsMailHeader(std::string_view line);
+bool IsBoardLine(std::string_view line);       // "0", ":" at 4, blank at 5
+bool IsBoardLikeLine(std::string_view line);   // "0", ":" at 4
+bool IsMenuLine(std::string_view line);        // "MAIN "
+// A line that ends the body of a message.
+bool IsStopLine(std::string_view line);
+
+// Reads up to kLineBufSize bytes at `offset` into `buffer`; the count read.
+UINT ReadAt(HFILE file, std::int32_t offset, char* buffer);
+
+// The offset of the line that follows the line beginning at `start`: two
+// bytes past its first CR. A line of 256 bytes or more is stepped over by
+// reading on; -1 when no CR follows before the end of the file. `buffer`
+// (kLineBufSize bytes) holds the line's first piece afterwards, `count` its
+// byte count and `length` the line's length within it (the bytes before the
+// CR, or all bytes read when there is none).
+std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& count, UINT& length);
+
+}  // namespace velna

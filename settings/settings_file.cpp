@@ -1,0 +1,124 @@
+// Settings file operations. Nothing is cached: every read and write goes to
+// the file at the moment it is needed.
+#include "settings/settings_file.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+
+namespace velna {
+
+namespace {
+
+constexpr char kSeparator = '/';
+constexpr char kDefaultEditor[] = "notepad.exe";
+constexpr char kDefaultQuoteHeader[] = "\x81\x84";  // full-width ">"
+
+// Drops the last character of a text, both bytes of a double-byte one.
+template <std::size_t N>
+void DropLastCharacter(char (&text)[N]) {
+  const std::string_view view = TextOf(text);
+  if (view.empty()) return;
+  text[FitLength(view, view.size() - 1)] = '\0';
+}
+
+}  // namespace
+
+const char* LoadModuleDir() {
+  char full[512];
+  const int length = GetModuleFileName(App.Instance, full, sizeof full);
+  App.ModuleDir[0] = '\0';
+  if (length <= 0 || length >= static_cast<int>(sizeof full) - 1) return nullptr;
+  std::size_t dir_length = static_cast<std::size_t>(length);
+  if (const char* last = std::strrchr(full, kSeparator)) dir_length = static_cast<std::size_t>(last - full) + 1;
+  if (dir_length > kMaxModuleDirLength) return nullptr;
+  CopyText(App.ModuleDir, std::string_view(full, dir_length));
+  return App.ModuleDir;
+}
+
+void ReportModuleDirTooLong() {
+  MessageBox(nullptr,
+             "翠灯を置いたディレクトリのパスが長すぎます。\n"
+             "もっと短いパスのディレクトリに置いてから起動してください。",
+             "ERROR", MB_OK);
+}
+
+namespace {
+
+// ModuleDir followed by `name`, or an empty path when it cannot be built.
+template <std::size_t N>
+bool BuildModulePath(const char* name, char (&path)[N]) {
+  path[0] = '\0';
+  if (!LoadModuleDir()) return false;
+  CopyText(path, TextOf(App.ModuleDir));
+  if (AppendText(path, name) == std::strlen(name)) return true;
+  path[0] = '\0';
+  return false;
+}
+
+}  // namespace
+
+bool ModuleFilePath(const char* name, char (&path)[81]) { return BuildModulePath(name, path); }
+
+bool SettingsPath(char (&path)[82]) { return BuildModulePath("velna.ini", path); }
+
+bool WriteSetting(const char* section, const char* key, const char* value) {
+  char path[82];
+  if (!SettingsPath(path)) return false;
+  if (WritePrivateProfileString(section, key, value, path)) return true;
+  char text[256];
+  wsprintf(text, "設定ファイルに書き込めませんでした。\n[%s] %s", section, key);
+  MessageBox(App.MainWindow, text, "velna.ini", MB_OK);
+  return false;
+}
+
+void NetProfileSection(int number, char (&section)[8]) { wsprintf(section, "Net-%2d", number); }
+
+void SelectNetProfile() {
+  if (!ModuleFilePath("tmp.txt", App.TmpPath)) App.TmpPath[0] = '\0';
+  if (ReadSetting("EDITER", "PATH", App.EditorCommand) == 0) CopyText(App.EditorCommand, kDefaultEditor);
+
+  NetProfile& profile = App.ActiveProfile;
+  const std::string_view title = TextOf(App.LogTitle);
+  int chosen = 0;
+  char section[8];
+  for (int n = 1; n <= 20 && chosen == 0; ++n) {
+    NetProfileSection(n, section);
+    const int count = ReadSetting(section, "INDEX", profile.INDEX);
+    if (count == 0) continue;
+    const std::string_view index = TextOf(profile.INDEX);
+    if (index.size() > title.size()) continue;
+    if (title.substr(0, index.size()) == index) chosen = n;
+  }
+  if (chosen != 0) {
+    NetProfileSection(chosen, section);
+    ReadSetting(section, "INDEX", profile.INDEX);
+    ReadSetting(section, "HANDLE", profile.HANDLE);
+    ReadSetting(section, "UpFilePath", profile.UpFilePath);
+    ReadSetting(section, "LogDir", profile.LogDir);
+  } else {
+    profile.HANDLE[0] = '\0';
+    if (!ModuleFilePath("up.txt", profile.UpFilePath)) profile.UpFilePath[0] = '\0';
+    profile.LogDir[0] = '\0';
+  }
+}
+
+void LoadStartLogDir() {
+  if (ReadSetting("Net- 1", "LogDir", App.ActiveProfile.LogDir) == 0) {
+    if (LoadModuleDir()) CopyText(App.ActiveProfile.LogDir, TextOf(App.ModuleDir));
+    return;
+  }
+  DropLastCharacter(App.ActiveProfile.LogDir);
+}
+
+void LoadQuoteHeader() {
+  if (ReadSetting("INYOHEADA", "STRING", App.QuoteHeader) == 0) CopyText(App.QuoteHeader, kDefaultQuoteHeader);
+}
+
+void WriteEditorPath() { WriteSetting("EDITER", "PATH", App.EditorCommand); }
+
+void WriteHandleHeader() { WriteSetting("HANDLE", App.HeaderHandle, App.HeaderNickname); }
+
+}  // namespace velna

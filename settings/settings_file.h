@@ -1,0 +1,53 @@
+// The settings file velna.ini beside the program: where it lies, the loads
+// that fill ModuleDir, TmpPath, EditorCommand, ActiveProfile and
+// QuoteHeader, the choice of the net profile for an opened log, and the
+// writes of the editor command and the handle headers.
+#pragma once
+
+#include <cstddef>
+
+#include "win.h"
+
+namespace velna {
+
+// Every name built from ModuleDir must fit an 80-byte path field, the
+// longest being the signature file "__signat.ure"; a longer program
+// directory is not used at all.
+inline constexpr std::size_t kMaxModuleDirLength = 80 - 12;
+
+// Fills App.ModuleDir with the program's directory and its trailing "/".
+// When that directory is too long, ModuleDir is left empty and the result
+// is null: nothing beside the program may then be read or written.
+const char* LoadModuleDir();
+// Tells the user, at start-up, that the program's directory is too long.
+void ReportModuleDirTooLong();
+
+// Builds the path of a file in ModuleDir; false (and an empty path) when
+// the program's directory cannot be used.
+bool ModuleFilePath(const char* name, char (&path)[81]);
+bool SettingsPath(char (&path)[82]);
+
+void SelectNetProfile();
+void LoadStartLogDir();
+void LoadQuoteHeader();
+void WriteEditorPath();
+void WriteHandleHeader();
+
+// One read of the settings file with the empty default: the count of bytes
+// read (0 for a missing file, section or key, or an empty value).
+template <std::size_t N>
+int ReadSetting(const char* section, const char* key, char (&value)[N]) {
+  char path[82];
+  value[0] = '\0';
+  if (!SettingsPath(path)) return 0;
+  return GetPrivateProfileString(section, key, "", value, static_cast<int>(N), path);
+}
+
+// One write of the settings file. A value that cannot be stored is reported
+// to the user; the result tells whether it was stored.
+bool WriteSetting(const char* section, const char* key, const char* value);
+
+// "Net- 1" .. "Net-20".
+void NetProfileSection(int number, char (&section)[8]);
+
+}  // namespace velna

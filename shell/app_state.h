@@ -1,0 +1,110 @@
+// The program-wide record. There is one instance, App, for the whole run;
+// every operation reads and writes it directly. Texts are zero-terminated
+// Shift-JIS in fixed arrays whose size is the capacity plus the terminator;
+// writers go through bounded_text.h.
+#pragma once
+
+#include <cstdint>
+
+#include "win.h"
+
+namespace velna {
+
+inline constexpr int kMaxMessages = 1000;
+inline constexpr int kMaxBoards = 100;
+inline constexpr int kMaxMarks = 5;
+inline constexpr int kLineBufSize = 256;
+
+inline constexpr int kHeadSize = 40;   // MsgHeads and MsgInfos entries
+inline constexpr int kTitleSize = 64;  // MsgTitles entries
+inline constexpr int kBoardNameSize = 45;
+
+using HeadEntry = char[kHeadSize];
+using TitleEntry = char[kTitleSize];
+
+// One net profile, the keys of a "Net-%2d" section.
+struct NetProfile {
+  char INDEX[9] = "";
+  char HANDLE[21] = "";
+  char UpFilePath[81] = "";
+  char LogDir[81] = "";
+};
+
+struct AppState {
+  // Instance, windows and the look of the main window.
+  HINSTANCE Instance;
+  HWND MainWindow;
+  COLORREF WindowColor = 0;
+  COLORREF TextColor = 0;
+  int LineHeight = 0;
+  int ClientHeight = 0;
+
+  // View state. Pixel and line quantities of a paint are 32-bit so that a
+  // message or raw view of 100,000 lines scrolls correctly.
+  std::int16_t ViewMode = 0;
+  std::int16_t MsgCount = 0;
+  std::int16_t CurMsg = -1;
+  std::int32_t ViewHeight = 0;
+  std::int32_t BodyLines = 0;
+
+  // Marks: slots 0 .. MarkCount-1 hold distinct message indices, later
+  // slots -1; MarkLines[i] belongs to Marks[i].
+  std::int16_t Marks[kMaxMarks] = {-1, -1, -1, -1, -1};
+  std::int16_t MarkCount = 0;
+  std::int32_t MarkLines[kMaxMarks] = {};
+
+  // Editor lock.
+  std::int16_t EditorBusy = 0;
+
+  // The message index: four tables of kMaxMessages entries obtained once at
+  // start-up (AllocateIndexTables); null until then or when they could not
+  // be obtained.
+  HeadEntry* MsgHeads = nullptr;
+  HeadEntry* MsgInfos = nullptr;
+  TitleEntry* MsgTitles = nullptr;
+  std::int32_t* MsgOffsets = nullptr;
+
+  // The board list of the open log.
+  char BoardNames[kMaxBoards][kBoardNameSize] = {};
+  std::int16_t BoardNumbers[kMaxBoards] = {};
+  std::int16_t BoardCount = 0;
+  std::int32_t BoardLineOffsets[kMaxBoards] = {};
+
+  // Files, paths and buffers.
+  char ModuleDir[81] = "";
+  char LogPath[128] = "";
+  char LogTitle[20] = "";
+  char TmpPath[81] = "";
+  char EditorCommand[128] = "notepad.exe";
+  char LineBuf[kLineBufSize] = {};
+
+  // Settings in force.
+  NetProfile ActiveProfile;
+  char QuoteHeader[9] = "";
+
+  // Dialog results and composition parameters.
+  std::int16_t EditorDialogOk = 0;
+  std::int16_t HeaderDialogOk = 0;
+  char HeaderHandle[41] = "";
+  char HeaderNickname[41] = "";
+  std::int16_t NewWriteDialogOk = 0;
+  std::int16_t NewWriteBoard = 0;
+  char NewWriteSubject[61] = "";
+  std::int16_t OneLineWrite = 0;
+  std::int16_t MoveReplyDialogOk = 0;
+  std::int16_t MoveReplyBoard = 0;
+  std::int16_t MailDialogOk = 0;
+  char MailId[23] = "";
+  char MailBroadcastIds[256] = "";
+  char MailSubject[61] = "";
+};
+
+extern AppState App;
+
+// Obtains the four index tables, zero-filled, in the order MsgHeads,
+// MsgInfos, MsgTitles, MsgOffsets. Returns false when one of them could not
+// be obtained; the tables stay null then and no log can be indexed.
+bool AllocateIndexTables();
+bool IndexTablesReady();
+
+}  // namespace velna

@@ -1,0 +1,90 @@
+// Test support for the program.
+#include "fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "gdi/gdi_state.h"
+#include "kernel/codepage.h"
+#include "kernel/kernel_state.h"
+#include "kernel/kernel_testing.h"
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+#include "user/user_internal.h"
+#include "user/user_state.h"
+
+namespace velna::test {
+
+std::string Sjis(std::string_view utf8, bool crlf) {
+  std::string sjis;
+  if (!plat::kernel::utf8_to_cp932(utf8, sjis)) ADD_FAILURE() << "no CP932 form: " << utf8;
+  if (!crlf) return sjis;
+  std::string out;
+  for (char c : sjis) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string DataFile(const std::string& name) {
+  const char* root = std::getenv("VELNA_TEST_DATA");
+  std::ifstream in(std::filesystem::path(root ? root : "tests/data") / name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::stringstream text;
+  text << in.rdbuf();
+  return Sjis(text.str());
+}
+
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void ProgramTest::SetUp() {
+  plat::user::reset_state();
+  plat::gdi::reset_state();
+  plat::kernel::reset_state();
+  App = AppState{};
+  ASSERT_TRUE(AllocateIndexTables());
+  char pattern[] = "/tmp/velna-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  dir_ = pattern;
+  MoveProgramTo(dir_);
+  plat::user::set_message_box_hook(
+      [this](HWND, const std::string& text, const std::string& caption, UINT type) {
+        boxes.push_back({plat::kernel::cp932_to_utf8_lossy(text),
+                         plat::kernel::cp932_to_utf8_lossy(caption), type});
+        return box_answer;
+      });
+}
+
+void ProgramTest::TearDown() {
+  plat::user::set_message_box_hook(nullptr);
+  plat::kernel::testing::clear_module_path();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string ProgramTest::dir_sjis() const { return Sjis(dir_.string() + "/", false); }
+
+void ProgramTest::MoveProgramTo(const std::filesystem::path& directory) {
+  std::filesystem::create_directories(directory);
+  plat::kernel::testing::set_module_path(Sjis((directory / "velna").string(), false));
+}
+
+void ProgramTest::UseLog(const std::string& title, std::string_view bytes) {
+  WriteBytes(dir_ / title, bytes);
+  CopyText(App.LogPath, dir_sjis() + Sjis(title, false));
+  CopyText(App.LogTitle, Sjis(title, false));
+}
+
+}  // namespace velna::test

@@ -1,0 +1,184 @@
+// The settings file beside the program: the program directory, the choice
+// of the net profile for an opened log, the start-up loads and the writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fixture.h"
+#include "settings/settings_file.h"
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+
+namespace velna {
+namespace {
+
+using test::Sjis;
+
+class SettingsTest : public test::ProgramTest {
+ protected:
+  void WriteIni(const std::string& utf8) { test::WriteBytes(dir() / "velna.ini", Sjis(utf8)); }
+  std::string Ini() const { return test::ReadBytes(dir() / "velna.ini"); }
+  void Open(const std::string& title) {
+    CopyText(App.LogTitle, Sjis(title, false));
+    SelectNetProfile();
+  }
+  std::string Handle() const { return std::string(TextOf(App.ActiveProfile.HANDLE)); }
+};
+
+TEST_F(SettingsTest, ModuleDirIsTheProgramDirectoryWithItsSeparator) {
+  ASSERT_NE(LoadModuleDir(), nullptr);
+  EXPECT_EQ(TextOf(App.ModuleDir), dir_sjis());
+}
+
+TEST_F(SettingsTest, TheFirstMatchingProfileWins) {
+  WriteIni(
+      "[Net- 3]\nINDEX=A\nHANDLE=three\nUpFilePath=/up/three.up\nLogDir=/logs/three/\n"
+      "[Net- 7]\nINDEX=AB\nHANDLE=seven\n");
+  Open("AB0101.LOG");
+  EXPECT_EQ(Handle(), "three");
+  EXPECT_EQ(TextOf(App.ActiveProfile.INDEX), "A");
+  EXPECT_EQ(TextOf(App.ActiveProfile.UpFilePath), "/up/three.up");
+  EXPECT_EQ(TextOf(App.ActiveProfile.LogDir), "/logs/three/");
+  EXPECT_EQ(TextOf(App.TmpPath), dir_sjis() + "tmp.txt");
+}
+
+TEST_F(SettingsTest, ProfileChoiceRules) {
+  struct Case {
+    const char* ini;
+    const char* title;
+    const char* handle;  // "" when no profile is chosen
+  };
+  const Case cases[] = {
+      {"[Net- 1]\nINDEX=\nHANDLE=empty index\n[Net- 2]\nHANDLE=no index\n", "QN0101.LOG", ""},
+      {"[Net- 1]\nINDEX=QN0101.LOGX\nHANDLE=too long\n", "QN0101.LOG", ""},
+      {"[Net- 1]\nINDEX=QN\nHANDLE=upper\n", "QN0101.LOG", "upper"},
+      {"[Net- 1]\nINDEX=QN\nHANDLE=upper\n", "qn0101.log", ""},
+      {"[Net-7]\nINDEX=QN\nHANDLE=bad name\n[Net-07]\nINDEX=QN\nHANDLE=bad name\n", "QN0101.LOG", ""},
+      {"[Net-20]\nINDEX=翠\nHANDLE=翠灯\n", "翠灯.LOG", "翠灯"},
+      {"[Net- 5]\nINDEX=QN0101.LOG\nHANDLE=whole title\n", "QN0101.LOG", "whole title"},
+  };
+  for (const Case& c : cases) {
+    WriteIni(c.ini);
+    Open(c.title);
+    EXPECT_EQ(Handle(), Sjis(c.handle, false)) << c.ini << " / " << c.title;
+  }
+}
+
+TEST_F(SettingsTest, WithoutAMatchingProfileTheFallbacksApply) {
+  WriteIni("[Net- 1]\nINDEX=ZZ\nHANDLE=other\nLogDir=/logs/\n");
+  App.ActiveProfile.LogDir[0] = 'x';
+  Open("QN0101.LOG");
+  EXPECT_EQ(Handle(), "");
+  EXPECT_EQ(TextOf(App.ActiveProfile.UpFilePath), dir_sjis() + "up.txt");
+  EXPECT_EQ(TextOf(App.ActiveProfile.LogDir), "");
+  EXPECT_EQ(TextOf(App.EditorCommand), "notepad.exe");
+}
+
+TEST_F(SettingsTest, AChosenProfileKeepsAnEmptyUpFilePath) {
+  WriteIni("[Net- 2]\nINDEX=QN\nHANDLE=me\nUpFilePath=\n");
+  Open("QN0101.LOG");
+  EXPECT_EQ(TextOf(App.ActiveProfile.UpFilePath), "");
+}
+
+TEST_F(SettingsTest, EditorCommandComesFromTheSettingsOrTheDefault) {
+  WriteIni("[EDITER]\nPATH=/usr/bin/mousepad --new-window\n");
+  Open("X.LOG");
+  EXPECT_EQ(TextOf(App.EditorCommand), "/usr/bin/mousepad --new-window");
+  WriteIni("[EDITER]\nPATH=\n");
+  Open("X.LOG");
+  EXPECT_EQ(TextOf(App.EditorCommand), "notepad.exe");
+}
+
+TEST_F(SettingsTest, StartLogDirDropsTheLastCharacter) {
+  struct Case {
+    const char* ini;
+    std::string log_dir;
+  };
+  const Case cases[] = {
+      {"[Net- 1]\nLogDir=/home/me/log/\n", "/home/me/log"},
+      {"[Net- 1]\nLogDir=/home/me/log\n", "/home/me/lo"},
+      {"[Net- 1]\nLogDir=/home/ログ\n", Sjis("/home/ロ", false)},  // never half a character
+      {"[Net- 2]\nLogDir=/other/\n", dir_sjis()},
+  };
+  for (const Case& c : cases) {
+    WriteIni(c.ini);
+    LoadStartLogDir();
+    EXPECT_EQ(TextOf(App.ActiveProfile.LogDir), c.log_dir) << c.ini;
+  }
+}
+
+TEST_F(SettingsTest, QuoteHeaderDefaultsToTheFullWidthSign) {
+  LoadQuoteHeader();
+  EXPECT_EQ(TextOf(App.QuoteHeader), "\x81\x84");
+  WriteIni("[INYOHEADA]\nSTRING=\n");
+  LoadQuoteHeader();
+  EXPECT_EQ(TextOf(App.QuoteHeader), "\x81\x84");
+  WriteIni("[INYOHEADA]\nSTRING=>> \n");
+  LoadQuoteHeader();
+  EXPECT_EQ(TextOf(App.QuoteHeader), ">>");
+  WriteIni("[INYOHEADA]\nSTRING=引用引用引用\n");  // cut to 8 bytes
+  LoadQuoteHeader();
+  EXPECT_EQ(TextOf(App.QuoteHeader), Sjis("引用引用", false));
+}
+
+TEST_F(SettingsTest, WritesReadBackUnchanged) {
+  WriteIni("; kept comment\n[Net- 1]\nINDEX=QN\n");
+  CopyText(App.EditorCommand, "/opt/editor \"two words\"");
+  WriteEditorPath();
+  CopyText(App.HeaderHandle, Sjis("ソフト表示", false));  // trail bytes 0x5C and 0x5B-like values
+  CopyText(App.HeaderNickname, Sjis("ソフトさん  ", false));
+  WriteHandleHeader();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Ini().substr(0, 16), "; kept comment\r\n");
+
+  char value[128];
+  EXPECT_GT(ReadSetting("EDITER", "PATH", value), 0);
+  EXPECT_EQ(TextOf(value), "/opt/editor \"two words\"");
+  char nickname[41];
+  EXPECT_GT(ReadSetting("HANDLE", App.HeaderHandle, nickname), 0);
+  EXPECT_EQ(TextOf(nickname), Sjis("ソフトさん  ", false));
+  Open("QN0101.LOG");
+  EXPECT_EQ(TextOf(App.EditorCommand), "/opt/editor \"two words\"");
+}
+
+TEST_F(SettingsTest, AHandleThatCannotBeStoredIsReported) {
+  WriteIni("[HANDLE]\nold=name\n");
+  const std::string before = Ini();
+  CopyText(App.HeaderHandle, "a=b");
+  CopyText(App.HeaderNickname, "name");
+  WriteHandleHeader();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("HANDLE"), std::string::npos);
+  EXPECT_EQ(Ini(), before);
+}
+
+TEST_F(SettingsTest, ATooLongProgramDirectoryIsNeverUsed) {
+  const std::filesystem::path deep = dir() / std::string(kMaxModuleDirLength - dir().string().size() - 1, 'd');
+  MoveProgramTo(deep);
+  EXPECT_EQ(LoadModuleDir(), nullptr);  // one byte too long with its separator
+  EXPECT_EQ(TextOf(App.ModuleDir), "");
+
+  WriteEditorPath();
+  LoadQuoteHeader();
+  Open("QN0101.LOG");
+  EXPECT_EQ(TextOf(App.TmpPath), "");
+  EXPECT_EQ(TextOf(App.ActiveProfile.UpFilePath), "");
+  EXPECT_FALSE(std::filesystem::exists(deep / "velna.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir() / "velna.ini"));
+  EXPECT_FALSE(std::filesystem::exists("velna.ini"));
+
+  ReportModuleDirTooLong();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ERROR");
+
+  // One byte shorter fits, with room for every file name beside it.
+  MoveProgramTo(dir() / std::string(kMaxModuleDirLength - dir().string().size() - 2, 'd'));
+  ASSERT_NE(LoadModuleDir(), nullptr);
+  EXPECT_EQ(TextOf(App.ModuleDir).size(), kMaxModuleDirLength);
+  char path[81];
+  EXPECT_TRUE(ModuleFilePath("__signat.ure", path));
+}
+
+}  // namespace
+}  // namespace velna
