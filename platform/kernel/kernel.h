@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "wintypes.h"
 
@@ -46,8 +47,8 @@ HFILE _lclose(HFILE file);
 
 // ---- Profile files -------------------------------------------------------
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value,
-                            LPSTR result, int size, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR result,
+                            int size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---- Module, memory, time ------------------------------------------------
@@ -89,7 +90,27 @@ BOOL IsDBCSLeadByte(BYTE value);
 // returns the number of bytes stored, without the terminator.
 int wsprintf_bounded(LPSTR destination, std::size_t capacity, LPCSTR format, ...);
 
+namespace plat::kernel {
+// wsprintf_bounded for arguments whose integers were all widened to long.
+int wsprintf_long_arguments(LPSTR destination, std::size_t capacity, LPCSTR format, ...);
+
+// Integers travel as long whatever their width, so %d and %ld read the same
+// argument correctly; strings travel as they are.
+template <typename T>
+auto wsprintf_argument(T value) {
+  if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    return static_cast<long>(value);
+  } else if constexpr (std::is_null_pointer_v<T>) {
+    return static_cast<const char*>(nullptr);
+  } else {
+    static_assert(std::is_convertible_v<T, const char*>, "wsprintf takes integers and strings");
+    return static_cast<const char*>(value);
+  }
+}
+}  // namespace plat::kernel
+
 template <std::size_t N, typename... Args>
 int wsprintf(char (&destination)[N], LPCSTR format, Args... args) {
-  return wsprintf_bounded(destination, N, format, args...);
+  return plat::kernel::wsprintf_long_arguments(destination, N, format,
+                                               plat::kernel::wsprintf_argument(args)...);
 }

@@ -1,0 +1,35 @@
+// The module path of the program and the millisecond clock.
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+
+#include "kernel/codepage.h"
+#include "kernel/kernel.h"
+#include "kernel/kernel_internal.h"
+#include "kernel/kernel_state.h"
+#include "kernel/process.h"
+
+using namespace plat::kernel;
+
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  if (instance && instance != kProgramInstance) return 0;
+  std::string cp932;
+  if (state().module_path_override) {
+    cp932 = *state().module_path_override;
+  } else {
+    char link[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof link)) return 0;
+    if (!utf8_to_cp932(std::string_view(link, static_cast<std::size_t>(n)), cp932)) return 0;
+  }
+  return copy_bounded(buffer, size, cp932);
+}
+
+DWORD GetTickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<DWORD>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                            static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}

@@ -1,0 +1,188 @@
+// WinExec and IsTask: command lines split Windows-style, children started
+// with posix_spawnp and reaped without blocking.
+#include "kernel/process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "kernel/codepage.h"
+#include "kernel/kernel.h"
+
+extern char** environ;
+
+namespace plat::kernel {
+namespace {
+
+constexpr UINT kFileNotFound = 2;
+constexpr UINT kPathNotFound = 3;
+constexpr UINT kAccessDenied = 5;
+constexpr UINT kOutOfMemory = 8;
+constexpr UINT kBadFormat = 11;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks separate arguments and double quotes group them.
+std::vector<std::string> split_command_line(std::string_view line) {
+  std::vector<std::string> arguments;
+  std::size_t i = 0;
+  while (true) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    if (i >= line.size()) break;
+    std::string argument;
+    bool quoted = false;
+    for (; i < line.size() && (quoted || !is_blank(line[i])); ++i) {
+      if (line[i] == '"') {
+        quoted = !quoted;
+      } else {
+        argument += line[i];
+      }
+    }
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
+}
+
+UINT exec_error(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return kAccessDenied;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+      return kOutOfMemory;
+    case ENOEXEC:
+      return kBadFormat;
+    default:
+      return kFileNotFound;
+  }
+}
+
+// The next free value from `next`, skipping the values in use.
+template <typename Taken>
+WORD next_free(WORD& next, WORD first, Taken taken) {
+  while (taken(next)) next = next == 0xFFFF ? first : static_cast<WORD>(next + 1);
+  const WORD value = next;
+  next = next == 0xFFFF ? first : static_cast<WORD>(next + 1);
+  return value;
+}
+
+int spawn(const std::vector<std::string>& arguments, int& pid) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // The child starts with default signal handling and nothing blocked,
+  // whatever the platform set for itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int s : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  pid = child;
+  return error;
+}
+
+}  // namespace
+
+HTASK task_of_instance(HINSTANCE instance) {
+  if (instance == kProgramInstance) return kProgramTask;
+  for (const Child& c : state().children) {
+    if (c.instance == instance) return c.task;
+  }
+  return HTASK();
+}
+
+void reap_children() {
+  for (Child& c : state().children) {
+    if (!c.running) continue;
+    int status = 0;
+    const pid_t r = ::waitpid(c.pid, &status, WNOHANG);
+    // ECHILD: someone else collected it (or SIGCHLD is ignored); it is gone.
+    if (r == c.pid || (r < 0 && errno == ECHILD)) c.running = false;
+  }
+}
+
+bool any_child_running() {
+  reap_children();
+  for (const Child& c : state().children) {
+    if (c.running) return true;
+  }
+  return false;
+}
+
+const std::vector<Child>& children() { return state().children; }
+
+}  // namespace plat::kernel
+
+using namespace plat::kernel;
+
+// The show command is not used: a child's windows are its own business.
+UINT WinExec(LPCSTR command_line, UINT /*show*/) {
+  if (command_line == nullptr) return kFileNotFound;
+  reap_children();
+  std::string utf8_line;
+  if (!cp932_to_utf8(command_line, utf8_line)) return kFileNotFound;
+  // Blanks and quotes are the same bytes in both encodings and never part
+  // of a multi-byte character, so the converted line splits the same way.
+  const std::vector<std::string> arguments = split_command_line(utf8_line);
+  if (arguments.empty() || arguments[0].empty()) return kFileNotFound;
+
+  State& s = state();
+  const auto instance_taken = [&s](WORD v) {
+    for (const Child& c : s.children) {
+      if (c.running && c.instance.value == v) return true;
+    }
+    return false;
+  };
+  const auto task_taken = [&s](WORD v) {
+    for (const Child& c : s.children) {
+      if (c.running && c.task.value == v) return true;
+    }
+    return false;
+  };
+  int pid = 0;
+  const int error = spawn(arguments, pid);
+  if (error != 0) return exec_error(error);
+
+  // An ended child's values may be given out again; forget its entry.
+  Child child;
+  child.instance = HINSTANCE(next_free(s.next_instance, 33, instance_taken));
+  child.task = HTASK(next_free(s.next_task, 0x2000, task_taken));
+  std::erase_if(s.children, [&](const Child& c) {
+    return !c.running && (c.instance == child.instance || c.task == child.task);
+  });
+  child.pid = pid;
+  child.command_line = command_line;
+  child.command_line_utf8 = std::move(utf8_line);
+  s.children.push_back(std::move(child));
+  return s.children.back().instance.value;
+}
+
+BOOL IsTask(HTASK task) {
+  if (task == kProgramTask) return TRUE;
+  reap_children();
+  for (const Child& c : state().children) {
+    if (c.task == task) return c.running ? TRUE : FALSE;
+  }
+  return FALSE;
+}

@@ -1,0 +1,94 @@
+// WinExec and IsTask: command-line splitting, error codes, the process
+// table and reaping.
+#include "kernel/process.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host_files.h"
+#include "kernel/kernel.h"
+#include "temp_dir.h"
+
+namespace {
+
+using plat::kernel::children;
+using plat::kernel::task_of_instance;
+
+class ProcessTest : public TempDirTest {
+ protected:
+  // Waits up to two seconds for the task to end.
+  bool wait_for_end(HTASK task) {
+    for (int i = 0; i < 200; ++i) {
+      if (!IsTask(task)) return true;
+      ::usleep(10000);
+    }
+    return false;
+  }
+};
+
+TEST_F(ProcessTest, StartsAndTracksChild) {
+  const UINT instance = WinExec("sh -c \"sleep 0.2\"", 1);
+  ASSERT_GT(instance, 32u);
+  const HTASK task = task_of_instance(HINSTANCE(static_cast<WORD>(instance)));
+  ASSERT_TRUE(task);
+  EXPECT_NE(task, plat::kernel::kProgramTask);
+  EXPECT_TRUE(IsTask(task));
+  EXPECT_TRUE(plat::kernel::any_child_running());
+  ASSERT_EQ(children().size(), 1u);
+  EXPECT_EQ(children()[0].command_line_utf8, "sh -c \"sleep 0.2\"");
+  EXPECT_TRUE(wait_for_end(task));
+  EXPECT_FALSE(plat::kernel::any_child_running());
+  // Reaped: no zombie is left behind.
+  EXPECT_NE(::kill(children()[0].pid, 0), 0);
+
+  const UINT second = WinExec("/bin/true", 1);
+  ASSERT_GT(second, 32u);
+  EXPECT_NE(second, instance);
+  EXPECT_NE(task_of_instance(HINSTANCE(static_cast<WORD>(second))), task);
+  EXPECT_TRUE(IsTask(plat::kernel::kProgramTask));
+  EXPECT_EQ(task_of_instance(plat::kernel::kProgramInstance), plat::kernel::kProgramTask);
+  EXPECT_FALSE(task_of_instance(HINSTANCE(999)));
+  EXPECT_FALSE(IsTask(HTASK()));
+}
+
+TEST_F(ProcessTest, QuotesGroupArgumentsWithoutAShell) {
+  // Each argument on its own line shows how the command line was split.
+  const std::string script = path("args.sh");
+  write_host(script, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
+  const std::string japanese_dir = dir_ + "/\x93\xfa\x96\x7b";  // 日本
+  const std::string line =
+      "sh " + script + " plain \"two words\" a\"b c\"d \"\" $HOME *.txt " + japanese_dir + "/x";
+  const UINT instance = WinExec(line.c_str(), 1);
+  ASSERT_GT(instance, 32u);
+  ASSERT_TRUE(wait_for_end(task_of_instance(HINSTANCE(static_cast<WORD>(instance)))));
+  EXPECT_EQ(read_host(script + ".out"),
+            "plain\ntwo words\nab cd\n\n$HOME\n*.txt\n" + dir_ + "/\xe6\x97\xa5\xe6\x9c\xac/x\n");
+}
+
+TEST_F(ProcessTest, ErrorCodes) {
+  write_host(path("not_executable"), "#!/bin/sh\n");
+  const std::string no_exec = path("not_executable");
+  const std::string missing_dir = path("file_as_dir/prog");
+  write_host(path("file_as_dir"), "");
+  struct Case {
+    std::string line;
+    UINT expected;
+  };
+  const Case cases[] = {
+      {"no-such-program-anywhere", 2},
+      {path("absent"), 2},
+      {"", 2},
+      {"   ", 2},
+      {"\x85\x40 arg", 2},  // no UTF-8 form
+      {no_exec, 5},
+      {missing_dir, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WinExec(c.line.c_str(), 1), c.expected) << c.line;
+  EXPECT_EQ(WinExec(nullptr, 1), 2u);
+  EXPECT_TRUE(children().empty());
+}
+
+}  // namespace
