@@ -173,6 +173,14 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   entry->writable = (flags & O_ACCMODE) != O_RDONLY;
   entry->device = st.st_dev;
   entry->inode = st.st_ino;
+  if (flags & O_TRUNC) {
+    // The file was emptied under any other handle's window.
+    for (auto& other : state().files) {
+      if (other && other->device == entry->device && other->inode == entry->inode) {
+        other->window.clear();
+      }
+    }
+  }
   const HFILE handle = add_entry(std::move(entry));
   if (style & OF_EXIST) _lclose(handle);
   return handle;

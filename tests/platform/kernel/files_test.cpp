@@ -146,6 +146,11 @@ TEST_F(FilesTest, ReadsStayExactAfterWritesThroughAnyHandle) {
   EXPECT_EQ(_llseek(rw, 5010, FILE_BEGIN), 5010);
   EXPECT_EQ(_lwrite(rw, "!", 1), 1u);
   EXPECT_EQ(read_at(other, 5000, 20), std::string("tail") + std::string(6, '\0') + "!");
+  // Emptied and rewritten through a new handle.
+  const HFILE created = open("f", OF_CREATE | OF_WRITE);
+  ASSERT_NE(created, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(created, "fresh", 5), 5u);
+  EXPECT_EQ(read_at(other, 0, 100), "fresh");
 }
 
 TEST_F(FilesTest, JapaneseNamesBecomeUtf8HostNames) {

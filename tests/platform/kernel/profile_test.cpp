@@ -190,7 +190,8 @@ TEST_F(ProfileTest, RefusedWritesChangeNothing) {
         << (c.key ? c.key : "(null)");
     EXPECT_EQ(read_host(ini_), original);
   }
-  EXPECT_FALSE(put("s", "k", "v") == FALSE);  // a legal write still works afterwards
+  EXPECT_TRUE(put("s", "k", "w"));  // a legal write still works afterwards
+  EXPECT_EQ(get("s", "k"), "w");
   EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", (dir_ + "/no/such/dir.ini").c_str()));
 }
 
