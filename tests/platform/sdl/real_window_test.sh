@@ -1,0 +1,237 @@
+#!/bin/bash
+# Runs the SDL screen in a real X window on a private Xvfb display and drives
+# it with X events from xdotool: checks the window's size and picture in a
+# screenshot, then that clicks, wheel, keys and typed text arrive mapped to
+# desktop coordinates and CP932, also after the user resizes the window, and
+# that the window manager's close request arrives.
+#
+#   real_window_test.sh SDL_PROBE X_CLOSE_WINDOW OUTPUT_DIR
+set -euo pipefail
+
+probe=$1
+closer=$2
+out=$3
+mkdir -p "$out"
+rm -f "$out"/events.txt "$out"/stderr.txt "$out"/*.png "$out"/*.rgb
+
+fail() {
+  echo "real_window_test: $*" >&2
+  [ -f "$out/events.txt" ] && { echo "--- events:" >&2; cat "$out/events.txt" >&2; }
+  exit 1
+}
+
+for tool in Xvfb xdotool xwd xwininfo xprop convert; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+xvfb_pid=""
+probe_pid=""
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A display number that no other X server (or parallel test) holds.
+display=""
+for n in $(seq 91 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    display=":$n"
+    break
+  fi
+  xvfb_pid=""
+done
+[ -n "$display" ] || fail "no Xvfb display could start"
+export DISPLAY=$display
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+# Waits until the probe has printed exactly LINE.
+wait_for() {
+  for _ in $(seq 100); do
+    grep -qxF "$1" "$out/events.txt" && return 0
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended before printing '$1'"
+    sleep 0.05
+  done
+  fail "the probe never printed '$1'"
+}
+
+"$probe" 600 480 >"$out/events.txt" 2>"$out/stderr.txt" &
+probe_pid=$!
+wait_for "ready 600 480"
+
+# The window: found by its title, converted from CP932, at scale 2 (the
+# largest that fits 1280x1024).
+wid=$(timeout 10 xdotool search --sync --name probe | head -1)
+[ -n "$wid" ] || fail "no window"
+xprop -id "$wid" _NET_WM_NAME | grep -qF '"翠灯 probe"' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
+geometry() { xwininfo -id "$wid" | awk -v k="$1" '$0 ~ k {print $NF}'; }
+[ "$(geometry Width:)" = 1200 ] && [ "$(geometry Height:)" = 960 ] ||
+  fail "window is $(geometry Width:)x$(geometry Height:), not 1200x960"
+wx=$(geometry "Absolute upper-left X:")
+wy=$(geometry "Absolute upper-left Y:")
+xdotool windowfocus --sync "$wid"
+
+# Colour of the screenshot pixel at window pixel (x, y), read from the raw
+# RGB copy of the screenshot.
+pixel() {
+  local offset=$(((($wy + $2) * 1280 + $wx + $1) * 3))
+  od -An -tx1 -j "$offset" -N3 "$shot.rgb" | tr -d ' \n' | tr a-f A-F | sed 's/^/#/'
+}
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2")
+  [ "$got" = "$3" ] || fail "$shot: window pixel ($1, $2) is $got, not $3"
+}
+snap() {
+  shot="$out/$1"
+  xwd -root -display "$DISPLAY" | convert xwd:- "png:$shot"
+  convert "$shot" -depth 8 "rgb:$shot.rgb"
+}
+
+teal='#008080' navy='#000080' white='#FFFFFF' black='#000000'
+snap shown.png
+# The navy bar spans desktop x 20..219, y 10..27: window x 40..439, y 20..55.
+expect_pixel 39 20 "$teal"
+expect_pixel 40 20 "$navy"
+expect_pixel 439 55 "$navy"
+expect_pixel 440 55 "$teal"
+expect_pixel 40 56 "$white"
+expect_pixel 1199 959 "$teal"
+
+# Window pixel (241, 61) is desktop (120, 30); (11, 21) is (5, 10).
+xdotool mousemove --window "$wid" 241 61 click 1
+xdotool mousemove --window "$wid" 11 21 click 3
+xdotool click 4 click 5
+xdotool key x Return Escape F12 shift+Tab Next KP_Up ctrl+Home
+# Held long enough for the X server's auto-repeat.
+xdotool keydown Down sleep 1 keyup Down
+# Text arrives only while text input is on; é and the emoji have no CP932
+# form and are refused, the others of the same typing still arrive.
+xdotool key F2
+wait_for "input on"
+xdotool type 'aé日本ｱ😀'
+xdotool key alt+f F3
+wait_for "input off"
+xdotool type 'b'
+xdotool key F4
+wait_for "cursor wait"
+
+# Only the presented rectangle reaches the window: the red square, at its
+# scaled place, and not the green one painted beside it.
+xdotool key F5
+wait_for "painted"
+snap painted.png
+red='#FF0000'
+expect_pixel 600 400 "$red"
+expect_pixel 639 431 "$red"
+expect_pixel 599 400 "$teal"
+expect_pixel 640 431 "$teal"
+expect_pixel 639 432 "$teal"
+expect_pixel 800 400 "$teal"
+
+# The user makes the window wider and taller: still scale 2, now centred
+# with a 40-pixel letterbox left and right and 20 above and below.
+xdotool windowsize --sync "$wid" 1280 1000
+xdotool mousemove --window "$wid" 140 140 click 1
+# A press in the letterbox is no press on the desktop; the release clamps.
+xdotool mousemove --window "$wid" 10 500 click 1
+xdotool mousemove --window "$wid" 40 20
+wait_for "move 0 0"
+snap resized.png
+expect_pixel 39 100 "$black"
+expect_pixel 40 100 "$teal"
+expect_pixel 100 19 "$black"
+expect_pixel 80 40 "$navy"
+expect_pixel 1240 500 "$black"
+# The whole desktop was presented again after the resize.
+expect_pixel 840 440 "#00FF00"
+
+"$closer" "$wid"
+for _ in $(seq 100); do
+  kill -0 "$probe_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$probe_pid" 2>/dev/null && fail "the probe did not end on the close request"
+status=0
+wait "$probe_pid" || status=$?
+probe_pid=""
+[ "$status" = 0 ] || fail "the probe ended with status $status"
+
+grep -qxF "move 120 30" "$out/events.txt" || fail "no move to (120, 30)"
+[ "$(grep -cxF 'keydown 40 0 repeat' "$out/events.txt")" -ge 1 ] || fail "no key repeat"
+
+expected="ready 600 480
+exposed
+down 120 30 1
+up 120 30 1
+down 5 10 2
+up 5 10 2
+wheel 5 10 1
+wheel 5 10 -1
+keydown 88 0
+keyup 88 0
+keydown 13 0
+keyup 13 0
+keydown 27 0
+keyup 27 0
+keydown 123 0
+keyup 123 0
+keydown 16 1
+keydown 9 1
+keyup 16 0
+keyup 9 0
+keydown 34 0
+keyup 34 0
+keydown 38 0
+keyup 38 0
+keydown 17 2
+keydown 36 2
+keyup 17 0
+keyup 36 0
+keydown 40 0
+keyup 40 0
+keydown 113 0
+input on
+keyup 113 0
+keydown 65 0
+text a 61
+keyup 65 0
+text 日 93fa
+text 本 967b
+text ｱ b1
+keydown 18 4
+keydown 70 4
+keyup 18 0
+keyup 70 0
+keydown 114 0
+input off
+keyup 114 0
+keydown 66 0
+keyup 66 0
+keydown 115 0
+cursor wait
+keyup 115 0
+keydown 116 0
+painted
+keyup 116 0
+exposed
+down 50 60 1
+up 50 60 1
+up 0 240 1
+close"
+got=$(grep -v -e '^move ' -e ' repeat$' "$out/events.txt" | uniq)
+if [ "$got" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$got") >&2 || true
+  fail "the events differ from the expected ones"
+fi
+echo "real_window_test: passed on $DISPLAY"
