@@ -56,6 +56,16 @@ struct AppState {
   // Editor lock.
   std::int16_t EditorBusy = 0;
 
+  // The main window's icon animation and the list window.
+  HICON FrameIcon;
+  char FrameIconName[6] = "FIRE2";
+  std::int16_t IconToggle = 1;
+  HWND ListBox;
+  std::int16_t ListFilled = 0;
+
+  // The brush of the open dialog; dialogs are modal and never nested.
+  HBRUSH DialogBrush;
+
   // The message index: four tables of kMaxMessages entries obtained once at
   // start-up (AllocateIndexTables); null until then or when they could not
   // be obtained.
@@ -77,6 +87,8 @@ struct AppState {
   char TmpPath[81] = "";
   char EditorCommand[128] = "notepad.exe";
   char LineBuf[kLineBufSize] = {};
+  char DeletePath[128] = "";
+  char DeleteTitle[20] = "";
 
   // Settings in force.
   NetProfile ActiveProfile;

@@ -25,6 +25,18 @@ constexpr std::size_t FitLength(std::string_view text, std::size_t limit) {
   }
 }
 
+// The length of `text` without a last lone lead byte: the longest prefix
+// that does not end inside a double-byte character.
+constexpr std::size_t CompleteLength(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t step = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    if (i + step > text.size()) break;
+    i += step;
+  }
+  return i;
+}
+
 // Replaces the text of `dest` with as much of `source` as fits.
 template <std::size_t N>
 std::size_t CopyText(char (&dest)[N], std::string_view source) {

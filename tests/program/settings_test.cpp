@@ -51,7 +51,7 @@ TEST_F(SettingsTest, ProfileChoiceRules) {
   };
   const Case cases[] = {
       {"[Net- 1]\nINDEX=\nHANDLE=empty index\n[Net- 2]\nHANDLE=no index\n", "QN0101.LOG", ""},
-      {"[Net- 1]\nINDEX=QN0101.LOGX\nHANDLE=too long\n", "QN0101.LOG", ""},
+      {"[Net- 1]\nINDEX=ABCDEFG\nHANDLE=too long\n", "ABC", ""},
       {"[Net- 1]\nINDEX=QN\nHANDLE=upper\n", "QN0101.LOG", "upper"},
       {"[Net- 1]\nINDEX=QN\nHANDLE=upper\n", "qn0101.log", ""},
       {"[Net-7]\nINDEX=QN\nHANDLE=bad name\n[Net-07]\nINDEX=QN\nHANDLE=bad name\n", "QN0101.LOG", ""},

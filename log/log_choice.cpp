@@ -1,0 +1,106 @@
+// The log dialog and the deletion dialog, both the platform's file-open
+// dialog started in the log directory of the net profile in force.
+#include "log/log_choice.h"
+
+#include <string_view>
+
+#include "log/message_index.h"
+#include "settings/settings_file.h"
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+#include "shell/list_window.h"
+
+namespace velna {
+
+namespace {
+
+constexpr char kLogFilter[] =
+    "Log Files(*.log)\0*.log\0Text Files(*.txt)\0*.txt\0All Files(*.*)\0*.*\0";
+constexpr char kDeleteFilter[] =
+    "Log Files(*.log)\0*.log\0Text Files(*.txt)\0*.txt\0Text Files(*.up)\0*.up\0"
+    "All Files(*.*)\0*.*\0";
+constexpr char kDialogTitle[] = "ファイルの選択";
+
+template <std::size_t P, std::size_t T>
+BOOL RunFileDialog(HWND window, const char* filter, char (&path)[P], char (&title)[T],
+                   const char* default_extension) {
+  OPENFILENAME request;
+  request.hwndOwner = window;
+  request.lpstrFilter = filter;
+  request.nFilterIndex = 1;
+  request.lpstrFile = path;
+  request.nMaxFile = P;
+  request.lpstrFileTitle = title;
+  request.nMaxFileTitle = T;
+  request.lpstrInitialDir = App.ActiveProfile.LogDir;
+  request.lpstrTitle = kDialogTitle;
+  request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  request.lpstrDefExt = default_extension;
+  return GetOpenFileName(&request);
+}
+
+// "翠灯 （LOG： HANDLE）": at most 51 bytes.
+void SetLogTitle(HWND window) {
+  char title[52];
+  wsprintf(title, "翠灯 （%s： %s）", App.LogTitle, App.ActiveProfile.HANDLE);
+  SetWindowText(window, title);
+}
+
+}  // namespace
+
+BOOL ChooseLogFile(HWND window) {
+  char saved_path[sizeof App.LogPath];
+  char saved_title[sizeof App.LogTitle];
+  CopyText(saved_path, TextOf(App.LogPath));
+  CopyText(saved_title, TextOf(App.LogTitle));
+  App.LogPath[0] = '\0';
+  // The directory is handed over without its trailing separator; the root
+  // directory keeps it.
+  std::string_view dir = TextOf(App.ActiveProfile.LogDir);
+  if (dir.size() > 1 && dir.back() == '/') App.ActiveProfile.LogDir[dir.size() - 1] = '\0';
+  const BOOL chosen = RunFileDialog(window, kLogFilter, App.LogPath, App.LogTitle, "log");
+  if (!chosen) {
+    CopyText(App.LogPath, TextOf(saved_path));
+    CopyText(App.LogTitle, TextOf(saved_title));
+  }
+  return chosen;
+}
+
+void OpenLog(HWND window) {
+  if (!IndexTablesReady()) {
+    MessageBox(window, "索引の領域が確保できなかったため、ログを開けません。", "Index Alloc Error", MB_OK);
+    return;
+  }
+  if (!ChooseLogFile(window)) return;
+  const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  ShowCursor(TRUE);
+  ResetMessageList();
+  BuildMessageIndex(window);
+  SelectNetProfile();
+  SetLogTitle(window);
+  FillMessageList();
+  App.MarkCount = 0;
+  for (std::int16_t& mark : App.Marks) mark = -1;
+  App.CurMsg = -1;
+  ShowCursor(FALSE);
+  SetCursor(previous);
+}
+
+BOOL ChooseFileToDelete(HWND window) {
+  App.DeletePath[0] = '\0';
+  return RunFileDialog(window, kDeleteFilter, App.DeletePath, App.DeleteTitle, "log;up;txt");
+}
+
+int DeleteChosenFile(HWND window) {
+  OFSTRUCT info;
+  if (OpenFile(App.DeletePath, &info, OF_DELETE) == HFILE_ERROR) {
+    char text[192];
+    wsprintf(text, "ファイルを削除できませんでした。\n%s", App.DeletePath);
+    MessageBox(window, text, "Kill File", MB_OK);
+  } else {
+    MessageBox(window, "Delete File", "Kill File", MB_OK);
+  }
+  return 1;
+}
+
+}  // namespace velna

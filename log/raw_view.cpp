@@ -1,0 +1,82 @@
+// Reads the whole log line by line on every paint and draws the lines of
+// each stretch: from a "USERID" line up to the next "MAIN" line (status
+// view), or from a one-line board line up to the next other board line or
+// "MAIN" line (one-line board view).
+#include "log/raw_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "log/message_index.h"
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+
+namespace velna {
+
+namespace {
+
+bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() && line.substr(0, prefix.size()) == prefix;
+}
+
+// Whether a line starts, ends or keeps up a stretch of the view.
+bool NextShowing(std::string_view line, bool showing) {
+  if (App.ViewMode == 1) {
+    if (StartsWith(line, "USERID")) showing = true;
+    if (StartsWith(line, "MAIN")) showing = false;
+    return showing;
+  }
+  if (IsBoardLine(line)) return line.size() > 6 && line[6] == '#';
+  if (StartsWith(line, "MAIN")) return false;
+  return showing;
+}
+
+}  // namespace
+
+std::int16_t PaintRawView(HWND window, HDC dc) {
+  OFSTRUCT info;
+  const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
+  if (file == HFILE_ERROR) return 0;
+  const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
+  SetBkColor(dc, App.WindowColor);
+  SetTextColor(dc, App.TextColor);
+  const int pos = GetScrollPos(window, SB_VERT);
+  RECT client;
+  GetClientRect(window, &client);
+
+  char* const buf = App.LineBuf;
+  std::int64_t y = -pos;
+  std::int64_t offset = 0;
+  bool showing = false;
+  for (;;) {
+    if (offset > kMaxIndexedOffset) break;
+    const UINT count = ReadAt(file, static_cast<std::int32_t>(offset), buf);
+    if (count == 0 || count == LREAD_ERROR) break;
+    std::string_view line;
+    if (const void* lf = std::memchr(buf, '\n', count)) {
+      const auto i = static_cast<std::size_t>(static_cast<const char*>(lf) - buf);
+      line = std::string_view(buf, i > 0 ? i - 1 : 0);
+      offset += i + 1;
+    } else {
+      // A line of 256 bytes or more, or a last line without a line end: its
+      // pieces are shown as lines of their own, cut between characters.
+      std::size_t piece = CompleteLength(std::string_view(buf, count));
+      if (piece == 0) piece = count;
+      line = std::string_view(buf, piece);
+      offset += piece;
+    }
+    showing = NextShowing(line, showing);
+    if (showing) {
+      if (y < client.bottom && y > -18) TextOut(dc, 0, static_cast<int>(y), line.data(), static_cast<int>(line.size()));
+      y += App.LineHeight;
+    }
+  }
+  _lclose(file);
+  SelectObject(dc, previous_font);
+  const std::int64_t height = y + pos;
+  SetScrollRange(window, SB_VERT, 0, static_cast<int>(std::min<std::int64_t>(height, INT32_MAX)), TRUE);
+  return 1;
+}
+
+}  // namespace velna

@@ -1,0 +1,16 @@
+// The two raw views of the log: the host's status lines and the one-line
+// boards, shown as they stand in the fixed-pitch font.
+#pragma once
+
+#include <cstdint>
+
+#include "win.h"
+
+namespace velna {
+
+// Paints the view of ViewMode 1 or 2 and sets the window's vertical scroll
+// range to the view's height. Returns 0, drawing nothing, when the log
+// cannot be opened.
+std::int16_t PaintRawView(HWND window, HDC dc);
+
+}  // namespace velna

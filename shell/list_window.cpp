@@ -1,0 +1,98 @@
+// The list window procedure and the filling of its list box.
+#include "shell/list_window.h"
+
+#include <string_view>
+
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+
+namespace velna {
+
+namespace {
+
+constexpr int kListBoxId = 1;
+
+LRESULT OnCreate(HWND window, WPARAM, LPARAM) {
+  App.ListBox = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 0,
+                             100, 200, window, HMENU(kListBoxId), App.Instance, nullptr);
+  return 0;
+}
+
+LRESULT OnSize(HWND window, WPARAM, LPARAM) {
+  RECT client;
+  GetClientRect(window, &client);
+  MoveWindow(App.ListBox, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+  return 0;
+}
+
+LRESULT OnSetFocus(HWND, WPARAM, LPARAM) {
+  SetFocus(App.ListBox);
+  return 0;
+}
+
+// The list can be neither closed nor minimised.
+LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+  const WPARAM command = wParam & 0xFFF0;
+  if (command == SC_CLOSE || command == SC_MINIMIZE) return 0;
+  return DefWindowProc(window, WM_SYSCOMMAND, wParam, lParam);
+}
+
+LRESULT OnCommand(HWND, WPARAM wParam, LPARAM lParam) {
+  if (wParam == kListBoxId && HIWORD(lParam) == LBN_SELCHANGE) {
+    App.CurMsg = static_cast<std::int16_t>(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0));
+    App.ViewMode = 0;
+    InvalidateRect(App.MainWindow, nullptr, TRUE);
+  }
+  return 0;
+}
+
+struct Handler {
+  UINT message;
+  LRESULT (*handle)(HWND, WPARAM, LPARAM);
+};
+
+// message, handler
+constexpr Handler kHandlers[] = {
+    {WM_CREATE, OnCreate},         {WM_SIZE, OnSize},       {WM_SETFOCUS, OnSetFocus},
+    {WM_SYSCOMMAND, OnSysCommand}, {WM_COMMAND, OnCommand},
+};
+
+}  // namespace
+
+LRESULT SUBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  for (const Handler& handler : kHandlers) {
+    if (handler.message == message) return handler.handle(window, wParam, lParam);
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+std::string MessageListLine(int k) {
+  const std::string_view head = TextOf(App.MsgHeads[k]);
+  if (head.size() > 9 && head[0] == 'M' && head[5] == 'f' && head[9] == ' ') return std::string(head);
+  const std::string_view info = TextOf(App.MsgInfos[k]);
+  std::string line;
+  if (info.size() > 9 && info[9] == ':') {
+    line = info.substr(8, 1);
+  } else if (info.size() > 8) {
+    line = info.substr(8, 2);
+  }
+  line += ' ';
+  line += TextOf(App.MsgTitles[k]);
+  return line;
+}
+
+int FillMessageList() {
+  for (int k = 0; k < App.MsgCount; ++k) {
+    SendMessage(App.ListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MessageListLine(k).c_str()));
+  }
+  App.CurMsg = -1;
+  App.ListFilled = 1;
+  return 1;
+}
+
+int ResetMessageList() {
+  if (App.ListFilled) SendMessage(App.ListBox, LB_RESETCONTENT, 0, 0);
+  return 1;
+}
+
+}  // namespace velna

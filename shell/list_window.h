@@ -1,0 +1,19 @@
+// The "List" window: one line per message of the open log in a list box
+// that fills the window; choosing a line shows that message.
+#pragma once
+
+#include <string>
+
+#include "win.h"
+
+namespace velna {
+
+LRESULT SUBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The list line of message k: a mail's head text, or the board number, a
+// blank and the title.
+std::string MessageListLine(int k);
+int FillMessageList();
+int ResetMessageList();
+
+}  // namespace velna

@@ -1,0 +1,228 @@
+// The main window procedure: the dispatcher of every menu command, with the
+// common ending, the message view's own commands (previous, next, raw
+// views, Mark), painting by ViewMode, line and page scrolling, the icon
+// animation and the lock while the external editor runs.
+#include "shell/main_window.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "log/log_choice.h"
+#include "log/message_view.h"
+#include "log/raw_view.h"
+#include "settings/settings_file.h"
+#include "shell/about.h"
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+
+namespace velna {
+
+namespace {
+
+void InvalidateAll(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+void ResetScroll(HWND window) { SetScrollPos(window, SB_VERT, 0, TRUE); }
+
+// ---- Commands --------------------------------------------------------------
+
+enum class Ending { Common, InvalidateOnly, CommonThenNoMessage };
+
+void ShowAbout(HWND window) { DialogBox(App.Instance, "AboutBox", window, ABOUT); }
+
+void ShowPrevious(HWND window) {
+  if (App.CurMsg > 0) --App.CurMsg;
+  ResetScroll(window);
+}
+
+void ShowNext(HWND window) {
+  if (App.CurMsg + 1 < App.MsgCount) ++App.CurMsg;
+  ResetScroll(window);
+}
+
+void ChooseAndDeleteFile(HWND window) {
+  if (ChooseFileToDelete(window)) DeleteChosenFile(window);
+}
+
+void ShowStatusView(HWND window) {
+  ResetScroll(window);
+  App.ViewMode = 1;
+}
+
+void ShowBoardView(HWND window) {
+  ResetScroll(window);
+  App.ViewMode = 2;
+}
+
+void Mark(HWND) { ToggleMark(); }
+
+struct Command {
+  WPARAM id;
+  void (*run)(HWND);
+  Ending ending;
+};
+
+// id, operation, how the command ends
+constexpr Command kCommands[] = {
+    {100, ShowAbout, Ending::Common},
+    {102, OpenLog, Ending::Common},
+    {103, ShowPrevious, Ending::Common},
+    {104, ShowNext, Ending::Common},
+    {106, ChooseAndDeleteFile, Ending::CommonThenNoMessage},
+    {109, ShowStatusView, Ending::InvalidateOnly},
+    {110, ShowBoardView, Ending::InvalidateOnly},
+    {116, Mark, Ending::InvalidateOnly},
+};
+
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+  for (const Command& command : kCommands) {
+    if (command.id != wParam) continue;
+    if (command.id == 116 && App.CurMsg == -1) return 0;
+    command.run(window);
+    if (command.ending != Ending::InvalidateOnly) App.ViewMode = 0;
+    InvalidateAll(window);
+    if (command.ending == Ending::CommonThenNoMessage) App.CurMsg = -1;
+    return 0;
+  }
+  return DefWindowProc(window, WM_COMMAND, wParam, lParam);
+}
+
+// ---- Messages --------------------------------------------------------------
+
+LRESULT OnCreate(HWND window, WPARAM, LPARAM) {
+  LoadStartLogDir();
+  LoadQuoteHeader();
+  const HDC dc = GetDC(window);
+  TEXTMETRIC metrics;
+  GetTextMetrics(dc, &metrics);
+  App.LineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+  ReleaseDC(window, dc);
+  return 0;
+}
+
+LRESULT OnSize(HWND, WPARAM, LPARAM lParam) {
+  App.ClientHeight = HIWORD(lParam);
+  return 0;
+}
+
+LRESULT OnTimer(HWND window, WPARAM, LPARAM) {
+  if (App.FrameIcon) DestroyIcon(App.FrameIcon);
+  if (App.IconToggle) {
+    App.IconToggle = 0;
+    CopyText(App.FrameIconName, "FIRE");
+  } else {
+    App.IconToggle = 1;
+    CopyText(App.FrameIconName, "FIRE2");
+  }
+  App.FrameIcon = LoadIcon(App.Instance, App.FrameIconName);
+  SetClassWord(window, GCW_HICON, App.FrameIcon.value);
+  FlashWindow(window, FALSE);
+  return 0;
+}
+
+LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  if (App.ViewMode == 0) {
+    if (App.CurMsg != -1) PaintMessage(window, dc);
+    SetScrollRange(window, SB_VERT, 0, App.ViewHeight, TRUE);
+  } else if (App.ViewMode == 1 || App.ViewMode == 2) {
+    const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    ShowCursor(TRUE);
+    PaintRawView(window, dc);
+    ShowCursor(FALSE);
+    SetCursor(previous);
+  }
+  EndPaint(window, &paint);
+  return 0;
+}
+
+LRESULT OnVScroll(HWND window, WPARAM wParam, LPARAM) {
+  const int position = GetScrollPos(window, SB_VERT);
+  const auto next = ScrolledPosition(position, wParam);
+  if (!next) return 0;
+  SetScrollPos(window, SB_VERT, *next, TRUE);
+  InvalidateAll(window);
+  return 0;
+}
+
+LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
+  if (App.FrameIcon) {
+    DestroyIcon(App.FrameIcon);
+    App.FrameIcon = nullptr;
+  }
+  PostQuitMessage(0);
+  return 0;
+}
+
+struct Handler {
+  UINT message;
+  LRESULT (*handle)(HWND, WPARAM, LPARAM);
+};
+
+// message, handler
+constexpr Handler kHandlers[] = {
+    {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_TIMER, OnTimer},     {WM_COMMAND, OnCommand},
+    {WM_PAINT, OnPaint},     {WM_VSCROLL, OnVScroll}, {WM_DESTROY, OnDestroy},
+};
+
+}  // namespace
+
+std::optional<int> ScrolledPosition(int position, WPARAM code) {
+  switch (code) {
+    case SB_LINEUP:
+      return position - App.LineHeight;
+    case SB_LINEDOWN:
+      return position + App.LineHeight;
+    case SB_PAGEUP: {
+      const int q = position - App.ClientHeight;
+      return q > 0 ? q + App.LineHeight : q;
+    }
+    case SB_PAGEDOWN: {
+      const int q = position + App.ClientHeight;
+      return q < App.ViewHeight ? q - App.LineHeight : q;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+void ToggleMark() {
+  if (App.CurMsg == -1) return;
+  bool found = false;
+  for (std::int16_t& mark : App.Marks) {
+    if (mark == App.CurMsg) {
+      mark = -1;
+      found = true;
+    }
+  }
+  if (!found) {
+    if (App.MarkCount < kMaxMarks) {
+      ++App.MarkCount;
+      App.Marks[App.MarkCount - 1] = App.CurMsg;
+      App.MarkLines[App.MarkCount - 1] = App.BodyLines;
+    }
+    return;
+  }
+  --App.MarkCount;
+  for (int pass = 0; pass < kMaxMarks; ++pass) {
+    for (int i = 0; i < kMaxMarks - 1; ++i) {
+      if (App.Marks[i] == -1) {
+        std::swap(App.Marks[i], App.Marks[i + 1]);
+        std::swap(App.MarkLines[i], App.MarkLines[i + 1]);
+      }
+    }
+  }
+}
+
+LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (App.EditorBusy && message != WM_TIMER) {
+    if (message == WM_QUERYOPEN || message == WM_CLOSE) return 0;
+    return DefWindowProc(window, message, wParam, lParam);
+  }
+  for (const Handler& handler : kHandlers) {
+    if (handler.message == message) return handler.handle(window, wParam, lParam);
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace velna

@@ -1,0 +1,19 @@
+// The main window: its procedure, the Mark command and the scroll steps.
+#pragma once
+
+#include <optional>
+
+#include "win.h"
+
+namespace velna {
+
+LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Marks or unmarks CurMsg (at most five marks, kept in marking order).
+void ToggleMark();
+
+// The scroll position after a line or page step from `position`; none for
+// the other scroll codes (the thumb does not move the view).
+std::optional<int> ScrolledPosition(int position, WPARAM code);
+
+}  // namespace velna
