@@ -1,0 +1,227 @@
+// The "BUTTON" control, push buttons: the pressed state while the mouse or
+// the Space key holds it, BN_CLICKED on release, the default frame that the
+// dialog manager moves, and the rounded bevel of the classic look.
+#include "user/button.h"
+
+#include <memory>
+
+#include "gfx/gfx.h"
+#include "user/controls.h"
+#include "user/user_internal.h"
+
+namespace plat::user {
+
+namespace {
+
+inline constexpr LRESULT kStatePushed = 0x0004;
+inline constexpr LRESULT kStateFocus = 0x0008;
+
+struct Button {
+  DWORD type = BS_PUSHBUTTON;
+  bool pushed = false;  // drawn pressed
+  bool mouse_held = false;
+  bool space_held = false;
+  bool focused = false;
+};
+
+Button* button_of(HWND window) { return window_state_as<Button>(window); }
+
+bool is_default(const Button& button) { return button.type == BS_DEFPUSHBUTTON; }
+
+bool inside_client(HWND window, LPARAM lParam) {
+  RECT client;
+  GetClientRect(window, &client);
+  const int x = static_cast<short>(LOWORD(lParam));
+  const int y = static_cast<short>(HIWORD(lParam));
+  return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
+}
+
+void set_pushed(HWND window, Button& button, bool pushed) {
+  if (button.pushed == pushed) return;
+  button.pushed = pushed;
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+LRESULT on_create(HWND window) {
+  auto button = std::make_shared<Button>();
+  button->type = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F;
+  set_window_state(window, button);
+  return 0;
+}
+
+void on_button_down(HWND window, Button& button) {
+  if (GetFocus() != window) SetFocus(window);
+  button.mouse_held = true;
+  SetCapture(window);
+  set_pushed(window, button, true);
+}
+
+void on_mouse_move(HWND window, Button& button, LPARAM lParam) {
+  if (button.mouse_held) set_pushed(window, button, inside_client(window, lParam));
+}
+
+// The notification goes last: the parent may destroy the button.
+void on_button_up(HWND window, Button& button, LPARAM lParam) {
+  if (!button.mouse_held) return;
+  button.mouse_held = false;
+  ReleaseCapture();
+  set_pushed(window, button, false);
+  if (inside_client(window, lParam)) notify_parent(window, BN_CLICKED);
+}
+
+void on_key_down(HWND window, Button& button, WPARAM key) {
+  if (key != VK_SPACE || button.mouse_held) return;
+  button.space_held = true;
+  set_pushed(window, button, true);
+}
+
+void on_key_up(HWND window, Button& button, WPARAM key) {
+  if (key != VK_SPACE || !button.space_held) return;
+  button.space_held = false;
+  set_pushed(window, button, false);
+  notify_parent(window, BN_CLICKED);
+}
+
+void on_focus(HWND window, Button& button, bool focused) {
+  button.focused = focused;
+  if (!focused) {
+    button.space_held = false;
+    button.pushed = button.mouse_held;
+  }
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+LRESULT on_set_style(HWND window, Button& button, WPARAM style, LPARAM redraw) {
+  button.type = static_cast<DWORD>(style) & 0x0F;
+  if (redraw) InvalidateRect(window, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT on_set_state(HWND window, Button& button, WPARAM pushed) {
+  set_pushed(window, button, pushed != 0);
+  return 0;
+}
+
+LRESULT on_get_state(const Button& button) {
+  return (button.pushed ? kStatePushed : 0) | (button.focused ? kStateFocus : 0);
+}
+
+LRESULT on_set_text(HWND window, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(window, WM_SETTEXT, wParam, lParam);
+  InvalidateRect(window, nullptr, FALSE);
+  return result;
+}
+
+// The black outline with its corner pixels left out, one or two pixels thick.
+void draw_rounded_frame(gfx::Surface& s, const RECT& r, const RECT& clip, int thickness) {
+  for (int i = 0; i < thickness; ++i) {
+    const int inset = i;
+    const int cut = i == 0 ? 1 : 0;  // only the outermost ring is rounded
+    gfx::draw_hline(s, r.left + inset + cut, r.right - inset - cut, r.top + inset, clip,
+                    gfx::kDarkFrame);
+    gfx::draw_hline(s, r.left + inset + cut, r.right - inset - cut, r.bottom - 1 - inset, clip,
+                    gfx::kDarkFrame);
+    gfx::draw_vline(s, r.left + inset, r.top + inset + cut, r.bottom - inset - cut, clip,
+                    gfx::kDarkFrame);
+    gfx::draw_vline(s, r.right - 1 - inset, r.top + inset + cut, r.bottom - inset - cut, clip,
+                    gfx::kDarkFrame);
+  }
+}
+
+void draw_face(const gdi::DcTarget& target, const Button& button, const RECT& client) {
+  const RECT outer = surface_rect(target, client);
+  const int frame = is_default(button) ? 2 : 1;
+  draw_rounded_frame(*target.surface, outer, target.clip, frame);
+  const RECT inner{outer.left + frame, outer.top + frame, outer.right - frame,
+                   outer.bottom - frame};
+  if (button.pushed) {
+    gfx::draw_hline(*target.surface, inner.left, inner.right, inner.top, target.clip, gfx::kShadow);
+    gfx::draw_vline(*target.surface, inner.left, inner.top, inner.bottom, target.clip,
+                    gfx::kShadow);
+  } else {
+    gfx::draw_bevel(*target.surface, inner, target.clip, true, 2);
+  }
+}
+
+void on_paint(HWND window, const Button& button) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  const HBRUSH face = control_colors(window, dc, CTLCOLOR_BTN);
+  const int frame = is_default(button) ? 2 : 1;
+  const RECT inside{client.left + frame, client.top + frame, client.right - frame,
+                    client.bottom - frame};
+  FillRect(dc, &inside, face);
+  gdi::DcTarget* target = gdi::dc_target(dc);
+  if (target && target->surface) draw_face(*target, button, client);
+
+  std::string raw(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+  raw.resize(
+      static_cast<std::size_t>(GetWindowText(window, raw.data(), static_cast<int>(raw.size()))));
+  const MnemonicText label = resolve_mnemonic(raw);
+  const int width = gfx::text_width(label.text);
+  const int shift = button.pushed ? 1 : 0;
+  const int x = client.left + (client.right - client.left - width) / 2 + shift;
+  const int y = client.top + (client.bottom - client.top - gfx::kFontHeight) / 2 + shift;
+  SetBkMode(dc, TRANSPARENT);
+  if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  draw_mnemonic_text(dc, x, y, label);
+  if (button.focused && target && target->surface) {
+    const RECT around{x - 2, y, x + width + 2, y + gfx::kFontHeight};
+    gfx::draw_focus_rect(*target->surface, surface_rect(*target, around), target->clip);
+  }
+  EndPaint(window, &paint);
+}
+
+}  // namespace
+
+LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) return on_create(window);
+  Button* button = button_of(window);
+  if (!button) return DefWindowProc(window, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT:
+      on_paint(window, *button);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      on_button_down(window, *button);
+      return 0;
+    case WM_MOUSEMOVE:
+      on_mouse_move(window, *button, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      on_button_up(window, *button, lParam);
+      return 0;
+    case WM_KEYDOWN:
+      on_key_down(window, *button, wParam);
+      return 0;
+    case WM_KEYUP:
+      on_key_up(window, *button, wParam);
+      return 0;
+    case WM_SETFOCUS:
+      on_focus(window, *button, true);
+      return 0;
+    case WM_KILLFOCUS:
+      on_focus(window, *button, false);
+      return 0;
+    case WM_ENABLE:
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON | (is_default(*button) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_SETTEXT:
+      return on_set_text(window, wParam, lParam);
+    case BM_SETSTYLE:
+      return on_set_style(window, *button, wParam, lParam);
+    case BM_SETSTATE:
+      return on_set_state(window, *button, wParam);
+    case BM_GETSTATE:
+      return on_get_state(*button);
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace plat::user

@@ -1,0 +1,10 @@
+// The "EDIT" control: its window procedure.
+#pragma once
+
+#include "user/user.h"
+
+namespace plat::user {
+
+LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace plat::user

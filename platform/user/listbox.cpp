@@ -1,0 +1,395 @@
+// The "LISTBOX" control: a thin window procedure over ListModel, with the
+// mouse, keyboard and scroll handling, the LB_ messages and the painting of
+// the visible rows.
+#include "user/listbox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "gfx/gfx.h"
+#include "user/controls.h"
+#include "user/listbox_model.h"
+#include "user/user_internal.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr int kItemHeight = gfx::kFontHeight;
+constexpr int kTextIndent = 2;
+constexpr int kWheelLines = 3;
+
+struct ListBox {
+  ListModel model;
+  DWORD style = 0;
+  bool focused = false;
+  bool tracking = false;  // the left button is held on a single-selection list
+};
+
+ListBox* list_of(HWND window) { return window_state_as<ListBox>(window); }
+
+// Indexes travel in 16-bit words; -1 arrives as 0xFFFF.
+int index_arg(std::uintmax_t value) { return static_cast<short>(LOWORD(value)); }
+
+int visible_rows(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  return std::max(1, (client.bottom - client.top) / kItemHeight);
+}
+
+void update_scroll_bar(HWND window, const ListBox& list) {
+  if (!(list.style & WS_VSCROLL)) return;
+  SetScrollRange(window, SB_VERT, 0, max_top(list.model, visible_rows(window)), FALSE);
+  SetScrollPos(window, SB_VERT, list.model.top, TRUE);
+}
+
+void refresh(HWND window, ListBox& list) {
+  set_top(list.model, list.model.top, visible_rows(window));
+  update_scroll_bar(window, list);
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+void notify(HWND window, const ListBox& list, WORD code) {
+  if (list.style & LBS_NOTIFY) notify_parent(window, code);
+}
+
+// After a user's change: the caret item in view, the parent told.
+void after_user_move(HWND window, ListBox& list, bool selection_changed) {
+  ensure_visible(list.model, list.model.caret, visible_rows(window));
+  refresh(window, list);
+  if (selection_changed) notify(window, list, LBN_SELCHANGE);
+}
+
+int item_at(const ListBox& list, int y) {
+  if (y < 0) return -1;
+  const int index = list.model.top + y / kItemHeight;
+  return valid_index(list.model, index) ? index : -1;
+}
+
+LRESULT on_create(HWND window) {
+  auto list = std::make_shared<ListBox>();
+  list->style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+  list->model.multiple = (list->style & LBS_MULTIPLESEL) != 0;
+  list->model.sorted = (list->style & LBS_SORT) != 0;
+  set_window_state(window, list);
+  update_scroll_bar(window, *list);
+  return 0;
+}
+
+void on_button_down(HWND window, ListBox& list, LPARAM lParam) {
+  if (GetFocus() != window) SetFocus(window);
+  const int index = item_at(list, static_cast<short>(HIWORD(lParam)));
+  if (index >= 0) after_user_move(window, list, click_item(list.model, index));
+  if (!list.model.multiple) {
+    SetCapture(window);
+    list.tracking = true;
+  }
+}
+
+void on_mouse_move(HWND window, ListBox& list, LPARAM lParam) {
+  if (!list.tracking || item_count(list.model) == 0) return;
+  // Above or below the rows the selection moves on by one, scrolling.
+  const int y = static_cast<short>(HIWORD(lParam));
+  const int rows = visible_rows(window);
+  const bool above = y < 0;
+  const bool below = y >= rows * kItemHeight;
+  int index = above ? list.model.top - 1 : below ? list.model.top + rows : item_at(list, y);
+  if (!above && !below && index < 0) return;
+  index = std::clamp(index, 0, item_count(list.model) - 1);
+  after_user_move(window, list, move_caret_to(list.model, index));
+}
+
+void on_button_up(ListBox& list) {
+  if (!list.tracking) return;
+  list.tracking = false;
+  ReleaseCapture();
+}
+
+void on_double_click(HWND window, ListBox& list, LPARAM lParam) {
+  const int index = item_at(list, static_cast<short>(HIWORD(lParam)));
+  if (!list.model.multiple && index >= 0) {
+    after_user_move(window, list, click_item(list.model, index));
+  }
+  if (index >= 0) notify(window, list, LBN_DBLCLK);
+}
+
+void on_key(HWND window, ListBox& list, WPARAM key) {
+  const int rows = visible_rows(window);
+  const int count = item_count(list.model);
+  bool changed = false;
+  switch (key) {
+    case VK_UP:
+      changed = move_caret_by(list.model, -1);
+      break;
+    case VK_DOWN:
+      changed = move_caret_by(list.model, 1);
+      break;
+    case VK_PRIOR:
+      changed = move_caret_by(list.model, -(rows - 1 > 0 ? rows - 1 : 1));
+      break;
+    case VK_NEXT:
+      changed = move_caret_by(list.model, rows - 1 > 0 ? rows - 1 : 1);
+      break;
+    case VK_HOME:
+      changed = move_caret_to(list.model, 0);
+      break;
+    case VK_END:
+      changed = move_caret_to(list.model, count - 1);
+      break;
+    case VK_SPACE:
+      changed = toggle_caret(list.model);
+      break;
+    default:
+      return;
+  }
+  after_user_move(window, list, changed);
+}
+
+void on_vscroll(HWND window, ListBox& list, WPARAM code, LPARAM lParam) {
+  const int rows = visible_rows(window);
+  int top = list.model.top;
+  switch (LOWORD(code)) {
+    case SB_LINEUP:
+      --top;
+      break;
+    case SB_LINEDOWN:
+      ++top;
+      break;
+    case SB_PAGEUP:
+      top -= rows;
+      break;
+    case SB_PAGEDOWN:
+      top += rows;
+      break;
+    case SB_TOP:
+      top = 0;
+      break;
+    case SB_BOTTOM:
+      top = max_top(list.model, rows);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      top = static_cast<short>(LOWORD(lParam));
+      break;
+    default:
+      return;
+  }
+  set_top(list.model, top, rows);
+  refresh(window, list);
+}
+
+void on_wheel(HWND window, ListBox& list, WPARAM wParam) {
+  const auto notches = static_cast<int>(static_cast<std::intptr_t>(wParam));
+  set_top(list.model, list.model.top - notches * kWheelLines, visible_rows(window));
+  refresh(window, list);
+}
+
+LRESULT on_add(HWND window, ListBox& list, LPARAM text) {
+  const int index = add_item(list.model, reinterpret_cast<LPCSTR>(text));
+  if (index < 0) return LB_ERRSPACE;
+  refresh(window, list);
+  return index;
+}
+
+LRESULT on_insert(HWND window, ListBox& list, WPARAM where, LPARAM text) {
+  const int wanted = index_arg(where);
+  if (wanted > item_count(list.model)) return LB_ERR;
+  const int index = insert_item(list.model, wanted, reinterpret_cast<LPCSTR>(text));
+  if (index < 0) return LB_ERRSPACE;
+  refresh(window, list);
+  return index;
+}
+
+LRESULT on_delete(HWND window, ListBox& list, WPARAM index) {
+  if (!delete_item(list.model, index_arg(index))) return LB_ERR;
+  refresh(window, list);
+  return item_count(list.model);
+}
+
+LRESULT on_reset(HWND window, ListBox& list) {
+  clear_items(list.model);
+  refresh(window, list);
+  return LB_OKAY;
+}
+
+LRESULT on_set_sel(HWND window, ListBox& list, WPARAM on, LPARAM index) {
+  if (!set_selected(list.model, index_arg(index), on != 0)) return LB_ERR;
+  if (index_arg(index) >= 0) list.model.caret = index_arg(index);
+  InvalidateRect(window, nullptr, FALSE);
+  return LB_OKAY;
+}
+
+LRESULT on_set_cur_sel(HWND window, ListBox& list, WPARAM index) {
+  const int wanted = index_arg(index);
+  if (!set_current(list.model, wanted)) return LB_ERR;
+  ensure_visible(list.model, wanted, visible_rows(window));
+  refresh(window, list);
+  return wanted < 0 ? LB_ERR : wanted;
+}
+
+LRESULT on_get_sel(const ListBox& list, WPARAM index) {
+  const int i = index_arg(index);
+  if (!valid_index(list.model, i)) return LB_ERR;
+  return is_selected(list.model, i) ? 1 : 0;
+}
+
+LRESULT on_get_cur_sel(const ListBox& list) {
+  const int current = current_selection(list.model);
+  return current < 0 ? LB_ERR : current;
+}
+
+LRESULT on_get_text(const ListBox& list, WPARAM index, LPARAM buffer) {
+  const int i = index_arg(index);
+  if (!valid_index(list.model, i) || buffer == 0) return LB_ERR;
+  const std::string& item = list.model.items[i];
+  std::memcpy(reinterpret_cast<char*>(buffer), item.c_str(), item.size() + 1);
+  return static_cast<LRESULT>(item.size());
+}
+
+LRESULT on_get_text_length(const ListBox& list, WPARAM index) {
+  const int i = index_arg(index);
+  return valid_index(list.model, i) ? static_cast<LRESULT>(list.model.items[i].size()) : LB_ERR;
+}
+
+LRESULT on_set_top(HWND window, ListBox& list, WPARAM index) {
+  const int i = index_arg(index);
+  if (!valid_index(list.model, i)) return LB_ERR;
+  set_top(list.model, i, visible_rows(window));
+  refresh(window, list);
+  return LB_OKAY;
+}
+
+LRESULT on_find(const ListBox& list, WPARAM start, LPARAM prefix) {
+  if (prefix == 0) return LB_ERR;
+  const int found = find_prefix(list.model, index_arg(start), reinterpret_cast<LPCSTR>(prefix));
+  return found < 0 ? LB_ERR : found;
+}
+
+void paint_row(HDC dc, const gdi::DcTarget& target, const ListBox& list, int index, const RECT& row,
+               COLORREF text, COLORREF back) {
+  const bool selected = is_selected(list.model, index);
+  if (selected) {
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    if (target.surface) {
+      gfx::fill_rect(*target.surface, surface_rect(target, row), target.clip,
+                     gfx::pixel_of(highlight));
+    }
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    SetBkColor(dc, highlight);
+  } else {
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+  }
+  const std::string& item = list.model.items[index];
+  TextOut(dc, row.left + kTextIndent, row.top, item.c_str(), static_cast<int>(item.size()));
+  if (list.focused && index == list.model.caret && target.surface) {
+    gfx::draw_focus_rect(*target.surface, surface_rect(target, row), target.clip);
+  }
+}
+
+void on_paint(HWND window, const ListBox& list) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  const HBRUSH background = control_colors(window, dc, CTLCOLOR_LISTBOX);
+  const COLORREF text = GetTextColor(dc);
+  const COLORREF back = GetBkColor(dc);
+  FillRect(dc, &client, background);
+  if (const gdi::DcTarget* target = gdi::dc_target(dc)) {
+    // Only the rows in view are drawn, however long the list is.
+    const int last = std::min(item_count(list.model),
+                              list.model.top + (client.bottom - client.top) / kItemHeight + 1);
+    for (int index = list.model.top; index < last; ++index) {
+      const int y = client.top + (index - list.model.top) * kItemHeight;
+      paint_row(dc, *target, list, index, RECT{client.left, y, client.right, y + kItemHeight}, text,
+                back);
+    }
+  }
+  EndPaint(window, &paint);
+}
+
+void on_focus(HWND window, ListBox& list, bool focused) {
+  list.focused = focused;
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+}  // namespace
+
+LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) return on_create(window);
+  ListBox* list = list_of(window);
+  if (!list) return DefWindowProc(window, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT:
+      on_paint(window, *list);
+      return 0;
+    case WM_SIZE:
+      refresh(window, *list);
+      return 0;
+    case WM_SETFOCUS:
+      on_focus(window, *list, true);
+      return 0;
+    case WM_KILLFOCUS:
+      on_focus(window, *list, false);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+      on_button_down(window, *list, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      on_mouse_move(window, *list, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      on_button_up(*list);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      on_double_click(window, *list, lParam);
+      return 0;
+    case WM_KEYDOWN:
+      on_key(window, *list, wParam);
+      return 0;
+    case WM_VSCROLL:
+      on_vscroll(window, *list, wParam, lParam);
+      return 0;
+    case WM_MOUSEWHEEL:
+      on_wheel(window, *list, wParam);
+      return 0;
+    case LB_ADDSTRING:
+      return on_add(window, *list, lParam);
+    case LB_INSERTSTRING:
+      return on_insert(window, *list, wParam, lParam);
+    case LB_DELETESTRING:
+      return on_delete(window, *list, wParam);
+    case LB_RESETCONTENT:
+      return on_reset(window, *list);
+    case LB_SETSEL:
+      return on_set_sel(window, *list, wParam, lParam);
+    case LB_SETCURSEL:
+      return on_set_cur_sel(window, *list, wParam);
+    case LB_GETSEL:
+      return on_get_sel(*list, wParam);
+    case LB_GETCURSEL:
+      return on_get_cur_sel(*list);
+    case LB_GETCOUNT:
+      return item_count(list->model);
+    case LB_GETTEXT:
+      return on_get_text(*list, wParam, lParam);
+    case LB_GETTEXTLEN:
+      return on_get_text_length(*list, wParam);
+    case LB_GETTOPINDEX:
+      return list->model.top;
+    case LB_SETTOPINDEX:
+      return on_set_top(window, *list, wParam);
+    case LB_FINDSTRING:
+      return on_find(*list, wParam, lParam);
+    case LB_GETSELCOUNT:
+      return list->model.multiple ? selected_count(list->model) : LB_ERR;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace plat::user
