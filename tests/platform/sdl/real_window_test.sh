@@ -65,7 +65,12 @@ wait_for() {
   fail "the probe never printed '$1'"
 }
 
-"$probe" 600 480 >"$out/events.txt" 2>"$out/stderr.txt" &
+# In a sanitizer build the leak check stays off for the probe: SDL_Quit
+# unloads the host's X and GL libraries, whose own allocations then show as
+# leaks of unknown modules that no suppression can name. Address and
+# undefined-behaviour checks stay on.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$probe" 600 480 >"$out/events.txt" 2>"$out/stderr.txt" &
 probe_pid=$!
 wait_for "ready 600 480"
 
