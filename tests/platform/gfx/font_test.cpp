@@ -2,6 +2,7 @@
 // the unifont glyphs of the code points those codes stand for, and bytes that
 // are not characters must show as boxes of 8 pixels each.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <fstream>
 #include <map>
@@ -96,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                     GlyphCase{"A", 0x0041, 8},
                     // ―: trail byte 0x5C, and an 8-wide source glyph in a 16 cell
                     GlyphCase{"\x81\x5c", 0x2015, 16},
-                    GlyphCase{"\x81\x60", 0xFF5E, 16}));  // ～ (CP932 maps to U+FF5E)
+                    GlyphCase{"\x81\x60", 0xFF5E, 16},    // ～ (CP932 maps to U+FF5E)
+                    GlyphCase{"\x9f\xfc", 0x6ECC, 16},    // last code of the low lead range
+                    GlyphCase{"\xe0\x40", 0x6F3E, 16},    // first code of the high lead range
+                    GlyphCase{"\xea\xa4", 0x7199, 16},    // last JIS X 0208 kanji
+                    GlyphCase{"\xfa\x40", 0x2170, 16}));  // ⅰ, an extension of the code page
 
 TEST(FontBox, EveryBadByteIsOneVisibleBox) {
   const Surface box = render("\x80", 8);
@@ -139,6 +144,46 @@ TEST(FontBox, WellFormedPairWithoutGlyphShowsABoxPerByte) {
   for (const char* pair : {"\x85\x40", "\xf0\x40"}) {
     EXPECT_EQ(plat::gfx::text_width(pair), 16);
     EXPECT_EQ(render(pair, 16).pixels, render("\x80\x80", 16).pixels);
+  }
+}
+
+// Every pair that glibc maps outside the private use area has a glyph; every
+// other well-formed pair draws as two boxes. Likewise every single-byte
+// character.
+TEST(FontTable, CoversEveryMappedCode) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  const auto boxes = render("\x80\x80", 16).pixels;
+  int mapped = 0;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      unsigned char out[8];
+      char* in_ptr = in;
+      char* out_ptr = reinterpret_cast<char*>(out);
+      std::size_t in_left = 2, out_left = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      const bool converted =
+          iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) &&
+          out_left == sizeof out - 4;
+      const unsigned cp = out[0] | (out[1] << 8) | (out[2] << 16);
+      const bool has_glyph = converted && !(cp >= 0xE000 && cp <= 0xF8FF);
+      mapped += has_glyph;
+      const std::string_view pair(in, 2);
+      ASSERT_EQ(plat::gfx::text_width(pair), 16);
+      ASSERT_EQ(render(pair, 16).pixels == boxes, !has_glyph) << std::hex << lead << trail;
+    }
+  }
+  iconv_close(cd);
+  EXPECT_GT(mapped, 7000);
+
+  const auto box = render("\x80", 8).pixels;
+  for (int b = 0x20; b <= 0xDF; ++b) {
+    const char c = static_cast<char>(b);
+    const bool character = b <= 0x7E || b >= 0xA1;
+    ASSERT_EQ(render(std::string_view(&c, 1), 8).pixels == box, !character) << std::hex << b;
   }
 }
 
