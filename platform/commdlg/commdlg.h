@@ -33,5 +33,10 @@ struct OPENFILENAME {
   LPARAM lCustData = 0;
 };
 
+// CommDlgExtendedError: 0 after a cancel, else why the dialog failed.
+inline constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+inline constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;
+inline constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+
 BOOL GetOpenFileName(OPENFILENAME* request);
 DWORD CommDlgExtendedError();
