@@ -1,0 +1,201 @@
+// End to end: the real binary on the headless screen, driven by scripts as
+// a person would drive it: opening a log through the file dialog, stepping
+// through messages, marking, scrolling, the raw views, the About box,
+// deleting a file and the list window's refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_velna.h"
+
+namespace velna::e2e {
+namespace {
+
+const std::string kMain = "\"翠灯 （QN0101.LOG： 翠風）\"";
+
+class ReadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + dir.path().string() +
+                                   "/up.txt\nLogDir=" + dir.path().string() + "/\n");
+    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  }
+  ProgramDir::Result RunOk(const std::string& script) {
+    const ProgramDir::Result result = dir.Run(script);
+    EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+    return result;
+  }
+  static std::string OpenLog(const std::string& name) {
+    return "menu ログファイル/ログの選択\ntype " + name + "\nkey Enter\n";
+  }
+  ProgramDir dir;
+};
+
+TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
+  RunOk(OpenLog("QN0101.LOG") +
+        "dump DIR/open.json\n"
+        "select List 0\n"
+        "dump DIR/first.json\n"
+        "menu 次を見る\n"
+        "dump DIR/second.json\n"
+        "snap DIR/message.png\n");
+  const auto open = dir.Dump("open.json");
+  const auto* main = FindWindow(open, "翠灯 （QN0101.LOG： 翠風）");
+  ASSERT_NE(main, nullptr) << open.dump(1);
+  const auto* list = FindWindow(open, "List");
+  ASSERT_NE(list, nullptr);
+  const auto& box = (*list)["controls"][0];
+  EXPECT_EQ(box["class"], "LISTBOX");
+  EXPECT_EQ(box["items"], nlohmann::json({"12 今日の話題", "Mail from QN00002", "3 Re: 今日の話題"}));
+  EXPECT_TRUE(Texts(*main).empty());  // no message chosen yet
+
+  const auto first = dir.Dump("first.json");
+  EXPECT_EQ(Texts(*FindWindow(first, "翠灯 （QN0101.LOG： 翠風）")),
+            (std::vector<std::string>{"#0012 From: 翠風 (QN00001)", "Board No12 雑談 1997/01/05",
+                                      "今日の話題", "今日はいい天気でした。", "皆さんはいかがですか。",
+                                      ""}));
+  const auto second = dir.Dump("second.json");
+  const auto* mail = FindWindow(second, "翠灯 （QN0101.LOG： 翠風）");
+  const std::vector<std::string> texts = Texts(*mail);
+  ASSERT_GE(texts.size(), 4u);
+  EXPECT_EQ(texts[0], "Mail from QN00002");
+  EXPECT_EQ(texts[1], "");
+  EXPECT_EQ(texts[2], "件名: お知らせ");
+  EXPECT_EQ(texts[3], "来週の集まりのお知らせです。");
+  // The list keeps the item last chosen there.
+  EXPECT_EQ((*FindWindow(second, "List"))["controls"][0]["selected"], nlohmann::json({0}));
+}
+
+TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {
+  dir.CopyFixture("sample.log.txt", "QN0102.LOG");
+  RunOk(OpenLog("QN0101.LOG") +
+        "select List 0\n"
+        "menu Mark\n"
+        "dump DIR/marked.json\n"
+        "menu Others/通信状況を見る\n"
+        "menu Mark\n"
+        "menu 前を見る\n"
+        "dump DIR/unmarked.json\n"
+        "menu Mark\n" +
+        OpenLog("QN0102.LOG") +
+        "select List 0\n"
+        "dump DIR/reopened.json\n");
+  const auto marked = dir.Dump("marked.json");
+  const auto* main = FindWindow(marked, "翠灯 （QN0101.LOG： 翠風）");
+  ASSERT_NE(main, nullptr);
+  const auto& tag = (*main)["text"].back();
+  EXPECT_EQ(tag["s"], "Mark");
+  EXPECT_EQ(tag["fg"], nlohmann::json({255, 255, 255}));
+  EXPECT_EQ(tag["bg"], nlohmann::json({255, 0, 0}));
+  EXPECT_EQ(tag["y"], 0);
+  const int width = (*main)["rect"][2];
+  EXPECT_GT(tag["x"].get<int>(), width / 2);
+
+  // Marked again from the status view: it applied to message 0, which is
+  // shown again by the previous-message command without the tag.
+  EXPECT_NE(Texts(*FindWindow(dir.Dump("unmarked.json"), "翠灯 （QN0101.LOG： 翠風）")).back(), "Mark");
+  const auto reopened = dir.Dump("reopened.json");
+  const auto* other = FindWindow(reopened, "翠灯 （QN0102.LOG： 翠風）");
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(Texts(*other).back(), "Mark");
+}
+
+TEST_F(ReadingTest, RawViewsShowTheirStretches) {
+  RunOk(OpenLog("QN0101.LOG") +
+        "menu Others/通信状況を見る\n"
+        "dump DIR/status.json\n"
+        "snap DIR/status.png\n"
+        "menu Others/一行ボードを見る\n"
+        "dump DIR/boards.json\n"
+        "snap DIR/boards.png\n");
+  const auto status = dir.Dump("status.json");
+  EXPECT_EQ(Texts(*FindWindow(status, "翠灯 （QN0101.LOG： 翠風）")),
+            (std::vector<std::string>{"USERID: QN00001  Password:", "ようこそ 翠灯ネットへ",
+                                      "前回のログイン 1997/01/04"}));
+  const auto boards = dir.Dump("boards.json");
+  const std::vector<std::string> lines = Texts(*FindWindow(boards, "翠灯 （QN0101.LOG： 翠風）"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 7), "0001: #");
+  const auto* main = FindWindow(boards, "翠灯 （QN0101.LOG： 翠風）");
+  EXPECT_EQ((*main)["vscroll"]["max"], 16);
+}
+
+TEST_F(ReadingTest, ScrollsByLinesAndPages) {
+  std::string body;
+  for (int i = 0; i < 200; ++i) body += "body line " + std::to_string(i) + "\n";
+  dir.WriteSjis("QN0103.LOG", "top\nMessage  #0001          From: a\n" + std::string(24, ' ') +
+                                  "Board No1: x\nTitle:long\n" + body);
+  RunOk(OpenLog("QN0103.LOG") +
+        "select List 0\n"
+        "scroll \"翠灯 （QN0103.LOG： 翠風）\" linedown\n"
+        "dump DIR/line.json\n"
+        "scroll \"翠灯 （QN0103.LOG： 翠風）\" pagedown\n"
+        "dump DIR/page.json\n");
+  const auto line = dir.Dump("line.json");
+  const auto* main = FindWindow(line, "翠灯 （QN0103.LOG： 翠風）");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ((*main)["vscroll"]["pos"], 16);
+  const auto& first = (*main)["text"][0];
+  EXPECT_EQ(first["y"], -16);
+  const auto page = dir.Dump("page.json");
+  const int pos = (*FindWindow(page, "翠灯 （QN0103.LOG： 翠風）"))["vscroll"]["pos"];
+  // One page less one line: the client height.
+  EXPECT_GT(pos, 16 + 16 * 10);
+}
+
+TEST_F(ReadingTest, AboutBoxClosesEveryWay) {
+  RunOk("menu Others/About\n"
+        "dump DIR/about.json\n"
+        "button OK\n"
+        "menu Others/About\n"
+        "key Enter\n"
+        "menu Others/About\n"
+        "key Escape\n"
+        "menu Others/About\n"
+        "sys About close\n"
+        "dump DIR/closed.json\n");
+  const auto about = dir.Dump("about.json");
+  const auto* box = FindWindow(about, "About");
+  ASSERT_NE(box, nullptr) << about.dump(1);
+  EXPECT_EQ((*box)["owner"], "翠灯");
+  EXPECT_EQ(FindWindow(dir.Dump("closed.json"), "About"), nullptr);
+}
+
+TEST_F(ReadingTest, DeletesAChosenFile) {
+  dir.WriteSjis("old.up", "ew1;x;y;\n");
+  RunOk("menu ログファイル/アップログの削除\n"
+        "type old.up\n"
+        "key Enter\n"
+        "dump DIR/deleted.json\n"
+        "button OK\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "old.up"));
+  const auto deleted = dir.Dump("deleted.json");
+  const auto* box = FindWindow(deleted, "Kill File");
+  ASSERT_NE(box, nullptr) << deleted.dump(1);
+  EXPECT_EQ((*box)["controls"][0]["text"], "Delete File");
+}
+
+TEST_F(ReadingTest, TheListWindowCanBeNeitherClosedNorMinimised) {
+  RunOk("sys List close\n"
+        "sys List minimize\n"
+        "size List 300 400\n"
+        "dump DIR/list.json\n");
+  const auto list = dir.Dump("list.json");
+  const auto* window = FindWindow(list, "List");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ((*window)["state"], "normal");
+  EXPECT_EQ((*window)["owner"], "翠灯");
+  const auto& box = (*window)["controls"][0];
+  EXPECT_GT(box["rect"][2].get<int>(), 200);  // the list box fills the sized window
+}
+
+TEST_F(ReadingTest, AnUnknownMenuItemStopsTheScript) {
+  const ProgramDir::Result result = dir.Run("menu ログファイル/存在しない\n");
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_NE(result.stderr_text.find("automation:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velna::e2e

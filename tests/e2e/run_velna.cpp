@@ -1,0 +1,108 @@
+// Running the real binary for the end-to-end tests.
+#include "run_velna.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "kernel/codepage.h"
+
+namespace velna::e2e {
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string SjisCrLf(const std::string& utf8) {
+  std::string sjis;
+  EXPECT_TRUE(plat::kernel::utf8_to_cp932(utf8, sjis));
+  std::string out;
+  for (char c : sjis) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+ProgramDir::ProgramDir() {
+  char pattern[] = "/tmp/velna-e2e-XXXXXX";
+  if (!mkdtemp(pattern)) ADD_FAILURE() << "no temporary directory";
+  path_ = pattern;
+  std::filesystem::copy_file(VELNA_BINARY, path_ / "velna");
+}
+
+ProgramDir::~ProgramDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void ProgramDir::WriteSjis(const std::string& name, const std::string& utf8) const {
+  std::ofstream(path_ / name, std::ios::binary) << SjisCrLf(utf8);
+}
+
+void ProgramDir::CopyFixture(const std::string& fixture, const std::string& name) const {
+  WriteSjis(name, ReadFile(std::filesystem::path(VELNA_TEST_DATA_DIR) / fixture));
+}
+
+ProgramDir::Result ProgramDir::Run(const std::string& script) const {
+  const std::filesystem::path script_path = path_ / "script.txt";
+  std::ofstream(script_path) << ReplaceAll(script, "DIR", path_.string());
+  const std::filesystem::path err_path = path_ / "stderr.txt";
+  Result result;
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("VELNA_SCREEN", "headless", 1);
+    setenv("VELNA_SCRIPT", script_path.c_str(), 1);
+    unsetenv("VELNA_SCREEN_SIZE");
+    std::freopen(err_path.c_str(), "w", stderr);
+    const std::string program = (path_ / "velna").string();
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.stderr_text = ReadFile(err_path);
+  return result;
+}
+
+nlohmann::json ProgramDir::Dump(const std::string& name) const {
+  const std::string text = ReadFile(path_ / name);
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
+const nlohmann::json* FindWindow(const nlohmann::json& dump, const std::string& title) {
+  if (!dump.contains("windows")) return nullptr;
+  for (const auto& window : dump["windows"]) {
+    if (window.value("title", "") == title) return &window;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Texts(const nlohmann::json& window) {
+  std::vector<std::string> texts;
+  if (window.contains("text")) {
+    for (const auto& run : window["text"]) texts.push_back(run.value("s", ""));
+  }
+  return texts;
+}
+
+}  // namespace velna::e2e

@@ -1,0 +1,44 @@
+// Runs the real velna binary as a person would use it: a program directory
+// of its own (the binary copied into it, with a settings file and logs), an
+// automation script on the headless screen, and the dumps it wrote.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace velna::e2e {
+
+class ProgramDir {
+ public:
+  ProgramDir();
+  ~ProgramDir();
+  ProgramDir(const ProgramDir&) = delete;
+  ProgramDir& operator=(const ProgramDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file of UTF-8 text as Shift-JIS with CR LF lines.
+  void WriteSjis(const std::string& name, const std::string& utf8) const;
+  // Copies a fixture of tests/data, turned into Shift-JIS CR LF bytes.
+  void CopyFixture(const std::string& fixture, const std::string& name) const;
+
+  struct Result {
+    int exit_code = -1;
+    std::string stderr_text;
+  };
+  // Runs the program with the script (UTF-8, one command a line); "DIR" in
+  // the script stands for the program directory.
+  Result Run(const std::string& script) const;
+  nlohmann::json Dump(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The window titled `title` in a dump, or null.
+const nlohmann::json* FindWindow(const nlohmann::json& dump, const std::string& title);
+// The texts drawn by a window's last paint, in order.
+std::vector<std::string> Texts(const nlohmann::json& window);
+
+}  // namespace velna::e2e
