@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
 #include "kernel/codepage.h"
 #include "screen/screen.h"
+#include "screen/sdl/sdl_beep.h"
 #include "screen/sdl/sdl_input_text.h"
 #include "screen/sdl/sdl_keymap.h"
 #include "screen/sdl/sdl_viewport.h"
@@ -50,6 +52,17 @@ InputEvent event_of(InputKind kind, Uint32 time_ms) {
   event.time_ms = time_ms;
   return event;
 }
+
+// SDL itself, quit after every other member is gone.
+struct SdlLibrary {
+  bool started = false;
+  SdlLibrary() = default;
+  ~SdlLibrary() {
+    if (started) SDL_Quit();
+  }
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
 
 class SdlScreen final : public Screen {
  public:
@@ -92,7 +105,7 @@ class SdlScreen final : public Screen {
 
   const int width_;
   const int height_;
-  bool sdl_started_ = false;
+  SdlLibrary sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -113,6 +126,7 @@ class SdlScreen final : public Screen {
   std::string composition_;  // the pre-edit text last delivered, CP932
   Uint16 key_mod_ = 0;       // modifier state of the latest key event
   std::deque<InputEvent> pending_;
+  sdl::Beeper beeper_;
 };
 
 SdlScreen::~SdlScreen() {
@@ -121,7 +135,6 @@ SdlScreen::~SdlScreen() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (sdl_started_) SDL_Quit();
 }
 
 bool SdlScreen::open() {
@@ -134,7 +147,7 @@ bool SdlScreen::open() {
   // A desktop program keeps the desktop's compositor running.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  sdl_started_ = true;
+  sdl_.started = true;
 
   create_window_at_fitting_scale();
   if (!window_) return false;
@@ -414,9 +427,15 @@ void SdlScreen::set_title(const std::string& sjis_title) {
   SDL_SetWindowTitle(window_, kernel::cp932_to_utf8_lossy(sjis_title).c_str());
 }
 
-// SDL has no beep of its own: the window flashes, which the host shows as a
-// request for attention.
-void SdlScreen::beep() { SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY); }
+// A tone on the host's audio output. Without one: a flash of the window,
+// which hosts show only while it lacks the focus, and the bell of the
+// terminal that started the program.
+void SdlScreen::beep() {
+  if (beeper_.play()) return;
+  SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+  std::fputs("\a", stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace
 

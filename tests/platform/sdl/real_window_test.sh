@@ -12,7 +12,7 @@ probe=$1
 closer=$2
 out=$3
 mkdir -p "$out"
-rm -f "$out"/events.txt "$out"/stderr.txt "$out"/*.png "$out"/*.rgb
+rm -f "$out"/events.txt "$out"/stderr.txt "$out"/display "$out"/*.png "$out"/*.rgb
 
 fail() {
   echo "real_window_test: $*" >&2
@@ -33,27 +33,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number that no other X server (or parallel test) holds.
+# Xvfb chooses a free display number itself and reports it on a descriptor,
+# so that parallel runs never race for one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
 display=""
-for n in $(seq 91 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    display=":$n"
-    break
-  fi
-  xvfb_pid=""
+for _ in $(seq 100); do
+  display=$(head -1 "$out/display" 2>/dev/null || true)
+  [ -n "$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$out/xvfb.log")"
+  sleep 0.05
 done
-[ -n "$display" ] || fail "no Xvfb display could start"
+[ -n "$display" ] || fail "Xvfb reported no display"
+display=":$display"
 export DISPLAY=$display
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
+# No audio output, so that the screen's beep is the terminal bell on stderr,
+# which the test counts.
+export SDL_AUDIODRIVER=none
 
 # Waits until the probe has printed exactly LINE.
 wait_for() {
@@ -121,10 +119,22 @@ xdotool key x Return Escape F12 shift+Tab Next KP_Up ctrl+Home
 # Held long enough for the X server's auto-repeat.
 xdotool keydown Down sleep 1 keyup Down
 # Text arrives only while text input is on; é and the emoji have no CP932
-# form and are refused, the others of the same typing still arrive.
+# form and are refused with a beep. xdotool types a character missing from
+# the keyboard map by remapping a key for a moment, so each character waits
+# for the previous one to arrive, and the refused ones, which print nothing
+# to wait for, are typed slowly.
 xdotool key F2
 wait_for "input on"
-xdotool type 'aé日本ｱ😀'
+xdotool type 'a'
+wait_for "text a 61"
+xdotool type --delay 300 'é'
+xdotool type '日'
+wait_for "text 日 93fa"
+xdotool type '本'
+wait_for "text 本 967b"
+xdotool type --delay 300 '😀'
+xdotool type 'ｱ'
+wait_for "text ｱ b1"
 xdotool key alt+f F3
 wait_for "input off"
 xdotool type 'b'
@@ -173,6 +183,8 @@ probe_pid=""
 [ "$status" = 0 ] || fail "the probe ended with status $status"
 
 grep -qxF "move 120 30" "$out/events.txt" || fail "no move to (120, 30)"
+bells=$(tr -cd '\a' <"$out/stderr.txt" | wc -c)
+[ "$bells" = 2 ] || fail "$bells beeps for the two refused characters"
 [ "$(grep -cxF 'keydown 40 0 repeat' "$out/events.txt")" -ge 1 ] || fail "no key repeat"
 
 expected="ready 600 480
