@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "screen/screen.h"
 #include "user/user.h"
 
 namespace plat::user {
@@ -22,8 +24,8 @@ T* window_state_as(HWND window) {
 
 // Tests: when a hook is set, MessageBox calls it instead of showing a box
 // and returns its answer. Texts are CP932.
-using MessageBoxHook = std::function<int(HWND owner, const std::string& text,
-                                         const std::string& caption, UINT type)>;
+using MessageBoxHook =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void set_message_box_hook(MessageBoxHook hook);
 
 // Sends WM_COMMAND(id, MAKELPARAM(control, code)) to the control's parent.
@@ -50,6 +52,9 @@ struct DialogItem {
   int height = 0;
 };
 
+// A dialog stands at (x, y) of its owner's client area (of the screen when
+// it has no owner); x == CW_USEDEFAULT centres it over the owner instead.
+// width and height are those of its client area.
 struct DialogTemplate {
   std::string name;
   DWORD style = 0;
@@ -65,5 +70,19 @@ struct DialogTemplate {
 // the lParam of WM_INITDIALOG. Returns the EndDialog result, -1 on failure.
 int run_dialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
                LPARAM init_param);
+
+// Loads a program's resource script (UTF-8 text; the format is described in
+// resource_script.cpp). On failure nothing is loaded and `error` names the
+// line. Scripts loaded one after another add to each other.
+bool load_resource_script(std::string_view utf8, std::string* error);
+
+// The screen the window manager draws on. Without one attached, the first
+// window-manager call takes the screen chosen from the environment.
+void attach_screen(std::unique_ptr<screen::Screen> screen);
+screen::Screen& current_screen();
+// The desktop as composed so far (automation snapshots, tests).
+const gfx::Surface& desktop_surface();
+// Composes and presents every change since the last call.
+void present_desktop();
 
 }  // namespace plat::user

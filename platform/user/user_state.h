@@ -2,9 +2,70 @@
 // platform context: nothing else in the room is mutable global state.
 #pragma once
 
+#include "user/wm.h"
+
 namespace plat::user {
 
-struct State {};
+struct Resources {
+  std::map<std::string, std::vector<MenuTemplateItem>> menus;  // by upper-case name
+  std::map<std::string, DialogTemplate> dialogs;
+  std::map<std::string, gfx::IndexedImage> icons;
+};
+
+struct State {
+  bool started = false;
+  std::unique_ptr<screen::Screen> screen;
+  gfx::Surface desktop;
+  std::vector<HWND> icon_slots;  // minimised top-level windows by slot
+  RECT desktop_dirty;
+
+  std::vector<WindowClass> classes;
+  std::map<WORD, std::unique_ptr<Window>> windows;
+  std::vector<std::unique_ptr<Window>> graveyard;
+  std::vector<HWND> zorder;  // top-level windows, topmost first
+  WORD next_window = 1;
+  int dispatch_depth = 0;
+
+  std::map<WORD, Menu> menus;
+  WORD next_menu = 1;
+  std::map<WORD, Icon> icons;
+  std::map<std::string, HICON> icon_by_name;
+  WORD next_icon = 1;
+  Resources resources;
+
+  std::deque<MSG> queue;
+  bool quit = false;
+  int quit_code = 0;
+  bool session_ended = false;
+  std::vector<Timer> timers;
+
+  HWND focus;
+  HWND active;
+  HWND capture;
+  Caret caret;
+  bool text_input = false;
+  std::string composition;
+
+  HCURSOR cursor;
+  int cursor_count = 0;
+  POINT mouse;
+  std::uint32_t mouse_buttons = 0;
+  std::uint32_t modifiers = 0;
+  bool alt_alone = false;  // Alt went down and nothing else happened since
+  HWND last_down_window;
+  LRESULT last_down_hit = HTNOWHERE;
+  POINT last_down_pos;
+  Clock::time_point last_down_time;
+
+  MenuTracker menu;
+  FrameTracker frame;
+  ScrollTracker scroll;
+
+  MessageBoxHook message_box_hook;
+  std::optional<ScriptRun> script;
+  bool trace = false;
+  Clock::time_point last_reap;
+};
 
 State& state();
 // A fresh state (tests). Destructors of State members must not call back

@@ -1,0 +1,635 @@
+// Automation scripts: each command runs when the program is idle and turns
+// into the input events a person would produce (clicks on menus, buttons,
+// caption and scroll bars, key presses, committed text), one event per idle
+// moment so that every event meets the state the previous one left. After
+// the last command of VELNA_SCRIPT the session ends as a logoff would.
+#include "automation/automation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "kernel/codepage.h"
+#include "kernel/process.h"
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+struct ScriptError {};
+
+using screen::InputEvent;
+using screen::InputKind;
+
+ScriptRun& run() { return *state().script; }
+
+[[noreturn]] void fail(const std::string& reason) {
+  ScriptRun& r = run();
+  const std::string message = std::to_string(r.step_line) + ": " + reason;
+  if (r.in_process) {
+    r.error = message;
+    r.finished = true;
+    throw ScriptError{};
+  }
+  std::fprintf(stderr, "automation: %s\n", message.c_str());
+  std::fflush(stderr);
+  std::exit(3);
+}
+
+POINT center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+void add_event(const InputEvent& e) {
+  run().steps.push_back([e] { route_input(e); });
+}
+
+InputEvent mouse_event(InputKind kind, POINT p) {
+  InputEvent e;
+  e.kind = kind;
+  e.x = p.x;
+  e.y = p.y;
+  e.button = kind == InputKind::MouseMove ? 0 : 1;
+  return e;
+}
+
+void add_click(POINT p, int clicks = 1) {
+  add_event(mouse_event(InputKind::MouseMove, p));
+  for (int i = 0; i < clicks; ++i) {
+    add_event(mouse_event(InputKind::MouseDown, p));
+    add_event(mouse_event(InputKind::MouseUp, p));
+  }
+}
+
+// Steps made while a step runs go before the rest of the command.
+void then(std::function<void()> step) { run().steps.push_front(std::move(step)); }
+
+void click_now(POINT p) {
+  std::deque<std::function<void()>> mine;
+  mine.push_back([p] { route_input(mouse_event(InputKind::MouseMove, p)); });
+  mine.push_back([p] { route_input(mouse_event(InputKind::MouseDown, p)); });
+  mine.push_back([p] { route_input(mouse_event(InputKind::MouseUp, p)); });
+  for (auto it = mine.rbegin(); it != mine.rend(); ++it) then(*it);
+}
+
+std::string sjis(const std::string& utf8) {
+  std::string out;
+  if (!kernel::utf8_to_cp932(utf8, out)) fail("\"" + utf8 + "\" has no Shift-JIS form");
+  return out;
+}
+
+std::string trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// Splits off the first argument: a word, or a string in double quotes.
+std::string take_word(std::string& rest) {
+  rest = trim(rest);
+  std::string word;
+  if (!rest.empty() && rest[0] == '"') {
+    const std::size_t close = rest.find('"', 1);
+    if (close == std::string::npos) fail("a quoted title is not closed");
+    word = rest.substr(1, close - 1);
+    rest = rest.substr(close + 1);
+  } else {
+    const std::size_t blank = rest.find_first_of(" \t");
+    word = rest.substr(0, blank);
+    rest = blank == std::string::npos ? "" : rest.substr(blank);
+  }
+  rest = trim(rest);
+  return word;
+}
+
+int take_number(std::string& rest, const char* what) {
+  const std::string word = take_word(rest);
+  char* end = nullptr;
+  const long value = std::strtol(word.c_str(), &end, 10);
+  if (word.empty() || *end != '\0') fail(std::string(what) + " must be a number");
+  return static_cast<int>(value);
+}
+
+void no_more(const std::string& rest) {
+  if (!trim(rest).empty()) fail("unexpected \"" + trim(rest) + "\"");
+}
+
+Window* window_titled(const std::string& title_utf8) {
+  const std::string wanted = sjis(title_utf8);
+  for (HWND h : state().zorder) {
+    Window* w = find_window(h);
+    std::string text = w ? w->text : "";
+    const std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? ""
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (w && text == wanted) return w;
+  }
+  fail("no window titled \"" + title_utf8 + "\"");
+}
+
+Window* active_window() {
+  Window* w = find_window(state().active);
+  if (!w) fail("no window is active");
+  return w;
+}
+
+void descendants(Window& w, std::vector<Window*>& out) {
+  for (HWND child : w.children) {
+    if (Window* c = find_window(child)) {
+      out.push_back(c);
+      descendants(*c, out);
+    }
+  }
+}
+
+RECT to_screen(const Window& w, const RECT& local) {
+  const RECT r = screen_rect(w);
+  return RECT{local.left + r.left, local.top + r.top, local.right + r.left, local.bottom + r.top};
+}
+
+// ---- Commands ------------------------------------------------------------
+
+void menu_command(std::string rest) {
+  rest = trim(rest);
+  const std::size_t slash = rest.find('/');
+  const std::string bar_text = sjis(trim(rest.substr(0, slash)));
+  const bool has_item = slash != std::string::npos;
+  const std::string item_utf8 = has_item ? trim(rest.substr(slash + 1)) : "";
+  Window* w = active_window();
+  Menu* menu = find_menu(w->menu);
+  if (!menu) fail("the active window has no menu bar");
+  const std::vector<RECT> rects = menu_bar_items(*w);
+  int index = -1;
+  for (std::size_t i = 0; i < menu->items.size(); ++i) {
+    if (menu_display(menu->items[i].text).text == bar_text) index = static_cast<int>(i);
+  }
+  if (index < 0) fail("no menu \"" + trim(rest.substr(0, slash)) + "\"");
+  const bool popup = static_cast<bool>(menu->items[index].popup);
+  if (!has_item) {
+    if (popup) fail("menu \"" + rest + "\" opens a popup; name one of its items");
+    add_click(center(to_screen(*w, rects[index])));
+    return;
+  }
+  if (!popup) fail("menu \"" + trim(rest.substr(0, slash)) + "\" has no items");
+  const std::string item_text = sjis(item_utf8);
+  add_click(center(to_screen(*w, rects[index])));
+  run().steps.push_back([item_text, item_utf8] {
+    const MenuTracker& t = state().menu;
+    if (!t.active || !t.popup_open) fail("the menu did not open");
+    const std::vector<RECT> items =
+        popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
+    for (std::size_t i = 0; i < t.popup_items.size(); ++i) {
+      const MenuItem& item = t.popup_items[i];
+      if (item.separator || menu_display(item.text).text != item_text) continue;
+      if (item.grayed) fail("menu item \"" + item_utf8 + "\" is greyed");
+      click_now(center(items[i]));
+      return;
+    }
+    end_menu();
+    fail("no menu item \"" + item_utf8 + "\"");
+  });
+}
+
+bool button_matches(const std::string& shown, const std::string& wanted) {
+  if (shown == wanted) return true;
+  return shown.size() > wanted.size() && shown.compare(0, wanted.size(), wanted) == 0 &&
+         shown[wanted.size()] == '(';
+}
+
+void button_command(const std::string& text_utf8) {
+  const std::string wanted = sjis(trim(text_utf8));
+  Window* w = active_window();
+  std::vector<Window*> all;
+  descendants(*w, all);
+  for (Window* c : all) {
+    if (!same_name(c->class_name, "BUTTON") || !c->visible) continue;
+    if (!button_matches(menu_display(c->text).text, wanted)) continue;
+    if (!c->enabled) fail("button \"" + trim(text_utf8) + "\" is disabled");
+    add_click(center(screen_rect(*c)));
+    return;
+  }
+  fail("no button \"" + trim(text_utf8) + "\" in the active window");
+}
+
+void key_command(const std::string& name_utf8) {
+  const std::string name = trim(name_utf8);
+  // Key name, virtual key.
+  static const std::pair<const char*, UINT> kKeys[] = {
+      {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},     {"Up", VK_UP},
+      {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT}, {"PageUp", VK_PRIOR},
+      {"PageDown", VK_NEXT}, {"Home", VK_HOME},     {"End", VK_END},     {"Backspace", VK_BACK},
+      {"Delete", VK_DELETE}, {"Space", VK_SPACE},   {"F10", VK_F10},     {"Alt", VK_MENU},
+  };
+  std::uint32_t modifiers = 0;
+  std::string key_name = name;
+  if (key_name.rfind("Shift+", 0) == 0) {
+    modifiers = screen::kModShift;
+    key_name = key_name.substr(6);
+  } else if (key_name.rfind("Alt+", 0) == 0) {
+    modifiers = screen::kModAlt;
+    key_name = key_name.substr(4);
+  }
+  UINT key = 0;
+  for (const auto& [n, vk] : kKeys) {
+    if (key_name == n) key = vk;
+  }
+  if (!key && key_name.size() == 1) {
+    const char c = key_name[0];
+    if (c >= 'a' && c <= 'z') key = static_cast<UINT>(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) key = static_cast<UINT>(c);
+  }
+  if (!key) fail("unknown key \"" + name + "\"");
+  InputEvent e;
+  e.modifiers = modifiers;
+  if (modifiers == screen::kModAlt) {
+    e.kind = InputKind::KeyDown;
+    e.key = VK_MENU;
+    add_event(e);
+  }
+  e.kind = InputKind::KeyDown;
+  e.key = key;
+  add_event(e);
+  e.kind = InputKind::KeyUp;
+  add_event(e);
+  if (modifiers) {
+    e.key = modifiers == screen::kModAlt ? VK_MENU : VK_SHIFT;
+    e.modifiers = 0;
+    add_event(e);
+  }
+}
+
+void type_command(const std::string& rest) {
+  if (!find_window(state().focus)) fail("no window has the focus");
+  InputEvent e;
+  e.kind = InputKind::Text;
+  e.text = sjis(rest);
+  add_event(e);
+}
+
+void select_command(std::string rest) {
+  Window* w = window_titled(take_word(rest));
+  const int index = take_number(rest, "the index");
+  no_more(rest);
+  std::vector<Window*> all;
+  descendants(*w, all);
+  Window* list = nullptr;
+  for (Window* c : all) {
+    if (same_name(c->class_name, "LISTBOX")) {
+      list = c;
+      break;
+    }
+  }
+  if (!list) fail("the window has no list box");
+  const LRESULT count = SendMessage(list->handle, LB_GETCOUNT, 0, 0);
+  if (index < 0 || index >= count) fail("the list box has no item " + std::to_string(index));
+  const HWND handle = list->handle;
+  run().steps.push_back([handle, index] {
+    Window* l = find_window(handle);
+    if (!l) fail("the list box is gone");
+    RECT client;
+    GetClientRect(handle, &client);
+    const int rows = std::max(1, (client.bottom - client.top) / gfx::kFontHeight);
+    LRESULT top = SendMessage(handle, LB_GETTOPINDEX, 0, 0);
+    if (index < top || index >= top + rows) {
+      SendMessage(handle, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+      top = SendMessage(handle, LB_GETTOPINDEX, 0, 0);
+    }
+    const POINT origin = client_origin(*l);
+    click_now(POINT{origin.x + 4, origin.y + static_cast<int>(index - top) * gfx::kFontHeight +
+                                      gfx::kFontHeight / 2});
+  });
+}
+
+void focus_command(std::string rest) {
+  Window* w = window_titled(take_word(rest));
+  const int id = take_number(rest, "the control id");
+  no_more(rest);
+  std::vector<Window*> all;
+  descendants(*w, all);
+  for (Window* c : all) {
+    if (c->id == id) {
+      const HWND handle = c->handle;
+      run().steps.push_back([handle] { SetFocus(handle); });
+      return;
+    }
+  }
+  fail("the window has no control " + std::to_string(id));
+}
+
+void sys_command(std::string rest) {
+  Window* w = window_titled(take_word(rest));
+  const std::string command = take_word(rest);
+  no_more(rest);
+  WPARAM code = 0;
+  if (command == "close") code = SC_CLOSE;
+  if (command == "minimize") code = SC_MINIMIZE;
+  if (command == "maximize") code = SC_MAXIMIZE;
+  if (command == "restore") code = SC_RESTORE;
+  if (!code) fail("unknown system command \"" + command + "\"");
+  if (!(w->style & WS_SYSMENU)) fail("the window has no system menu");
+  if (!w->enabled) fail("the window is disabled");
+  if (w->show == ShowState::Minimized && code == SC_RESTORE) {
+    add_click(center(icon_rect(*w)), 2);
+    return;
+  }
+  if (w->show == ShowState::Minimized) {
+    add_click(center(icon_rect(*w)));
+  } else {
+    add_click(center(to_screen(*w, nc_layout(*w).sysbox)));
+  }
+  run().steps.push_back([code, command] {
+    const MenuTracker& t = state().menu;
+    if (!t.active || !t.system || !t.popup_open) fail("the system menu did not open");
+    const std::vector<RECT> items =
+        popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
+    for (std::size_t i = 0; i < t.popup_items.size(); ++i) {
+      if (t.popup_items[i].separator || t.popup_items[i].id != code) continue;
+      if (t.popup_items[i].grayed) {
+        end_menu();
+        fail("\"" + command + "\" is not available in the system menu");
+      }
+      click_now(center(items[i]));
+      return;
+    }
+    end_menu();
+    fail("the system menu has no \"" + command + "\"");
+  });
+}
+
+void move_command(std::string rest, bool size) {
+  Window* w = window_titled(take_word(rest));
+  const int a = take_number(rest, size ? "the width" : "x");
+  const int b = take_number(rest, size ? "the height" : "y");
+  no_more(rest);
+  if (w->show != ShowState::Normal || !w->visible) fail("the window is not in its normal state");
+  const RECT r = w->rect;
+  POINT from;
+  POINT to;
+  if (size) {
+    if (!(w->style & WS_THICKFRAME)) fail("the window cannot be sized");
+    from = POINT{r.right - 2, r.bottom - 2};
+    to = POINT{r.left + a - 2, r.top + b - 2};
+  } else {
+    const NcLayout l = nc_layout(*w);
+    if (gfx::is_empty(l.caption)) fail("the window has no caption");
+    const RECT caption = to_screen(*w, l.caption);
+    from = POINT{(l.sysbox.right + r.left + caption.right - (caption.right - caption.left) / 4) / 2,
+                 (caption.top + caption.bottom) / 2};
+    to = POINT{a + (from.x - r.left), b + (from.y - r.top)};
+  }
+  add_event(mouse_event(InputKind::MouseMove, from));
+  add_event(mouse_event(InputKind::MouseDown, from));
+  add_event(mouse_event(InputKind::MouseMove, to));
+  add_event(mouse_event(InputKind::MouseUp, to));
+}
+
+void scroll_command(std::string rest) {
+  Window* w = window_titled(take_word(rest));
+  const std::string code = take_word(rest);
+  no_more(rest);
+  const auto g = scroll_bar_on_screen(*w, SB_VERT);
+  if (!g) fail("the window has no vertical scroll bar");
+  POINT p;
+  if (code == "lineup") {
+    p = center(g->up);
+  } else if (code == "linedown") {
+    p = center(g->down);
+  } else if (code == "pageup" || code == "pagedown") {
+    const bool up = code == "pageup";
+    RECT area = g->shaft;
+    if (!gfx::is_empty(g->thumb)) {
+      area = up ? RECT{g->shaft.left, g->shaft.top, g->shaft.right, g->thumb.top}
+                : RECT{g->shaft.left, g->thumb.bottom, g->shaft.right, g->shaft.bottom};
+    } else {
+      const int middle = (g->shaft.top + g->shaft.bottom) / 2;
+      area = up ? RECT{g->shaft.left, g->shaft.top, g->shaft.right, middle}
+                : RECT{g->shaft.left, middle, g->shaft.right, g->shaft.bottom};
+    }
+    if (gfx::is_empty(area)) fail("the scroll bar has no room to " + code);
+    p = center(area);
+  } else {
+    fail("unknown scroll code \"" + code + "\"");
+  }
+  add_click(p);
+}
+
+void waitexit_command(std::string rest) {
+  const std::string pattern = take_word(rest);
+  const int ms = take_number(rest, "the time");
+  no_more(rest);
+  kernel::reap_children();
+  bool started = false;
+  for (const kernel::Child& child : kernel::children()) {
+    started = started || child.command_line_utf8.find(pattern) != std::string::npos;
+  }
+  if (!started) fail("no process was started with \"" + pattern + "\" in its command line");
+  run().wait_exit_pattern = pattern;
+  run().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
+}
+
+void write_command(std::string rest, bool png) {
+  const std::string path = trim(rest);
+  if (path.empty()) fail("a file name is needed");
+  run().steps.push_back([path, png] {
+    present_desktop();
+    if (png) {
+      if (!gfx::write_png(state().desktop, path)) fail("cannot write " + path);
+      return;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << automation::dump_json();
+    if (!out) fail("cannot write " + path);
+  });
+}
+
+void run_command(const ScriptCommand& command) {
+  run().step_line = command.line;
+  std::string rest = command.text;
+  const std::string verb = take_word(rest);
+  if (verb == "menu") {
+    menu_command(rest);
+  } else if (verb == "button") {
+    button_command(rest);
+  } else if (verb == "key") {
+    key_command(rest);
+  } else if (verb == "type") {
+    const std::size_t at = command.text.find("type") + 4;
+    type_command(command.text.size() > at ? command.text.substr(at + 1) : "");
+  } else if (verb == "click" || verb == "dblclick") {
+    const int x = take_number(rest, "x");
+    const int y = take_number(rest, "y");
+    no_more(rest);
+    add_click(POINT{x, y}, verb == "click" ? 1 : 2);
+  } else if (verb == "select") {
+    select_command(rest);
+  } else if (verb == "focus") {
+    focus_command(rest);
+  } else if (verb == "sys") {
+    sys_command(rest);
+  } else if (verb == "move" || verb == "size") {
+    move_command(rest, verb == "size");
+  } else if (verb == "scroll") {
+    scroll_command(rest);
+  } else if (verb == "wait") {
+    const int ms = take_number(rest, "the time");
+    no_more(rest);
+    run().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
+  } else if (verb == "waitexit") {
+    waitexit_command(rest);
+  } else if (verb == "dump" || verb == "snap") {
+    write_command(rest, verb == "snap");
+  } else if (verb == "call" && run().in_process) {
+    const std::string name = trim(rest);
+    auto hook = run().hooks.find(name);
+    if (hook == run().hooks.end()) fail("no hook \"" + name + "\"");
+    auto fn = hook->second;
+    run().steps.push_back(fn);
+  } else {
+    fail("unknown command \"" + verb + "\"");
+  }
+}
+
+// The logoff: every main window is destroyed, so that its WM_DESTROY
+// handling runs, and the message loops end.
+void end_session() {
+  State& s = state();
+  for (HWND h : std::vector<HWND>(s.zorder)) {
+    Window* w = find_window(h);
+    if (!w || w->owner) continue;
+    send(h, WM_QUERYENDSESSION);
+    send(h, WM_ENDSESSION, TRUE, 0);
+    DestroyWindow(h);
+  }
+  s.session_ended = true;
+}
+
+bool waiting() {
+  ScriptRun& r = run();
+  if (!r.wait_until) return false;
+  if (!r.wait_exit_pattern.empty()) {
+    kernel::reap_children();
+    bool running = false;
+    for (const kernel::Child& child : kernel::children()) {
+      running = running || (child.running &&
+                            child.command_line_utf8.find(r.wait_exit_pattern) != std::string::npos);
+    }
+    if (!running) {
+      r.wait_until.reset();
+      r.wait_exit_pattern.clear();
+      return false;
+    }
+    if (Clock::now() >= *r.wait_until) fail("\"" + r.wait_exit_pattern + "\" is still running");
+    return true;
+  }
+  if (Clock::now() < *r.wait_until) return true;
+  r.wait_until.reset();
+  return false;
+}
+
+std::vector<ScriptCommand> parse(std::string_view text) {
+  std::vector<ScriptCommand> commands;
+  int line_number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string trimmed = trim(line);
+    if (!trimmed.empty() && trimmed[0] != '#')
+      commands.push_back(ScriptCommand{line_number, trimmed});
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return commands;
+}
+
+}  // namespace
+
+bool automation_idle() {
+  State& s = state();
+  if (!s.script || s.script->finished) return false;
+  ScriptRun& r = *s.script;
+  if (!r.steps.empty()) {
+    auto step = std::move(r.steps.front());
+    r.steps.pop_front();
+    step();
+    return true;
+  }
+  if (waiting()) return false;
+  if (r.next >= r.commands.size()) {
+    r.finished = true;
+    if (r.in_process) {
+      PostMessage(HWND(), WM_NULL, 0, 0);
+    } else {
+      end_session();
+    }
+    return true;
+  }
+  run_command(r.commands[r.next++]);
+  return true;
+}
+
+std::optional<Clock::time_point> automation_deadline() {
+  const State& s = state();
+  if (!s.script || s.script->finished) return std::nullopt;
+  if (!s.script->wait_until) return Clock::now();
+  if (!s.script->wait_exit_pattern.empty())
+    return std::min(*s.script->wait_until, Clock::now() + std::chrono::milliseconds(50));
+  return s.script->wait_until;
+}
+
+}  // namespace plat::user
+
+namespace plat::automation {
+
+bool start_from_environment() {
+  const char* path = std::getenv("VELNA_SCRIPT");
+  if (!path || !*path) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "automation: cannot read %s\n", path);
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  user::ensure_started();
+  user::ScriptRun script;
+  script.commands = user::parse(text.str());
+  user::state().script = std::move(script);
+  return true;
+}
+
+std::string run_script(std::string_view text,
+                       const std::map<std::string, std::function<void()>>& hooks) {
+  user::ensure_started();
+  user::State& s = user::state();
+  user::ScriptRun script;
+  script.commands = user::parse(text);
+  script.in_process = true;
+  script.hooks = hooks;
+  s.script = std::move(script);
+  try {
+    MSG m;
+    while (!user::state().script->finished) {
+      if (!GetMessage(&m, HWND(), 0, 0)) {
+        PostQuitMessage(static_cast<int>(m.wParam));
+        if (!user::state().script->finished) {
+          user::state().script->error = std::to_string(user::state().script->step_line) +
+                                        ": the program quit before the script ended";
+        }
+        break;
+      }
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  } catch (const user::ScriptError&) {
+  }
+  std::string error = user::state().script->error;
+  user::state().script.reset();
+  return error;
+}
+
+}  // namespace plat::automation

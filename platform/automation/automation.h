@@ -1,0 +1,28 @@
+// Automation: scripts that drive the platform as a person would (menu
+// clicks, key presses, text input) and the JSON dump of the screen.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace plat::automation {
+
+// Reads VELNA_SCRIPT when it is set; the commands then run whenever the
+// program is idle, and the session ends after the last one. False (with the
+// reason on stderr) when the file cannot be read.
+bool start_from_environment();
+
+// Runs a script against the current context, from a test: pumps messages
+// until every command has run. Besides the commands of the scripts, a line
+// `call NAME` runs hooks[NAME] when the program is idle (inside any modal
+// loop that is running then). Returns "" on success, else "LINE: reason".
+// The session is not ended afterwards.
+std::string run_script(std::string_view text,
+                       const std::map<std::string, std::function<void()>>& hooks = {});
+
+// The screen as the dump command writes it.
+std::string dump_json();
+
+}  // namespace plat::automation

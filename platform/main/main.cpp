@@ -1,0 +1,21 @@
+// The platform's entry point: the screen, the program's resources, the
+// automation script if one is asked for, then WinMain.
+#include <cstdio>
+#include <string>
+
+#include "automation/automation.h"
+#include "kernel/process.h"
+#include "program.h"
+#include "user/user_internal.h"
+
+int main() {
+  std::string error;
+  if (!plat::user::load_resource_script(ProgramResourceScript(), &error)) {
+    std::fprintf(stderr, "resources: %s\n", error.c_str());
+    return 1;
+  }
+  plat::user::attach_screen(plat::screen::make_screen_from_environment());
+  if (!plat::automation::start_from_environment()) return 3;
+  char command_line[] = "";
+  return WinMain(plat::kernel::kProgramInstance, HINSTANCE(), command_line, SW_SHOWNORMAL);
+}

@@ -1,0 +1,96 @@
+// The caret, drawn by the compositor over the window that owns it, and the
+// text input (IME) that follows the focused edit control.
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+RECT caret_screen_rect() {
+  const Caret& c = state().caret;
+  Window* w = find_window(c.window);
+  if (!w) return RECT{};
+  const POINT o = client_origin(*w);
+  return RECT{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height};
+}
+
+void tell_screen() {
+  State& s = state();
+  if (s.screen) s.screen->set_text_input(s.text_input, caret_screen_rect());
+}
+
+}  // namespace
+
+void caret_dirty() {
+  RECT r = caret_screen_rect();
+  const std::string& composition = state().composition;
+  if (!composition.empty()) r.right = r.left + gfx::text_width(composition) + 2;
+  r.bottom = std::max(r.bottom, r.top + gfx::kFontHeight + 2);
+  mark_dirty(r);
+}
+
+void destroy_caret_of(HWND window) {
+  Caret& c = state().caret;
+  if (c.window != window) return;
+  caret_dirty();
+  c = Caret{};
+}
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+BOOL CreateCaret(HWND window, std::nullptr_t, int width, int height) {
+  if (!find_window(window)) return FALSE;
+  destroy_caret_of(state().caret.window);
+  Caret& c = state().caret;
+  c.window = window;
+  c.width = width > 0 ? width : 1;
+  c.height = height > 0 ? height : gfx::kFontHeight;
+  c.pos = POINT{};
+  c.hide_count = 1;
+  return TRUE;
+}
+
+BOOL DestroyCaret() {
+  if (!state().caret.window) return FALSE;
+  destroy_caret_of(state().caret.window);
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  Caret& c = state().caret;
+  if (!c.window) return FALSE;
+  caret_dirty();
+  c.pos = POINT{x, y};
+  caret_dirty();
+  if (state().text_input) tell_screen();
+  return TRUE;
+}
+
+BOOL ShowCaret(HWND window) {
+  Caret& c = state().caret;
+  if (!c.window || (window && window != c.window)) return FALSE;
+  if (c.hide_count > 0) --c.hide_count;
+  caret_dirty();
+  return TRUE;
+}
+
+BOOL HideCaret(HWND window) {
+  Caret& c = state().caret;
+  if (!c.window || (window && window != c.window)) return FALSE;
+  ++c.hide_count;
+  caret_dirty();
+  return TRUE;
+}
+
+void plat::user::enable_text_input(HWND edit, bool enabled) {
+  State& s = state();
+  if (!enabled && s.focus != edit && s.text_input && s.caret.window && s.caret.window != edit)
+    return;
+  s.text_input = enabled;
+  if (!enabled) s.composition.clear();
+  caret_dirty();
+  tell_screen();
+}

@@ -1,0 +1,99 @@
+// The compositor: the teal desktop, the icons of minimised windows with
+// their titles, the windows' surfaces in z-order, an open menu, the caret
+// and the input method's composition. Only the changed region is redrawn
+// and presented.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
+
+std::string fit(const std::string& text, int width) {
+  std::size_t end = 0;
+  int used = 0;
+  while (end < text.size()) {
+    const bool dbcs = IsDBCSLeadByte(static_cast<BYTE>(text[end])) && end + 1 < text.size();
+    const std::size_t len = dbcs ? 2 : 1;
+    const int w = gfx::text_width(std::string_view(text).substr(end, len));
+    if (used + w > width) break;
+    used += w;
+    end += len;
+  }
+  return text.substr(0, end);
+}
+
+void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
+  const RECT r = icon_rect(w);
+  if (const gfx::IndexedImage* image = icon_image(class_icon(w))) {
+    gfx::draw_indexed(desk, r.left, r.top, *image, clip);
+  }
+  const std::string title = fit(w.text, 72);
+  const int width = gfx::text_width(title);
+  const int x = (r.left + r.right) / 2 - width / 2;
+  const int y = r.bottom + 2;
+  const bool active = state().active == w.handle && !w.flashed;
+  if (active) {
+    gfx::draw_text(desk, x, y, title, px(COLOR_CAPTIONTEXT), true, px(COLOR_ACTIVECAPTION), clip);
+  } else {
+    gfx::draw_text(desk, x, y, title, px(COLOR_CAPTIONTEXT), false, 0, clip);
+  }
+}
+
+void draw_caret(gfx::Surface& desk, const RECT& clip) {
+  const State& s = state();
+  const Caret& c = s.caret;
+  Window* w = find_window(c.window);
+  if (!w || !is_shown(*w)) return;
+  const POINT o = client_origin(*w);
+  const int x = o.x + c.pos.x;
+  const int y = o.y + c.pos.y;
+  if (!s.composition.empty()) {
+    const int width = gfx::text_width(s.composition);
+    gfx::draw_text(desk, x, y, s.composition, px(COLOR_WINDOWTEXT), true, px(COLOR_WINDOW), clip);
+    gfx::draw_underline(desk, x, y, width, clip, px(COLOR_WINDOWTEXT));
+    return;
+  }
+  if (c.hide_count > 0) return;
+  const RECT r = gfx::intersect(
+      RECT{x, y, x + c.width, y + c.height}, gfx::intersect(clip, [&] {
+        const RECT cl = client_clip(*w);
+        const RECT top = screen_rect(*top_level_of(w));
+        return RECT{cl.left + top.left, cl.top + top.top, cl.right + top.left, cl.bottom + top.top};
+      }()));
+  for (int yy = r.top; yy < r.bottom; ++yy) {
+    for (int xx = r.left; xx < r.right; ++xx) {
+      gfx::Pixel& p = desk.pixels[static_cast<std::size_t>(yy) * desk.width + xx];
+      p = ~p & 0xFFFFFF;
+    }
+  }
+}
+
+}  // namespace
+
+void compose() {
+  State& s = state();
+  const RECT dirty = s.desktop_dirty;
+  if (gfx::is_empty(dirty)) return;
+  s.desktop_dirty = RECT{};
+  gfx::Surface& desk = s.desktop;
+  gfx::fill_rect(desk, dirty, dirty, px(COLOR_BACKGROUND));
+  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
+    Window* w = find_window(*it);
+    if (w && w->visible && w->show == ShowState::Minimized) draw_icon_of(desk, *w, dirty);
+  }
+  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
+    Window* w = find_window(*it);
+    if (!w || !w->visible || w->show == ShowState::Minimized || !w->surface) continue;
+    const RECT src{0, 0, w->surface->width, w->surface->height};
+    gfx::copy_surface(desk, w->rect.left, w->rect.top, *w->surface, src, dirty);
+  }
+  draw_menu_overlay(desk, dirty);
+  draw_caret(desk, dirty);
+  if (s.screen) s.screen->present(desk, dirty);
+}
+
+}  // namespace plat::user

@@ -1,0 +1,360 @@
+// Modal dialogs: building a dialog from its template, the nested message
+// loop with the dialog manager's keys (Tab, Enter, Escape, mnemonics),
+// DefDlgProc, and the dialog item helpers.
+#include <algorithm>
+#include <cstring>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr const char* kDialogClass = "#DIALOG";
+
+bool is_button(const Window& w) { return same_name(w.class_name, "BUTTON"); }
+
+bool is_push_button(const Window& w) {
+  const DWORD kind = w.style & 0x0F;
+  return is_button(w) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON);
+}
+
+bool can_take_focus(const Window& w) { return w.visible && w.enabled && (w.style & WS_TABSTOP); }
+
+LRESULT dialog_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* w = find_window(window);
+  if (!w) return 0;
+  if (w->dialog_proc) {
+    const DLGPROC proc = w->dialog_proc;
+    const BOOL result = proc(window, message, wParam, lParam);
+    if (message == WM_CTLCOLOR || message == WM_INITDIALOG) {
+      if (result) return result;
+    } else if (result) {
+      return result;
+    }
+  }
+  return DefDlgProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void register_dialog_class() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = dialog_window_proc;
+  wc.lpszClassName = kDialogClass;
+  wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  RegisterClass(&wc);
+}
+
+namespace {
+
+void click_button(HWND dialog, HWND button) {
+  Window* b = find_window(button);
+  if (!b || !b->enabled) {
+    MessageBeep(0);
+    return;
+  }
+  send(dialog, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(b->id)),
+       MAKELPARAM(button.value, BN_CLICKED));
+}
+
+void command_from(HWND dialog, int id) {
+  const HWND button = GetDlgItem(dialog, id);
+  if (Window* b = find_window(button); b && !b->enabled) {
+    MessageBeep(0);
+    return;
+  }
+  send(dialog, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(id)),
+       MAKELPARAM(button.value, BN_CLICKED));
+}
+
+// The control whose `&` mnemonic is the letter; for a label, the control
+// after it.
+bool press_mnemonic(HWND dialog, char letter) {
+  Window* d = find_window(dialog);
+  if (!d) return false;
+  const char wanted =
+      static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+  const std::vector<HWND> children = d->children;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Window* c = find_window(children[i]);
+    if (!c || !c->visible || !c->enabled) continue;
+    const bool label = same_name(c->class_name, "STATIC") && !(c->style & SS_NOPREFIX) &&
+                       (c->style & 0x0F) != SS_ICON;
+    if (!is_button(*c) && !label) continue;
+    if (menu_display(c->text).mnemonic != wanted) continue;
+    if (label) {
+      if (HWND next = GetNextDlgTabItem(dialog, children[i], FALSE)) SetFocus(next);
+    } else {
+      SetFocus(children[i]);
+      click_button(dialog, children[i]);
+    }
+    return true;
+  }
+  return false;
+}
+
+void focus_control(HWND control) {
+  SetFocus(control);
+  if (send(control, WM_GETDLGCODE) & DLGC_HASSETSEL)
+    send(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
+HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE); }
+
+}  // namespace
+
+bool is_dialog(const Window& w) { return same_name(w.class_name, kDialogClass); }
+
+bool dialog_message(HWND dialog, MSG& m) {
+  if (m.hwnd != dialog && !is_descendant(dialog, m.hwnd)) return false;
+  const HWND focus = GetFocus();
+  const LRESULT code =
+      focus ? send(focus, WM_GETDLGCODE, m.wParam, reinterpret_cast<LPARAM>(&m)) : 0;
+  switch (m.message) {
+    case WM_KEYDOWN: {
+      if (code & DLGC_WANTALLKEYS) return false;
+      const UINT key = static_cast<UINT>(m.wParam);
+      if (key == VK_TAB && !(code & DLGC_WANTTAB)) {
+        const bool back = (state().modifiers & screen::kModShift) != 0;
+        if (HWND next = GetNextDlgTabItem(dialog, focus, back ? TRUE : FALSE)) focus_control(next);
+        return true;
+      }
+      if (key == VK_RETURN) {
+        Window* f = find_window(focus);
+        if (f && is_push_button(*f) && is_descendant(dialog, focus)) {
+          click_button(dialog, focus);
+        } else {
+          command_from(dialog, LOWORD(send(dialog, DM_GETDEFID)));
+        }
+        return true;
+      }
+      if (key == VK_ESCAPE) {
+        command_from(dialog, IDCANCEL);
+        return true;
+      }
+      return false;
+    }
+    case WM_CHAR: {
+      const BYTE ch = static_cast<BYTE>(m.wParam);
+      if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) return false;
+      if (ch < 0x80 && ch > ' ') return press_mnemonic(dialog, static_cast<char>(ch));
+      return false;
+    }
+    case WM_SYSCHAR:
+      return press_mnemonic(dialog, static_cast<char>(m.wParam));
+    default:
+      return false;
+  }
+}
+
+int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
+               LPARAM init_param) {
+  ensure_started();
+  State& s = state();
+  Window* owner_window = top_level_of(find_window(owner));
+  const HWND owner_handle = owner_window ? owner_window->handle : HWND();
+
+  const DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+  const NcLayout probe = nc_layout_for(style, false, false, 1000, 1000);
+  const int client_w = t.width * kDialogUnitX;
+  const int client_h = t.height * kDialogUnitY;
+  const int width = client_w + probe.client.left + (1000 - probe.client.right);
+  const int height = client_h + probe.client.top + (1000 - probe.client.bottom);
+  int x = 0;
+  int y = 0;
+  if (t.x == CW_USEDEFAULT) {
+    const RECT area =
+        owner_window ? screen_rect(*owner_window) : RECT{0, 0, s.desktop.width, s.desktop.height};
+    x = (area.left + area.right - width) / 2;
+    y = (area.top + area.bottom - height) / 2;
+  } else {
+    const POINT origin = owner_window ? client_origin(*owner_window) : POINT{};
+    x = origin.x + t.x * kDialogUnitX;
+    y = origin.y + t.y * kDialogUnitY;
+  }
+  x = std::clamp(x, 0, std::max(0, s.desktop.width - width));
+  y = std::clamp(y, 0, std::max(0, s.desktop.height - height));
+
+  const HWND dialog = CreateWindow(kDialogClass, t.caption.c_str(), style, x, y, width, height,
+                                   owner_handle, HMENU(), instance, nullptr);
+  if (!dialog) return -1;
+  for (const DialogItem& item : t.items) {
+    const HWND control = CreateWindow(
+        item.class_name.c_str(), item.text.c_str(), item.style | WS_CHILD | WS_VISIBLE,
+        item.x * kDialogUnitX, item.y * kDialogUnitY, item.width * kDialogUnitX,
+        item.height * kDialogUnitY, dialog, HMENU(static_cast<WORD>(item.id)), instance, nullptr);
+    if (!control) {
+      DestroyWindow(dialog);
+      return -1;
+    }
+    Window* c = find_window(control);
+    if (c && is_button(*c) && (item.style & 0x0F) == BS_DEFPUSHBUTTON) {
+      if (Window* d = find_window(dialog)) d->default_id = item.id;
+    }
+  }
+  Window* d = find_window(dialog);
+  if (!d) return -1;
+  d->dialog_proc = procedure;
+
+  const bool owner_was_enabled = owner_handle && IsWindowEnabled(owner_handle);
+  if (owner_was_enabled) EnableWindow(owner_handle, FALSE);
+
+  const HWND first = first_tab_item(dialog);
+  const LRESULT wants_focus = send(dialog, WM_INITDIALOG, first.value, init_param);
+  if (find_window(dialog) && !(find_window(dialog)->dialog_ended)) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    if (wants_focus && first && find_window(first)) focus_control(first);
+  }
+
+  int result = -1;
+  for (;;) {
+    d = find_window(dialog);
+    if (!d) break;
+    if (d->dialog_ended) {
+      result = d->dialog_result;
+      break;
+    }
+    MSG m;
+    if (!GetMessage(&m, HWND(), 0, 0)) {
+      if (!state().session_ended) PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (!dialog_message(dialog, m)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  }
+  if (owner_was_enabled && find_window(owner_handle)) EnableWindow(owner_handle, TRUE);
+  if (find_window(dialog)) DestroyWindow(dialog);
+  if (owner_was_enabled && find_window(owner_handle) && !GetActiveWindow())
+    SetActiveWindow(owner_handle);
+  return result;
+}
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure) {
+  if (!template_name) return -1;
+  const std::string name =
+      IS_INTRESOURCE(template_name)
+          ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(template_name))
+          : std::string(template_name);
+  const DialogTemplate* t = find_dialog_template(name);
+  if (!t) return -1;
+  const DialogTemplate copy = *t;
+  return run_dialog(instance, copy, owner, procedure, 0);
+}
+
+BOOL EndDialog(HWND dialog, int result) {
+  Window* d = find_window(dialog);
+  if (!d || !is_dialog(*d)) return FALSE;
+  d->dialog_ended = true;
+  d->dialog_result = result;
+  return TRUE;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  Window* d = find_window(dialog);
+  if (!d) return HWND();
+  for (HWND child : d->children) {
+    Window* c = find_window(child);
+    if (c && static_cast<WORD>(c->id) == static_cast<WORD>(id)) return child;
+  }
+  return HWND();
+}
+
+void SetDlgItemText(HWND dialog, int id, LPCSTR text) {
+  SetWindowText(GetDlgItem(dialog, id), text);
+}
+
+int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  const HWND item = GetDlgItem(dialog, id);
+  if (!item) return 0;
+  return GetWindowText(item, buffer, size);
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND item = GetDlgItem(dialog, id);
+  return item ? send(item, message, wParam, lParam) : 0;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = find_window(dialog);
+  if (!d) return HWND();
+  std::vector<HWND> stops;
+  for (HWND child : d->children) {
+    Window* c = find_window(child);
+    if (c && (can_take_focus(*c) || child == control)) stops.push_back(child);
+  }
+  if (stops.empty()) return HWND();
+  const auto at = std::find(stops.begin(), stops.end(), control);
+  const int n = static_cast<int>(stops.size());
+  int index = at == stops.end() ? (previous ? n : -1) : static_cast<int>(at - stops.begin());
+  for (int k = 0; k < n; ++k) {
+    index = ((index + (previous ? -1 : 1)) % n + n) % n;
+    Window* c = find_window(stops[index]);
+    if (c && can_take_focus(*c)) return stops[index];
+  }
+  return HWND();
+}
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* d = find_window(dialog);
+  if (!d) return 0;
+  switch (message) {
+    case WM_ERASEBKGND: {
+      const HDC dc(static_cast<WORD>(wParam));
+      const LRESULT brush =
+          send(dialog, WM_CTLCOLOR, wParam, MAKELPARAM(dialog.value, CTLCOLOR_DLG));
+      gdi::DcTarget* target = gdi::dc_target(dc);
+      if (!target) return 0;
+      std::optional<COLORREF> color = gdi::brush_color(HBRUSH(static_cast<WORD>(brush)));
+      const COLORREF fill = color ? *color : sys_color(COLOR_WINDOW);
+      gfx::fill_rect(*target->surface, target->clip, target->clip, gfx::pixel_of(fill));
+      return 1;
+    }
+    case WM_CLOSE:
+      PostMessage(dialog, WM_COMMAND, IDCANCEL,
+                  MAKELPARAM(GetDlgItem(dialog, IDCANCEL).value, BN_CLICKED));
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == 0) {
+        if (is_descendant(dialog, GetFocus()) && GetFocus() != dialog) d->dialog_focus = GetFocus();
+      } else {
+        HWND target = d->dialog_focus;
+        if (!find_window(target)) target = first_tab_item(dialog);
+        if (target) SetFocus(target);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (HWND first = first_tab_item(dialog)) SetFocus(first);
+      return 0;
+    case DM_GETDEFID:
+      return MAKELONG(static_cast<WORD>(d->default_id), static_cast<WORD>(DC_HASDEFID));
+    case DM_SETDEFID: {
+      const int old = d->default_id;
+      d->default_id = static_cast<int>(wParam);
+      if (HWND b = GetDlgItem(dialog, old)) send(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+      if (HWND b = GetDlgItem(dialog, d->default_id)) send(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      return TRUE;
+    }
+    case WM_NEXTDLGCTL: {
+      const HWND target = LOWORD(lParam)
+                              ? HWND(static_cast<WORD>(wParam))
+                              : GetNextDlgTabItem(dialog, GetFocus(), wParam ? TRUE : FALSE);
+      if (target) focus_control(target);
+      return 0;
+    }
+    case WM_COMMAND:
+    case WM_INITDIALOG:
+      return 0;
+    default:
+      return DefWindowProc(dialog, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,133 @@
+// Activation, keyboard focus and mouse capture: which top-level window is
+// active (and on top, with its owned windows above it), which window gets
+// the keys, and which one gets the mouse while a button is held.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+bool can_activate(const Window& w) { return is_top_level(w) && w.visible && w.enabled && !w.dying; }
+
+}  // namespace
+
+void z_raise(HWND window) {
+  State& s = state();
+  Window* w = find_window(window);
+  if (!w || !is_top_level(*w)) return;
+  std::erase(s.zorder, window);
+  s.zorder.insert(s.zorder.begin(), window);
+  mark_window_dirty(*w);
+  // Owned windows stay above their owner, in their own order.
+  std::vector<HWND> owned;
+  for (HWND h : s.zorder) {
+    Window* o = find_window(h);
+    if (o && o->owner == window) owned.push_back(h);
+  }
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) z_raise(*it);
+}
+
+void set_active(HWND window, WPARAM how) {
+  State& s = state();
+  Window* w = find_window(window);
+  if (w) w = top_level_of(w);
+  const HWND target = w ? w->handle : HWND();
+  if (w) z_raise(target);
+  if (s.active == target) return;
+  const HWND old = s.active;
+  const bool minimized = w && w->show == ShowState::Minimized;
+  if (Window* o = find_window(old)) {
+    o->nc_dirty = true;
+    mark_window_dirty(*o);
+    send(old, WM_NCACTIVATE, FALSE, 0);
+    send(old, WM_ACTIVATE, 0, MAKELPARAM(target.value, 0));
+  }
+  s.active = target;
+  if (!find_window(target)) return;
+  if (is_descendant(old, s.focus) || (s.focus && !find_window(s.focus))) s.focus = HWND();
+  w->nc_dirty = true;
+  mark_window_dirty(*w);
+  send(target, WM_NCACTIVATE, TRUE, 0);
+  send(target, WM_ACTIVATE, how, MAKELPARAM(old.value, minimized ? 1 : 0));
+}
+
+void activate_next(HWND leaving) {
+  State& s = state();
+  if (s.active != leaving && s.active) return;
+  Window* gone =
+      state().windows.contains(leaving.value) ? state().windows[leaving.value].get() : nullptr;
+  HWND owner = gone ? gone->owner : HWND();
+  if (Window* o = find_window(owner); o && can_activate(*o)) {
+    s.active = HWND();
+    set_active(owner, 1);
+    return;
+  }
+  for (HWND h : s.zorder) {
+    Window* w = find_window(h);
+    if (h != leaving && w && can_activate(*w) && w->show != ShowState::Minimized) {
+      s.active = HWND();
+      set_active(h, 1);
+      return;
+    }
+  }
+  if (s.active == leaving) {
+    if (Window* w = find_window(leaving)) {
+      w->nc_dirty = true;
+      send(leaving, WM_NCACTIVATE, FALSE, 0);
+      send(leaving, WM_ACTIVATE, 0, 0);
+    }
+    s.active = HWND();
+    s.focus = HWND();
+  }
+}
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+HWND SetActiveWindow(HWND window) {
+  State& s = state();
+  const HWND old = s.active;
+  Window* w = find_window(window);
+  if (!w || !is_top_level(*w)) return HWND();
+  set_active(window, 1);
+  return old;
+}
+
+HWND GetActiveWindow() { return state().active; }
+
+HWND SetFocus(HWND window) {
+  State& s = state();
+  const HWND old = s.focus;
+  if (window && !find_window(window)) return HWND();
+  if (window == old) return old;
+  if (window) {
+    Window* top = top_level_of(find_window(window));
+    if (top && s.active != top->handle) {
+      set_active(top->handle, 1);
+      // Activation may have put the focus somewhere already.
+      if (s.focus == window) return old;
+    }
+    if (!find_window(window)) return HWND();
+  }
+  const HWND previous = s.focus;
+  s.focus = window;
+  if (find_window(previous)) send(previous, WM_KILLFOCUS, window.value, 0);
+  if (s.focus == window && find_window(window)) send(window, WM_SETFOCUS, previous.value, 0);
+  return find_window(old) ? old : HWND();
+}
+
+HWND GetFocus() { return state().focus; }
+
+HWND SetCapture(HWND window) {
+  State& s = state();
+  const HWND old = s.capture;
+  if (find_window(window)) s.capture = window;
+  return old;
+}
+
+void ReleaseCapture() { state().capture = HWND(); }
+HWND GetCapture() { return state().capture; }

@@ -1,0 +1,252 @@
+// Input from the screen (or from automation, which produces the same
+// events): the window under the pointer, hit testing, double clicks, the
+// keyboard to the focus, text to WM_CHAR bytes, and the open trackers
+// (menus, frame drags, scroll bars) that take the input while they last.
+#include <cstdlib>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
+constexpr int kDoubleClickDistance = 4;
+
+bool contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+Window* child_at(Window& parent, POINT screen) {
+  for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
+    Window* c = find_window(*it);
+    if (!c || !c->visible) continue;
+    if (contains(screen_rect(*c), screen)) return child_at(*c, screen);
+  }
+  return &parent;
+}
+
+// The window under a screen point: windows in z-order, then the icons.
+Window* window_at(POINT screen) {
+  State& s = state();
+  for (HWND h : s.zorder) {
+    Window* w = find_window(h);
+    if (!w || !w->visible || w->show == ShowState::Minimized) continue;
+    if (contains(w->rect, screen)) return child_at(*w, screen);
+  }
+  for (HWND h : s.zorder) {
+    Window* w = find_window(h);
+    if (w && w->visible && w->show == ShowState::Minimized && contains(icon_rect(*w), screen))
+      return w;
+  }
+  return nullptr;
+}
+
+LPARAM point_param(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+void post_mouse(Window& w, LRESULT hit, UINT client_message, POINT screen, WPARAM keys) {
+  if (hit == HTCLIENT) {
+    const POINT o = client_origin(w);
+    PostMessage(w.handle, client_message, keys, point_param(screen.x - o.x, screen.y - o.y));
+  } else {
+    const UINT nc = client_message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    PostMessage(w.handle, nc, static_cast<WPARAM>(hit), point_param(screen.x, screen.y));
+  }
+}
+
+LRESULT hit_of(Window& w, POINT screen) {
+  return send(w.handle, WM_NCHITTEST, 0, point_param(screen.x, screen.y));
+}
+
+WPARAM mouse_keys() {
+  const State& s = state();
+  WPARAM keys = 0;
+  if (s.mouse_buttons & 1) keys |= 0x0001;
+  if (s.modifiers & screen::kModShift) keys |= 0x0004;
+  if (s.modifiers & screen::kModCtrl) keys |= 0x0008;
+  return keys;
+}
+
+void mouse_move(const screen::InputEvent& e) {
+  State& s = state();
+  if (Window* cap = find_window(s.capture)) {
+    post_mouse(*cap, HTCLIENT, WM_MOUSEMOVE, s.mouse, mouse_keys());
+    return;
+  }
+  Window* w = window_at(s.mouse);
+  if (!w) return;
+  const HWND handle = w->handle;
+  const LRESULT hit = hit_of(*w, s.mouse);
+  if (!(w = find_window(handle))) return;
+  send(handle, WM_SETCURSOR, handle.value, MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+  if ((w = find_window(handle))) post_mouse(*w, hit, WM_MOUSEMOVE, s.mouse, mouse_keys());
+  (void)e;
+}
+
+void mouse_button(const screen::InputEvent& e, bool down) {
+  State& s = state();
+  const bool left = e.button == 1;
+  if (left) s.mouse_buttons = down ? (s.mouse_buttons | 1) : (s.mouse_buttons & ~1u);
+  const UINT base =
+      left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+  if (Window* cap = find_window(s.capture)) {
+    post_mouse(*cap, HTCLIENT, base, s.mouse, mouse_keys());
+    return;
+  }
+  Window* w = window_at(s.mouse);
+  if (!w) return;
+  const HWND handle = w->handle;
+  const LRESULT hit = hit_of(*w, s.mouse);
+  if (!(w = find_window(handle))) return;
+  Window* top = top_level_of(w);
+  if (!w->enabled || (top && !top->enabled)) {
+    if (down) MessageBeep(0);
+    return;
+  }
+  if (down && top && s.active != top->handle) {
+    set_active(top->handle, 2);
+    if (!(w = find_window(handle))) return;
+  }
+  UINT message = base;
+  if (down && left) {
+    const auto now = Clock::now();
+    const bool again = s.last_down_window == handle && s.last_down_hit == hit &&
+                       now - s.last_down_time <= kDoubleClickTime &&
+                       std::abs(s.last_down_pos.x - s.mouse.x) <= kDoubleClickDistance &&
+                       std::abs(s.last_down_pos.y - s.mouse.y) <= kDoubleClickDistance;
+    if (again) {
+      message = WM_LBUTTONDBLCLK;
+      s.last_down_window = HWND();
+    } else {
+      s.last_down_window = handle;
+      s.last_down_hit = hit;
+      s.last_down_pos = s.mouse;
+      s.last_down_time = now;
+    }
+  }
+  post_mouse(*w, hit, message, s.mouse, mouse_keys());
+}
+
+HWND key_target() {
+  State& s = state();
+  if (find_window(s.focus)) return s.focus;
+  return s.active;
+}
+
+void key(const screen::InputEvent& e, bool down) {
+  State& s = state();
+  const HWND target = key_target();
+  const UINT key = e.key;
+  LPARAM flags = 1;
+  if (e.repeat) flags |= LPARAM(1) << 30;
+  if (!down) flags |= LPARAM(3) << 30;
+  if (key == VK_MENU) {
+    if (down) {
+      s.alt_alone = true;
+      if (target) PostMessage(target, WM_SYSKEYDOWN, VK_MENU, flags | (LPARAM(1) << 29));
+    } else if (target) {
+      PostMessage(target, WM_SYSKEYUP, VK_MENU, flags);
+    }
+    return;
+  }
+  if (down) s.alt_alone = false;
+  if (!target) return;
+  const bool system = (e.modifiers & screen::kModAlt) || key == VK_F10;
+  UINT message = down ? WM_KEYDOWN : WM_KEYUP;
+  if (system) {
+    message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    if (e.modifiers & screen::kModAlt) flags |= LPARAM(1) << 29;
+  }
+  PostMessage(target, message, key, flags);
+}
+
+void text(const screen::InputEvent& e) {
+  const HWND target = key_target();
+  if (!target) return;
+  for (char c : e.text) PostMessage(target, WM_CHAR, static_cast<BYTE>(c), 1);
+}
+
+// The host window's close button: the main window is asked to close, as its
+// system menu's Close would.
+void close_request() {
+  State& s = state();
+  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
+    Window* w = find_window(*it);
+    if (w && !w->owner) {
+      PostMessage(w->enabled ? w->handle : s.active, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void route_input(const screen::InputEvent& e) {
+  State& s = state();
+  if (e.kind == screen::InputKind::MouseMove || e.kind == screen::InputKind::MouseDown ||
+      e.kind == screen::InputKind::MouseUp || e.kind == screen::InputKind::MouseWheel) {
+    s.mouse = POINT{e.x, e.y};
+  }
+  if (e.kind == screen::InputKind::KeyDown || e.kind == screen::InputKind::KeyUp ||
+      e.kind == screen::InputKind::MouseDown || e.kind == screen::InputKind::MouseUp) {
+    s.modifiers = e.modifiers;
+  }
+  if (e.kind == screen::InputKind::Exposed) {
+    mark_dirty(RECT{0, 0, s.desktop.width, s.desktop.height});
+    return;
+  }
+  if (e.kind == screen::InputKind::CloseRequest) {
+    if (s.menu.active) end_menu();
+    close_request();
+    return;
+  }
+  if (e.kind == screen::InputKind::Composition) {
+    s.composition = e.text;
+    caret_dirty();
+    return;
+  }
+  if (s.menu.active) {
+    menu_input(e);
+    return;
+  }
+  if (s.frame.active) {
+    frame_input(e);
+    return;
+  }
+  if (s.scroll.active) {
+    scroll_input(e);
+    return;
+  }
+  switch (e.kind) {
+    case screen::InputKind::MouseMove:
+      mouse_move(e);
+      break;
+    case screen::InputKind::MouseDown:
+      mouse_button(e, true);
+      break;
+    case screen::InputKind::MouseUp:
+      mouse_button(e, false);
+      break;
+    case screen::InputKind::MouseWheel:
+      if (Window* w = window_at(s.mouse)) {
+        PostMessage(w->handle, WM_MOUSEWHEEL, static_cast<WPARAM>(e.wheel > 0 ? 1 : -1),
+                    point_param(s.mouse.x, s.mouse.y));
+      }
+      break;
+    case screen::InputKind::KeyDown:
+      key(e, true);
+      break;
+    case screen::InputKind::KeyUp:
+      key(e, false);
+      break;
+    case screen::InputKind::Text:
+      s.composition.clear();
+      caret_dirty();
+      text(e);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace plat::user

@@ -1,0 +1,543 @@
+// Menus: HMENUs made from the resource templates, the menu-bar layout, the
+// system menu, and the menu loop that runs while a menu is open (mouse and
+// keyboard, with `&` mnemonics), ending in WM_COMMAND or WM_SYSCOMMAND.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr int kItemHeight = 18;
+constexpr int kSeparatorHeight = 8;
+constexpr int kPopupMargin = 16;
+
+bool contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
+
+bool selectable(const MenuItem& item) { return !item.separator && !item.grayed; }
+
+void redraw_bar() {
+  MenuTracker& t = state().menu;
+  if (Window* w = find_window(t.window)) {
+    w->nc_dirty = true;
+    mark_window_dirty(*w);
+  }
+}
+
+RECT popup_area_with_shadow(const RECT& r) {
+  return RECT{r.left, r.top, r.right + 2, r.bottom + 2};
+}
+
+void close_popup() {
+  MenuTracker& t = state().menu;
+  if (t.popup_open) mark_dirty(popup_area_with_shadow(t.popup_rect));
+  t.popup_open = false;
+  t.popup_items.clear();
+  t.popup_item = -1;
+}
+
+int first_selectable(const std::vector<MenuItem>& items, int from, int step) {
+  const int n = static_cast<int>(items.size());
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((from + step * k) % n + n) % n;
+    if (!items[i].separator) return i;
+  }
+  return -1;
+}
+
+// Places a popup at `origin`, kept on the desktop; above `origin` when
+// `above` (the menu of an icon).
+void place_popup(POINT origin, bool above) {
+  MenuTracker& t = state().menu;
+  RECT whole;
+  popup_item_rects(t.popup_items, POINT{0, 0}, &whole);
+  const int width = whole.right;
+  const int height = whole.bottom;
+  const State& s = state();
+  int x = std::clamp(origin.x, 0, std::max(0, s.desktop.width - width));
+  int y = above ? origin.y - height : origin.y;
+  if (y + height > s.desktop.height) y = std::max(0, s.desktop.height - height);
+  y = std::max(0, y);
+  t.popup_rect = RECT{x, y, x + width, y + height};
+  mark_dirty(popup_area_with_shadow(t.popup_rect));
+}
+
+void open_popup(int bar_item) {
+  MenuTracker& t = state().menu;
+  close_popup();
+  Window* w = find_window(t.window);
+  if (!w) return;
+  if (t.system) {
+    if (!t.popup) {
+      t.popup = make_menu({});
+    }
+    send(t.window, WM_INITMENUPOPUP, t.popup.value, MAKELPARAM(0, 1));
+    if (!(w = find_window(t.window))) return;
+    t.popup_items = system_menu_items(*w);
+    t.popup_open = true;
+    if (w->show == ShowState::Minimized) {
+      const RECT icon = icon_rect(*w);
+      place_popup(POINT{icon.left, icon.top}, true);
+    } else {
+      const NcLayout l = nc_layout(*w);
+      const RECT r = screen_rect(*w);
+      place_popup(POINT{r.left + l.sysbox.left, r.top + l.sysbox.bottom + 1}, false);
+    }
+  } else {
+    Menu* menu = find_menu(w->menu);
+    if (!menu || bar_item < 0 || bar_item >= static_cast<int>(menu->items.size())) return;
+    t.bar_item = bar_item;
+    const HMENU popup = menu->items[bar_item].popup;
+    if (!popup) return;
+    send(t.window, WM_INITMENUPOPUP, popup.value, MAKELPARAM(static_cast<WORD>(bar_item), 0));
+    if (!(w = find_window(t.window))) return;
+    Menu* sub = find_menu(popup);
+    if (!sub) return;
+    t.popup = popup;
+    t.popup_items = sub->items;
+    t.popup_open = true;
+    const std::vector<RECT> items = menu_bar_items(*w);
+    const RECT r = screen_rect(*w);
+    const RECT& item = items[bar_item];
+    place_popup(POINT{r.left + item.left, r.top + item.bottom + 1}, false);
+  }
+  t.opened = Clock::now();
+  t.popup_item = t.keyboard ? first_selectable(t.popup_items, -1, 1) : -1;
+  redraw_bar();
+}
+
+void choose(UINT id, bool system) {
+  const HWND window = state().menu.window;
+  end_menu();
+  PostMessage(window, system ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
+}
+
+void choose_bar_item(int index) {
+  MenuTracker& t = state().menu;
+  Window* w = find_window(t.window);
+  Menu* menu = w ? find_menu(w->menu) : nullptr;
+  if (!menu || index < 0 || index >= static_cast<int>(menu->items.size())) return;
+  const MenuItem& item = menu->items[index];
+  if (item.popup) {
+    open_popup(index);
+  } else if (selectable(item)) {
+    choose(item.id, false);
+  }
+}
+
+int popup_item_at(POINT p) {
+  const MenuTracker& t = state().menu;
+  const std::vector<RECT> rects =
+      popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    if (contains(rects[i], p) && !t.popup_items[i].separator) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int bar_item_at(POINT p) {
+  const MenuTracker& t = state().menu;
+  Window* w = find_window(t.window);
+  if (!w || t.system || w->show == ShowState::Minimized) return -1;
+  const RECT r = screen_rect(*w);
+  const std::vector<RECT> items = menu_bar_items(*w);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const RECT s{items[i].left + r.left, items[i].top + r.top, items[i].right + r.left,
+                 items[i].bottom + r.top};
+    if (contains(s, p)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void set_popup_item(int index) {
+  MenuTracker& t = state().menu;
+  if (t.popup_item == index) return;
+  t.popup_item = index;
+  mark_dirty(t.popup_rect);
+}
+
+void mouse(const screen::InputEvent& e) {
+  MenuTracker& t = state().menu;
+  const POINT p{e.x, e.y};
+  const bool in_popup = t.popup_open && contains(t.popup_rect, p);
+  const int bar = bar_item_at(p);
+  switch (e.kind) {
+    case screen::InputKind::MouseMove:
+      if (in_popup) {
+        set_popup_item(popup_item_at(p));
+      } else if (bar >= 0 && bar != t.bar_item) {
+        t.bar_item = bar;
+        redraw_bar();
+        if (t.popup_open || t.button_down) open_popup(bar);
+      }
+      return;
+    case screen::InputKind::MouseDown:
+      if (e.button != 1) return;
+      t.button_down = true;
+      if (in_popup) {
+        set_popup_item(popup_item_at(p));
+        return;
+      }
+      if (bar >= 0) {
+        if (bar == t.bar_item && t.popup_open) {
+          end_menu();
+        } else {
+          t.bar_item = bar;
+          redraw_bar();
+          open_popup(bar);
+        }
+        return;
+      }
+      if (t.from_icon) {
+        Window* w = find_window(t.window);
+        if (w && contains(icon_rect(*w), p) &&
+            Clock::now() - t.opened < std::chrono::milliseconds(500)) {
+          const HWND window = t.window;
+          end_menu();
+          PostMessage(window, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(HTCAPTION),
+                      MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+          return;
+        }
+      }
+      end_menu();
+      return;
+    case screen::InputKind::MouseUp: {
+      if (e.button != 1) return;
+      t.button_down = false;
+      if (in_popup) {
+        const int i = popup_item_at(p);
+        if (i >= 0 && selectable(t.popup_items[i])) choose(t.popup_items[i].id, t.system);
+        return;
+      }
+      Window* w = find_window(t.window);
+      Menu* menu = w ? find_menu(w->menu) : nullptr;
+      if (bar >= 0 && menu && !menu->items[bar].popup && selectable(menu->items[bar])) {
+        choose(menu->items[bar].id, false);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+int bar_count() {
+  const MenuTracker& t = state().menu;
+  Window* w = find_window(t.window);
+  Menu* menu = w ? find_menu(w->menu) : nullptr;
+  return menu ? static_cast<int>(menu->items.size()) : 0;
+}
+
+void keyboard(const screen::InputEvent& e) {
+  MenuTracker& t = state().menu;
+  if (e.kind != screen::InputKind::KeyDown) return;
+  t.keyboard = true;
+  const UINT key = e.key;
+  const int bars = t.system ? 0 : bar_count();
+  switch (key) {
+    case VK_ESCAPE:
+      if (t.popup_open && bars > 0) {
+        close_popup();
+        redraw_bar();
+      } else {
+        end_menu();
+      }
+      return;
+    case VK_MENU:
+    case VK_F10:
+      end_menu();
+      return;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (bars > 0) {
+        const bool was_open = t.popup_open;
+        t.bar_item = ((t.bar_item + (key == VK_RIGHT ? 1 : -1)) % bars + bars) % bars;
+        close_popup();
+        redraw_bar();
+        if (was_open) open_popup(t.bar_item);
+      }
+      return;
+    case VK_DOWN:
+    case VK_UP:
+      if (t.popup_open) {
+        const int from = t.popup_item < 0 ? (key == VK_DOWN ? -1 : 0) : t.popup_item;
+        set_popup_item(first_selectable(t.popup_items, from, key == VK_DOWN ? 1 : -1));
+      } else if (bars > 0) {
+        open_popup(t.bar_item);
+      }
+      return;
+    case VK_RETURN:
+      if (t.popup_open) {
+        if (t.popup_item >= 0 && selectable(t.popup_items[t.popup_item])) {
+          choose(t.popup_items[t.popup_item].id, t.system);
+        }
+      } else if (bars > 0) {
+        choose_bar_item(t.bar_item);
+      }
+      return;
+    default:
+      break;
+  }
+  const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (!letter) return;
+  const char wanted = static_cast<char>(key);
+  if (t.popup_open) {
+    for (const MenuItem& item : t.popup_items) {
+      if (!item.separator && menu_display(item.text).mnemonic == wanted) {
+        if (selectable(item)) choose(item.id, t.system);
+        return;
+      }
+    }
+  } else if (bars > 0) {
+    Menu* menu = find_menu(find_window(t.window)->menu);
+    for (int i = 0; i < bars; ++i) {
+      if (menu_display(menu->items[i].text).mnemonic == wanted) {
+        t.bar_item = i;
+        redraw_bar();
+        choose_bar_item(i);
+        return;
+      }
+    }
+  }
+  MessageBeep(0);
+}
+
+void copy_items(const std::vector<MenuTemplateItem>& from, std::vector<MenuItem>& to) {
+  for (const MenuTemplateItem& t : from) {
+    MenuItem item;
+    item.text = t.text;
+    item.id = t.id;
+    item.separator = t.separator;
+    if (t.popup) item.popup = make_menu(t.items);
+    to.push_back(std::move(item));
+  }
+}
+
+}  // namespace
+
+HMENU make_menu(const std::vector<MenuTemplateItem>& items) {
+  State& s = state();
+  WORD handle = s.next_menu;
+  while (handle == 0 || s.menus.contains(handle)) handle = static_cast<WORD>(handle + 1);
+  s.next_menu = static_cast<WORD>(handle + 1);
+  s.menus[handle] = Menu{};
+  std::vector<MenuItem> made;
+  copy_items(items, made);
+  s.menus[handle].items = std::move(made);
+  return HMENU(handle);
+}
+
+Menu* find_menu(HMENU menu) {
+  auto& menus = state().menus;
+  auto found = menus.find(menu.value);
+  return found == menus.end() ? nullptr : &found->second;
+}
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+HMENU LoadMenu(HINSTANCE, LPCSTR name) {
+  if (!name) return HMENU();
+  const std::string key = IS_INTRESOURCE(name)
+                              ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
+                              : upper_ascii(name);
+  const auto& menus = state().resources.menus;
+  auto found = menus.find(key);
+  if (found == menus.end()) return HMENU();
+  return make_menu(found->second);
+}
+
+HMENU GetMenu(HWND window) {
+  Window* w = find_window(window);
+  return w && is_top_level(*w) ? w->menu : HMENU();
+}
+
+BOOL DestroyMenu(HMENU menu) {
+  Menu* m = find_menu(menu);
+  if (!m) return FALSE;
+  std::vector<HMENU> popups;
+  for (const MenuItem& item : m->items) {
+    if (item.popup) popups.push_back(item.popup);
+  }
+  state().menus.erase(menu.value);
+  for (HMENU popup : popups) DestroyMenu(popup);
+  return TRUE;
+}
+
+MenuDisplay plat::user::menu_display(std::string_view text) {
+  MenuDisplay d;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
+      d.text += text.substr(i, 2);
+      ++i;
+      continue;
+    }
+    if (c == '&' && i + 1 < text.size()) {
+      if (text[i + 1] == '&') {
+        d.text += '&';
+        ++i;
+        continue;
+      }
+      if (d.underline < 0) {
+        d.underline = static_cast<int>(d.text.size());
+        const unsigned char m = static_cast<unsigned char>(text[i + 1]);
+        if (m < 0x80) d.mnemonic = static_cast<char>(m >= 'a' && m <= 'z' ? m - 'a' + 'A' : m);
+      }
+      continue;
+    }
+    if (c == '\t') {
+      d.text += "  ";
+      continue;
+    }
+    d.text += static_cast<char>(c);
+  }
+  return d;
+}
+
+std::vector<RECT> plat::user::menu_bar_items(const Window& w) {
+  std::vector<RECT> rects;
+  Menu* menu = find_menu(w.menu);
+  if (!menu) return rects;
+  const NcLayout l = nc_layout(w);
+  int x = l.menubar.left;
+  for (const MenuItem& item : menu->items) {
+    const int width = gfx::text_width(menu_display(item.text).text) + 16;
+    rects.push_back(RECT{x, l.menubar.top, x + width, l.menubar.bottom});
+    x += width;
+  }
+  return rects;
+}
+
+std::vector<MenuItem> plat::user::system_menu_items(const Window& w) {
+  std::vector<MenuItem> items;
+  auto add = [&](const char* utf8, WPARAM id, bool grayed) {
+    MenuItem item;
+    item.text = utf8_to_sjis(utf8);
+    item.id = static_cast<UINT>(id);
+    item.grayed = grayed;
+    items.push_back(std::move(item));
+  };
+  const bool sizable = (w.style & WS_THICKFRAME) != 0;
+  const bool has_min = (w.style & WS_MINIMIZEBOX) != 0;
+  const bool has_max = (w.style & WS_MAXIMIZEBOX) != 0;
+  const bool overlapped = sizable || has_min || has_max;
+  const ShowState show = w.show;
+  if (overlapped) add("元のサイズに戻す(&R)", SC_RESTORE, show == ShowState::Normal);
+  add("移動(&M)", SC_MOVE, show == ShowState::Maximized);
+  if (overlapped) {
+    add("サイズ変更(&S)", SC_SIZE, !sizable || show != ShowState::Normal);
+    add("アイコン化(&N)", SC_MINIMIZE, !has_min || show == ShowState::Minimized);
+    add("最大表示(&X)", SC_MAXIMIZE, !has_max || show == ShowState::Maximized);
+  }
+  MenuItem separator;
+  separator.separator = true;
+  items.push_back(separator);
+  add("閉じる(&C)", SC_CLOSE, false);
+  return items;
+}
+
+std::vector<RECT> plat::user::popup_item_rects(const std::vector<MenuItem>& items, POINT origin,
+                                               RECT* whole) {
+  int width = 80;
+  for (const MenuItem& item : items) {
+    if (!item.separator)
+      width = std::max(width, gfx::text_width(menu_display(item.text).text) + 2 * kPopupMargin);
+  }
+  std::vector<RECT> rects;
+  int y = origin.y + 1;
+  for (const MenuItem& item : items) {
+    const int h = item.separator ? kSeparatorHeight : kItemHeight;
+    rects.push_back(RECT{origin.x + 1, y, origin.x + 1 + width, y + h});
+    y += h;
+  }
+  if (whole) *whole = RECT{origin.x, origin.y, origin.x + width + 2, y + 1};
+  return rects;
+}
+
+void plat::user::start_menu(HWND window, bool system, int bar_item, bool open, bool by_keyboard) {
+  State& s = state();
+  Window* w = find_window(window);
+  if (!w) return;
+  if (s.menu.active) end_menu();
+  MenuTracker& t = s.menu;
+  t = MenuTracker{};
+  t.active = true;
+  t.window = window;
+  t.system = system;
+  t.keyboard = by_keyboard;
+  t.from_icon = w->show == ShowState::Minimized;
+  t.bar_item = system ? -1 : bar_item;
+  t.button_down = (s.mouse_buttons & 1) != 0;
+  send(window, WM_INITMENU, system ? 0 : w->menu.value, 0);
+  if (!state().menu.active) return;
+  redraw_bar();
+  if (open) open_popup(bar_item);
+}
+
+void plat::user::end_menu() {
+  MenuTracker& t = state().menu;
+  if (!t.active) return;
+  close_popup();
+  redraw_bar();
+  if (t.system && t.popup) DestroyMenu(t.popup);
+  t = MenuTracker{};
+}
+
+void plat::user::menu_input(const screen::InputEvent& e) {
+  switch (e.kind) {
+    case screen::InputKind::MouseMove:
+    case screen::InputKind::MouseDown:
+    case screen::InputKind::MouseUp:
+      mouse(e);
+      return;
+    case screen::InputKind::KeyDown:
+    case screen::InputKind::KeyUp:
+      keyboard(e);
+      return;
+    default:
+      return;
+  }
+}
+
+void plat::user::draw_menu_overlay(gfx::Surface& desktop, const RECT& clip) {
+  const MenuTracker& t = state().menu;
+  if (!t.active || !t.popup_open) return;
+  const RECT& r = t.popup_rect;
+  gfx::fill_rect(desktop, RECT{r.left + 2, r.bottom, r.right + 2, r.bottom + 2}, clip,
+                 px(COLOR_BTNSHADOW));
+  gfx::fill_rect(desktop, RECT{r.right, r.top + 2, r.right + 2, r.bottom + 2}, clip,
+                 px(COLOR_BTNSHADOW));
+  gfx::fill_rect(desktop, r, clip, px(COLOR_MENU));
+  gfx::draw_frame(desktop, r, clip, px(COLOR_WINDOWFRAME));
+  const std::vector<RECT> rects = popup_item_rects(t.popup_items, POINT{r.left, r.top}, nullptr);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const MenuItem& item = t.popup_items[i];
+    const RECT& ir = rects[i];
+    if (item.separator) {
+      const int y = (ir.top + ir.bottom) / 2;
+      gfx::draw_hline(desktop, ir.left, ir.right, y, clip, px(COLOR_MENUTEXT));
+      continue;
+    }
+    const bool lit = static_cast<int>(i) == t.popup_item;
+    if (lit) gfx::fill_rect(desktop, ir, clip, px(COLOR_HIGHLIGHT));
+    const int color = item.grayed ? COLOR_GRAYTEXT : (lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    const MenuDisplay d = menu_display(item.text);
+    const int x = ir.left + kPopupMargin;
+    const int y = ir.top + (ir.bottom - ir.top - gfx::kFontHeight) / 2;
+    gfx::draw_text(desktop, x, y, d.text, px(color), false, 0, clip);
+    if (d.underline >= 0) {
+      const int ux = x + gfx::text_width(std::string_view(d.text).substr(0, d.underline));
+      const bool dbcs = IsDBCSLeadByte(static_cast<BYTE>(d.text[d.underline]));
+      const int uw = gfx::text_width(std::string_view(d.text).substr(d.underline, dbcs ? 2 : 1));
+      gfx::draw_underline(desktop, ux, y, uw, clip, px(color));
+    }
+  }
+}

@@ -1,0 +1,304 @@
+// The message queue: posted messages, WM_PAINT and WM_TIMER made up when the
+// queue is empty, waiting on the screen, timers and child processes, and the
+// calls that deliver messages to window procedures.
+#include <algorithm>
+#include <cstdio>
+
+#include "kernel/process.h"
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr auto kChildPoll = std::chrono::milliseconds(50);
+
+bool in_range(UINT message, UINT first, UINT last) {
+  if (first == 0 && last == 0) return true;
+  return message >= first && message <= last;
+}
+
+bool for_filter(HWND target, HWND filter) {
+  return !filter || target == filter || is_descendant(filter, target);
+}
+
+DWORD now_ms() {
+  return static_cast<DWORD>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+          .count());
+}
+
+void reap_if_due() {
+  State& s = state();
+  const auto now = Clock::now();
+  if (now - s.last_reap < kChildPoll) return;
+  s.last_reap = now;
+  if (kernel::any_child_running()) kernel::reap_children();
+}
+
+// The first window, in painting order (parents before their children),
+// with something to paint; non-client areas are drawn on the way.
+Window* window_to_paint(Window& w, HWND filter) {
+  if (!is_shown(w)) return nullptr;
+  if (w.nc_dirty) draw_nc(w);
+  if (!gfx::is_empty(w.update) && for_filter(w.handle, filter)) return &w;
+  for (HWND child : w.children) {
+    Window* c = find_window(child);
+    if (!c) continue;
+    if (Window* found = window_to_paint(*c, filter)) return found;
+  }
+  return nullptr;
+}
+
+Window* next_paint(HWND filter) {
+  State& s = state();
+  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
+    Window* w = find_window(*it);
+    if (!w) continue;
+    if (Window* found = window_to_paint(*w, filter)) return found;
+  }
+  return nullptr;
+}
+
+Timer* next_timer(HWND filter) {
+  State& s = state();
+  Timer* best = nullptr;
+  for (Timer& t : s.timers) {
+    if (!for_filter(t.window, filter) && !(filter && !t.window)) continue;
+    if (!best || t.due < best->due) best = &t;
+  }
+  return best;
+}
+
+bool take_screen_event() {
+  State& s = state();
+  screen::InputEvent event;
+  if (!s.screen->wait_event(event, 0)) return false;
+  route_input(event);
+  return true;
+}
+
+// One look at everything that can produce a message, without waiting.
+bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  State& s = state();
+  for (;;) {
+    if (s.dispatch_depth == 0) s.graveyard.clear();
+    reap_if_due();
+    if (s.queue.empty() && take_screen_event()) continue;
+    if (s.scroll.active) scroll_repeat();
+
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+      if (!in_range(it->message, first, last)) continue;
+      if (filter && !for_filter(it->hwnd, filter)) continue;
+      *out = *it;
+      if (remove) s.queue.erase(it);
+      return true;
+    }
+    if (s.quit || s.session_ended) {
+      *out = MSG{};
+      out->message = WM_QUIT;
+      out->wParam = static_cast<WPARAM>(s.quit_code);
+      if (remove) s.quit = false;
+      return true;
+    }
+    if (in_range(WM_PAINT, first, last)) {
+      if (Window* w = next_paint(filter)) {
+        *out = MSG{};
+        out->hwnd = w->handle;
+        out->message = WM_PAINT;
+        out->time = now_ms();
+        return true;
+      }
+    }
+    present_desktop();
+    if (s.queue.empty() && automation_idle()) continue;
+    if (in_range(WM_TIMER, first, last)) {
+      Timer* t = next_timer(filter);
+      if (t && t->due <= Clock::now()) {
+        *out = MSG{};
+        out->hwnd = t->window;
+        out->message = WM_TIMER;
+        out->wParam = t->id;
+        out->lParam = reinterpret_cast<LPARAM>(t->proc);
+        out->time = now_ms();
+        if (remove) t->due = Clock::now() + std::chrono::milliseconds(t->interval);
+        return true;
+      }
+    }
+    return false;
+  }
+}
+
+// Blocks until the screen, a timer, a child process or automation may have
+// something.
+void wait_for_something(HWND filter) {
+  State& s = state();
+  std::optional<Clock::time_point> deadline;
+  auto consider = [&](Clock::time_point t) {
+    if (!deadline || t < *deadline) deadline = t;
+  };
+  if (Timer* t = next_timer(filter)) consider(t->due);
+  if (s.scroll.active) consider(s.scroll.repeat_due);
+  if (auto d = automation_deadline()) consider(*d);
+  if (kernel::any_child_running()) consider(Clock::now() + kChildPoll);
+  int timeout = -1;
+  if (deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+    timeout = static_cast<int>(std::clamp<long long>(left, 0, 1000 * 60 * 60));
+  }
+  screen::InputEvent event;
+  if (s.screen->wait_event(event, timeout)) route_input(event);
+}
+
+}  // namespace
+
+LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* w = find_window(window);
+  if (!w || !w->proc) return 0;
+  State& s = state();
+  if (s.trace) trace_message(window, message, wParam, lParam, "send");
+  const WNDPROC proc = w->proc;
+  ++s.dispatch_depth;
+  const LRESULT result = proc(window, message, wParam, lParam);
+  --state().dispatch_depth;
+  return result;
+}
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
+  ensure_started();
+  if (!message) return FALSE;
+  return poll(message, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
+  ensure_started();
+  if (!message) return FALSE;
+  while (!poll(message, window, first, last, true)) wait_for_something(window);
+  return message->message == WM_QUIT ? FALSE : TRUE;
+}
+
+void WaitMessage() {
+  ensure_started();
+  MSG m;
+  while (!poll(&m, HWND(), 0, 0, false)) wait_for_something(HWND());
+}
+
+BOOL TranslateMessage(const MSG* message) {
+  if (!message) return FALSE;
+  State& s = state();
+  if (message->message == WM_KEYDOWN) {
+    const UINT key = static_cast<UINT>(message->wParam);
+    BYTE ch = 0;
+    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
+      ch = static_cast<BYTE>(key);
+    } else if ((s.modifiers & screen::kModCtrl) && key >= 'A' && key <= 'Z') {
+      ch = static_cast<BYTE>(key - 'A' + 1);
+    }
+    if (!ch) return FALSE;
+    PostMessage(message->hwnd, WM_CHAR, ch, message->lParam);
+    return TRUE;
+  }
+  if (message->message == WM_SYSKEYDOWN) {
+    const UINT key = static_cast<UINT>(message->wParam);
+    BYTE ch = 0;
+    if (key >= 'A' && key <= 'Z') ch = static_cast<BYTE>(key - 'A' + 'a');
+    if ((key >= '0' && key <= '9') || key == VK_SPACE) ch = static_cast<BYTE>(key);
+    if (!ch) return FALSE;
+    PostMessage(message->hwnd, WM_SYSCHAR, ch, message->lParam);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* message) {
+  if (!message) return 0;
+  State& s = state();
+  if (message->message == WM_TIMER && message->lParam) {
+    const auto proc = reinterpret_cast<TIMERPROC>(message->lParam);
+    ++s.dispatch_depth;
+    proc(message->hwnd, WM_TIMER, static_cast<UINT>(message->wParam), message->time);
+    --state().dispatch_depth;
+    return 0;
+  }
+  if (s.trace && find_window(message->hwnd)) {
+    trace_message(message->hwnd, message->message, message->wParam, message->lParam, "dispatch");
+  }
+  Window* w = find_window(message->hwnd);
+  if (!w || !w->proc) return 0;
+  const WNDPROC proc = w->proc;
+  ++s.dispatch_depth;
+  const LRESULT result = proc(message->hwnd, message->message, message->wParam, message->lParam);
+  --state().dispatch_depth;
+  return result;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return send(window, message, wParam, lParam);
+}
+
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!procedure) return 0;
+  return procedure(window, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window && !find_window(window)) return FALSE;
+  MSG m;
+  m.hwnd = window;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = now_ms();
+  m.pt = state().mouse;
+  state().queue.push_back(m);
+  return TRUE;
+}
+
+void PostQuitMessage(int exit_code) {
+  State& s = state();
+  s.quit = true;
+  s.quit_code = exit_code;
+}
+
+UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC procedure) {
+  ensure_started();
+  State& s = state();
+  if (window && !find_window(window)) return 0;
+  const UINT interval = std::max<UINT>(milliseconds, 1);
+  if (!window) {
+    // Timers without a window get their own identifiers.
+    UINT fresh = 1;
+    while (std::any_of(s.timers.begin(), s.timers.end(),
+                       [&](const Timer& t) { return !t.window && t.id == fresh; })) {
+      ++fresh;
+    }
+    id = fresh;
+  }
+  for (Timer& t : s.timers) {
+    if (t.window == window && t.id == id) {
+      t.interval = interval;
+      t.proc = procedure;
+      t.due = Clock::now() + std::chrono::milliseconds(interval);
+      return window ? TRUE : id;
+    }
+  }
+  s.timers.push_back(
+      Timer{window, id, interval, procedure, Clock::now() + std::chrono::milliseconds(interval)});
+  return window ? TRUE : id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+  State& s = state();
+  const auto removed =
+      std::erase_if(s.timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+  std::erase_if(s.queue, [&](const MSG& m) {
+    return m.message == WM_TIMER && m.hwnd == window && m.wParam == id;
+  });
+  return removed ? TRUE : FALSE;
+}

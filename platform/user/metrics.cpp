@@ -1,0 +1,117 @@
+// System colours and metrics, cursors and the beep. The colours are the
+// platform's defaults: white windows, a navy active caption, grey faces and
+// a teal desktop.
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+// COLOR_ index, colour.
+constexpr COLORREF kSystemColors[] = {
+    RGB(192, 192, 192),  // COLOR_SCROLLBAR
+    RGB(0, 128, 128),    // COLOR_BACKGROUND
+    RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
+    RGB(255, 255, 255),  // COLOR_INACTIVECAPTION
+    RGB(255, 255, 255),  // COLOR_MENU
+    RGB(255, 255, 255),  // COLOR_WINDOW
+    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),        // COLOR_MENUTEXT
+    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
+    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192),  // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192),  // COLOR_INACTIVEBORDER
+    RGB(255, 255, 255),  // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),      // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192),  // COLOR_BTNFACE
+    RGB(128, 128, 128),  // COLOR_BTNSHADOW
+    RGB(128, 128, 128),  // COLOR_GRAYTEXT
+    RGB(0, 0, 0),        // COLOR_BTNTEXT
+    RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+};
+
+constexpr WORD kArrowCursor = 1;
+constexpr WORD kWaitCursor = 2;
+constexpr WORD kBeamCursor = 3;
+
+}  // namespace
+
+COLORREF sys_color(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kSystemColors))) return 0;
+  return kSystemColors[index];
+}
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+COLORREF GetSysColor(int index) { return sys_color(index); }
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN:
+      ensure_started();
+      return state().desktop.width;
+    case SM_CYSCREEN:
+      ensure_started();
+      return state().desktop.height;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+      return 17;
+    case SM_CYCAPTION:
+      return 20;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+      return 4;
+    case SM_CXICON:
+    case SM_CYICON:
+      return 32;
+    case SM_CYMENU:
+      return 20;
+    default:
+      return 0;
+  }
+}
+
+HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
+  if (name == IDC_ARROW) return HCURSOR(kArrowCursor);
+  if (name == IDC_WAIT) return HCURSOR(kWaitCursor);
+  if (name == IDC_IBEAM) return HCURSOR(kBeamCursor);
+  return HCURSOR();
+}
+
+screen::CursorShape plat::user::cursor_shape() {
+  const State& s = state();
+  if (s.cursor_count < 0 || !s.cursor) return screen::CursorShape::Hidden;
+  return s.cursor.value == kWaitCursor ? screen::CursorShape::Wait : screen::CursorShape::Arrow;
+}
+
+void plat::user::update_screen_cursor() {
+  State& s = state();
+  if (s.screen) s.screen->set_cursor(cursor_shape());
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  State& s = state();
+  const HCURSOR old = s.cursor;
+  s.cursor = cursor;
+  if (old != cursor) update_screen_cursor();
+  return old;
+}
+
+int ShowCursor(BOOL show) {
+  State& s = state();
+  s.cursor_count += show ? 1 : -1;
+  update_screen_cursor();
+  return s.cursor_count;
+}
+
+void MessageBeep(UINT) { current_screen().beep(); }

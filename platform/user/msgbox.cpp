@@ -1,0 +1,132 @@
+// MessageBox: a modal dialog built from a template made here, with the text
+// in a static control and the buttons the type asks for, sized to the text
+// and centred over the owner.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr int kMargin = 16;       // pixels around the text and the buttons
+constexpr int kButtonWidth = 88;  // pixels
+constexpr int kButtonHeight = 28;
+constexpr int kButtonGap = 16;
+constexpr int kLineHeight = gfx::kFontHeight;
+
+struct BoxButton {
+  int id;
+  const char* utf8;
+};
+
+std::vector<BoxButton> buttons_for(UINT type) {
+  switch (type & 0x0F) {
+    case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
+    case MB_YESNO:
+      return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
+    default:
+      return {{IDOK, "OK"}};
+  }
+}
+
+BOOL message_box_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      set_window_state(dialog, std::make_shared<UINT>(static_cast<UINT>(lParam)));
+      return TRUE;
+    case WM_COMMAND: {
+      const UINT* type = window_state_as<UINT>(dialog);
+      const int id = LOWORD(wParam);
+      for (const BoxButton& b : buttons_for(type ? *type : MB_OK)) {
+        if (b.id == id) {
+          EndDialog(dialog, id);
+          return TRUE;
+        }
+      }
+      // Escape or Close on a box without a Cancel button: OK alone closes.
+      if (id == IDCANCEL && type && (*type & 0x0F) == MB_OK) EndDialog(dialog, IDOK);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+int to_units(int pixels, int unit) { return (pixels + unit - 1) / unit; }
+
+}  // namespace
+
+void set_message_box_hook(MessageBoxHook hook) { state().message_box_hook = std::move(hook); }
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  ensure_started();
+  const std::string body = text ? text : "";
+  const std::string title = caption ? caption : utf8_to_sjis("エラー");
+  if (state().message_box_hook) return state().message_box_hook(owner, body, title, type);
+
+  std::string shown;
+  int lines = 1;
+  int widest = 0;
+  int line_start = 0;
+  for (std::size_t i = 0; i <= body.size(); ++i) {
+    if (i == body.size() || body[i] == '\n') {
+      std::string line = body.substr(line_start, i - line_start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      widest = std::max(widest, gfx::text_width(line));
+      shown += line;
+      if (i < body.size()) {
+        shown += '\n';
+        ++lines;
+      }
+      line_start = static_cast<int>(i) + 1;
+    } else if (IsDBCSLeadByte(static_cast<BYTE>(body[i])) && i + 1 < body.size()) {
+      ++i;
+    }
+  }
+  const std::vector<BoxButton> buttons = buttons_for(type);
+  const int count = static_cast<int>(buttons.size());
+  const int buttons_width = count * kButtonWidth + (count - 1) * kButtonGap;
+  const int text_height = lines * kLineHeight;
+  const int client_w = std::max({widest + 2 * kMargin, buttons_width + 2 * kMargin, 160});
+  const int client_h = kMargin + text_height + kMargin + kButtonHeight + kMargin;
+
+  DialogTemplate t;
+  t.name = "#MESSAGEBOX";
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  t.x = CW_USEDEFAULT;
+  t.width = to_units(client_w, kDialogUnitX);
+  t.height = to_units(client_h, kDialogUnitY);
+  t.caption = title;
+  DialogItem label;
+  label.class_name = "STATIC";
+  label.text = shown;
+  label.style = SS_LEFT | SS_NOPREFIX;
+  label.x = kMargin / kDialogUnitX;
+  label.y = kMargin / kDialogUnitY;
+  label.width = to_units(widest, kDialogUnitX) + 1;
+  label.height = to_units(text_height, kDialogUnitY);
+  t.items.push_back(label);
+  int x = (t.width * kDialogUnitX - buttons_width) / 2;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    DialogItem b;
+    b.id = buttons[i].id;
+    b.class_name = "BUTTON";
+    b.text = utf8_to_sjis(buttons[i].utf8);
+    b.style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    b.x = x / kDialogUnitX;
+    b.y = (kMargin + text_height + kMargin) / kDialogUnitY;
+    b.width = kButtonWidth / kDialogUnitX;
+    b.height = kButtonHeight / kDialogUnitY;
+    t.items.push_back(b);
+    x += kButtonWidth + kButtonGap;
+  }
+  if (type & 0xF0) MessageBeep(type & 0xF0);
+  return run_dialog(HINSTANCE(), t, owner, message_box_proc, static_cast<LPARAM>(type));
+}

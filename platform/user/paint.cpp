@@ -1,0 +1,155 @@
+// Painting: update rectangles, BeginPaint/EndPaint with the background
+// erase and the record of the paint's text runs, and GetDC/ReleaseDC. Every
+// context draws into the surface of the window's top-level window.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+RECT unite(const RECT& a, const RECT& b) {
+  if (gfx::is_empty(a)) return b;
+  if (gfx::is_empty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+RECT client_size(const Window& w) {
+  const RECT c = client_in_window(w);
+  return RECT{0, 0, c.right - c.left, c.bottom - c.top};
+}
+
+gfx::Surface* surface_of(Window& w) {
+  Window* top = top_level_of(&w);
+  return top && top->surface ? top->surface.get() : nullptr;
+}
+
+HDC make_dc(Window& w, const RECT& client_part, std::vector<gdi::TextRun>* log) {
+  gfx::Surface* surface = surface_of(w);
+  if (!surface) return HDC();
+  const POINT off = surface_offset(w);
+  const RECT c = client_in_window(w);
+  gdi::DcTarget target;
+  target.surface = surface;
+  target.origin = POINT{off.x + c.left, off.y + c.top};
+  const RECT part{client_part.left + target.origin.x, client_part.top + target.origin.y,
+                  client_part.right + target.origin.x, client_part.bottom + target.origin.y};
+  target.clip = gfx::intersect(part, client_clip(w));
+  target.text_log = log;
+  return gdi::create_dc(target);
+}
+
+}  // namespace
+
+void invalidate_tree(Window& w, const RECT& client_rect, bool erase) {
+  const RECT whole = client_size(w);
+  const RECT part = gfx::intersect(client_rect, whole);
+  if (gfx::is_empty(part)) return;
+  w.update = unite(w.update, part);
+  w.erase = w.erase || erase;
+  // Children share the parent's surface, so what the parent paints over
+  // they paint again.
+  for (HWND child : w.children) {
+    Window* k = find_window(child);
+    if (!k || !k->visible) continue;
+    const RECT overlap = gfx::intersect(part, k->rect);
+    if (gfx::is_empty(overlap)) continue;
+    k->nc_dirty = true;
+    const RECT kc = client_in_window(*k);
+    const RECT local{overlap.left - k->rect.left - kc.left, overlap.top - k->rect.top - kc.top,
+                     overlap.right - k->rect.left - kc.left, overlap.bottom - k->rect.top - kc.top};
+    invalidate_tree(*k, local, true);
+  }
+}
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+void InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  Window* w = find_window(window);
+  if (!w) return;
+  invalidate_tree(*w, rect ? *rect : client_size(*w), erase != FALSE);
+}
+
+void ValidateRect(HWND window, const RECT* rect) {
+  Window* w = find_window(window);
+  if (!w) return;
+  if (!rect) {
+    w->update = RECT{};
+    w->erase = false;
+    return;
+  }
+  // With one rectangle per window, only a rectangle that covers the whole
+  // update area can validate it.
+  const RECT covered = gfx::intersect(w->update, *rect);
+  if (covered.left == w->update.left && covered.top == w->update.top &&
+      covered.right == w->update.right && covered.bottom == w->update.bottom) {
+    w->update = RECT{};
+    w->erase = false;
+  }
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  Window* w = find_window(window);
+  if (!w || !paint) return HDC();
+  const RECT update = gfx::is_empty(w->update) ? RECT{} : w->update;
+  const bool erase = w->erase;
+  w->update = RECT{};
+  w->erase = false;
+  w->painting_text.clear();
+  w->in_paint = true;
+  const HDC dc = make_dc(*w, update, &w->painting_text);
+  paint->hdc = dc;
+  paint->rcPaint = update;
+  paint->fErase = FALSE;
+  if (erase && dc) {
+    gdi::DcTarget* target = gdi::dc_target(dc);
+    std::vector<gdi::TextRun>* log = target->text_log;
+    target->text_log = nullptr;  // the erase is not the window's own text
+    const LRESULT erased = send(window, WM_ERASEBKGND, dc.value, 0);
+    if ((target = gdi::dc_target(dc))) target->text_log = log;
+    paint->fErase = erased ? FALSE : TRUE;
+  }
+  if ((w = find_window(window))) mark_window_dirty(*w);
+  return dc;
+}
+
+void EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  if (paint && paint->hdc) gdi::destroy_dc(paint->hdc);
+  Window* w = find_window(window);
+  if (!w) return;
+  if (w->in_paint) {
+    w->painted_text = std::move(w->painting_text);
+    w->painting_text.clear();
+    w->in_paint = false;
+  }
+  mark_window_dirty(*w);
+}
+
+HDC GetDC(HWND window) {
+  Window* w = find_window(window);
+  if (!w) return HDC();
+  mark_window_dirty(*w);
+  return make_dc(*w, client_size(*w), nullptr);
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+  if (!dc || !gdi::dc_target(dc)) return 0;
+  gdi::destroy_dc(dc);
+  if (Window* w = find_window(window)) mark_window_dirty(*w);
+  return 1;
+}
+
+void plat::user::present_desktop() {
+  ensure_started();
+  compose();
+}
+
+const gfx::Surface& plat::user::desktop_surface() {
+  ensure_started();
+  return state().desktop;
+}

@@ -1,0 +1,403 @@
+// The resource script: a program's menus, dialog templates and icons as
+// text that reads like a resource script. The script is UTF-8; its strings
+// become Shift-JIS when loaded. The format, one statement a line:
+//
+//   # a comment (a line whose first non-blank character is '#'); blank lines are ignored
+//
+//   MENU name
+//     POPUP "text"                 a menu-bar item with a popup; `&` marks the mnemonic
+//       MENUITEM "text" id         an item of the popup
+//       SEPARATOR                  a separator line
+//     END
+//     MENUITEM "text" id           a menu-bar item without a popup
+//   END
+//
+//   DIALOG name x y width height   position and client size in dialog units (2 x 2 pixels);
+//                                  the position is relative to the owner's client area
+//     STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
+//     CAPTION "text"
+//     CONTROL id "CLASS" "text" x y width height [style]
+//   END
+//
+//   ICON name
+//     32 lines of 32 characters, one per pixel: 0-9 and A-F are the 16 VGA
+//     colours (0 black ... F white), '.' is transparent
+//   END
+//
+// Names (of menus, dialogs, icons) are words or quoted strings and are found
+// regardless of ASCII case. Numbers are decimal (a leading '-' allowed) or
+// 0x hexadecimal; an id of -1 means none. A style is names of user.h styles
+// and numbers joined by '|'. Controls are always WS_CHILD | WS_VISIBLE.
+// Strings are in double quotes; \" and \\ stand for a quote and a backslash.
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "kernel/codepage.h"
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+// Style name, value.
+constexpr struct {
+  std::string_view name;
+  DWORD value;
+} kStyles[] = {
+    {"WS_OVERLAPPED", WS_OVERLAPPED},
+    {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_MINIMIZE", WS_MINIMIZE},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},
+    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+    {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+    {"WS_MAXIMIZE", WS_MAXIMIZE},
+    {"WS_CAPTION", WS_CAPTION},
+    {"WS_BORDER", WS_BORDER},
+    {"WS_DLGFRAME", WS_DLGFRAME},
+    {"WS_VSCROLL", WS_VSCROLL},
+    {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_SYSMENU", WS_SYSMENU},
+    {"WS_THICKFRAME", WS_THICKFRAME},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
+    {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+    {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
+    {"DS_MODALFRAME", DS_MODALFRAME},
+    {"SBS_HORZ", SBS_HORZ},
+    {"SBS_VERT", SBS_VERT},
+    {"SBS_TOPALIGN", SBS_TOPALIGN},
+    {"SBS_LEFTALIGN", SBS_LEFTALIGN},
+    {"LBS_NOTIFY", LBS_NOTIFY},
+    {"LBS_SORT", LBS_SORT},
+    {"LBS_NOREDRAW", LBS_NOREDRAW},
+    {"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
+    {"ES_LEFT", ES_LEFT},
+    {"ES_CENTER", ES_CENTER},
+    {"ES_RIGHT", ES_RIGHT},
+    {"ES_MULTILINE", ES_MULTILINE},
+    {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+    {"SS_LEFT", SS_LEFT},
+    {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT},
+    {"SS_ICON", SS_ICON},
+    {"SS_BLACKRECT", SS_BLACKRECT},
+    {"SS_GRAYRECT", SS_GRAYRECT},
+    {"SS_WHITERECT", SS_WHITERECT},
+    {"SS_BLACKFRAME", SS_BLACKFRAME},
+    {"SS_GRAYFRAME", SS_GRAYFRAME},
+    {"SS_WHITEFRAME", SS_WHITEFRAME},
+    {"SS_SIMPLE", SS_SIMPLE},
+    {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
+    {"SS_NOPREFIX", SS_NOPREFIX},
+};
+
+constexpr int kIconSize = 32;
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+struct Parser {
+  std::vector<std::string> lines;
+  std::size_t index = 0;  // of the next line
+  std::string error;
+  Resources out;
+
+  bool fail(const std::string& why) {
+    error = "line " + std::to_string(index) + ": " + why;
+    return false;
+  }
+
+  // The next line that is neither blank nor a comment, split into tokens.
+  std::optional<std::vector<Token>> next_line() {
+    while (index < lines.size()) {
+      const std::string& line = lines[index++];
+      const std::size_t first = line.find_first_not_of(" \t\r");
+      if (first == std::string::npos || line[first] == '#') continue;
+      std::vector<Token> tokens;
+      if (!tokenize(line, tokens)) return std::nullopt;
+      return tokens;
+    }
+    return std::nullopt;
+  }
+
+  bool tokenize(const std::string& line, std::vector<Token>& tokens) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      const char c = line[i];
+      if (c == ' ' || c == '\t' || c == '\r') {
+        ++i;
+      } else if (c == '|') {
+        tokens.push_back(Token{"|", false});
+        ++i;
+      } else if (c == '"') {
+        Token t;
+        t.quoted = true;
+        ++i;
+        bool closed = false;
+        while (i < line.size()) {
+          if (line[i] == '\\' && i + 1 < line.size() &&
+              (line[i + 1] == '"' || line[i + 1] == '\\')) {
+            t.text += line[i + 1];
+            i += 2;
+          } else if (line[i] == '"') {
+            closed = true;
+            ++i;
+            break;
+          } else {
+            t.text += line[i++];
+          }
+        }
+        if (!closed) {
+          fail("a string is not closed");
+          return false;
+        }
+        tokens.push_back(std::move(t));
+      } else {
+        Token t;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+               line[i] != '|' && line[i] != '"') {
+          t.text += line[i++];
+        }
+        tokens.push_back(std::move(t));
+      }
+    }
+    return true;
+  }
+
+  bool text_of(const Token& t, std::string& out_text) {
+    if (!kernel::utf8_to_cp932(t.text, out_text))
+      return fail("\"" + t.text + "\" has no Shift-JIS form");
+    return true;
+  }
+
+  bool number(const Token& t, int& value) {
+    if (t.quoted || t.text.empty()) return fail("a number was expected");
+    const char* begin = t.text.c_str();
+    char* end = nullptr;
+    const long v = std::strtol(begin, &end, 0);
+    if (*end != '\0') return fail("\"" + t.text + "\" is not a number");
+    value = static_cast<int>(v);
+    return true;
+  }
+
+  bool style(const std::vector<Token>& tokens, std::size_t from, DWORD& value) {
+    value = 0;
+    bool expect_term = true;
+    for (std::size_t i = from; i < tokens.size(); ++i) {
+      const Token& t = tokens[i];
+      if (!expect_term) {
+        if (t.quoted || t.text != "|") return fail("'|' was expected between styles");
+        expect_term = true;
+        continue;
+      }
+      if (t.quoted || t.text == "|") return fail("a style name was expected");
+      bool found = false;
+      for (const auto& s : kStyles) {
+        if (s.name == t.text) {
+          value |= s.value;
+          found = true;
+        }
+      }
+      if (!found) {
+        int n = 0;
+        if (!(t.text[0] >= '0' && t.text[0] <= '9')) return fail("unknown style " + t.text);
+        if (!number(t, n)) return false;
+        value |= static_cast<DWORD>(n);
+      }
+      expect_term = false;
+    }
+    if (expect_term && from < tokens.size()) return fail("a style is missing after '|'");
+    return true;
+  }
+
+  bool is_keyword(const std::vector<Token>& tokens, std::string_view word) {
+    return !tokens.empty() && !tokens[0].quoted && tokens[0].text == word;
+  }
+
+  bool menu_items(std::vector<MenuTemplateItem>& items, bool in_popup) {
+    for (;;) {
+      auto line = next_line();
+      if (!line) return error.empty() ? fail("END is missing") : false;
+      const std::vector<Token>& t = *line;
+      if (is_keyword(t, "END")) return true;
+      if (is_keyword(t, "SEPARATOR") ||
+          (is_keyword(t, "MENUITEM") && t.size() == 2 && t[1].text == "SEPARATOR")) {
+        MenuTemplateItem item;
+        item.separator = true;
+        items.push_back(item);
+        continue;
+      }
+      if (is_keyword(t, "MENUITEM")) {
+        if (t.size() != 3 || !t[1].quoted) return fail("MENUITEM \"text\" id was expected");
+        MenuTemplateItem item;
+        int id = 0;
+        if (!text_of(t[1], item.text) || !number(t[2], id)) return false;
+        item.id = static_cast<UINT>(id);
+        items.push_back(std::move(item));
+        continue;
+      }
+      if (is_keyword(t, "POPUP")) {
+        if (in_popup) return fail("a POPUP inside a POPUP is not supported");
+        if (t.size() != 2 || !t[1].quoted) return fail("POPUP \"text\" was expected");
+        MenuTemplateItem item;
+        item.popup = true;
+        if (!text_of(t[1], item.text)) return false;
+        if (!menu_items(item.items, true)) return false;
+        items.push_back(std::move(item));
+        continue;
+      }
+      return fail("MENUITEM, POPUP, SEPARATOR or END was expected");
+    }
+  }
+
+  bool dialog(DialogTemplate& d) {
+    for (;;) {
+      auto line = next_line();
+      if (!line) return error.empty() ? fail("END is missing") : false;
+      const std::vector<Token>& t = *line;
+      if (is_keyword(t, "END")) return true;
+      if (is_keyword(t, "STYLE")) {
+        if (t.size() < 2) return fail("STYLE needs a style");
+        if (!style(t, 1, d.style)) return false;
+        continue;
+      }
+      if (is_keyword(t, "CAPTION")) {
+        if (t.size() != 2 || !t[1].quoted) return fail("CAPTION \"text\" was expected");
+        if (!text_of(t[1], d.caption)) return false;
+        continue;
+      }
+      if (is_keyword(t, "CONTROL")) {
+        if (t.size() < 8 || !t[2].quoted || !t[3].quoted) {
+          return fail("CONTROL id \"CLASS\" \"text\" x y width height [style] was expected");
+        }
+        DialogItem item;
+        if (!number(t[1], item.id) || !text_of(t[3], item.text) || !number(t[4], item.x) ||
+            !number(t[5], item.y) || !number(t[6], item.width) || !number(t[7], item.height)) {
+          return false;
+        }
+        item.class_name = upper_ascii(t[2].text);
+        static constexpr std::string_view kClasses[] = {"BUTTON", "EDIT", "LISTBOX", "STATIC",
+                                                        "SCROLLBAR"};
+        bool known = false;
+        for (std::string_view c : kClasses) known = known || c == item.class_name;
+        if (!known) return fail("unknown control class " + t[2].text);
+        if (!style(t, 8, item.style)) return false;
+        d.items.push_back(std::move(item));
+        continue;
+      }
+      return fail("STYLE, CAPTION, CONTROL or END was expected");
+    }
+  }
+
+  bool icon(gfx::IndexedImage& image) {
+    image.width = kIconSize;
+    image.height = kIconSize;
+    image.indices.clear();
+    for (;;) {
+      auto line = next_line();
+      if (!line) return error.empty() ? fail("END is missing") : false;
+      const std::vector<Token>& t = *line;
+      if (is_keyword(t, "END")) break;
+      if (t.size() != 1 || t[0].quoted || t[0].text.size() != kIconSize) {
+        return fail("an icon row of 32 characters was expected");
+      }
+      if (image.indices.size() >= kIconSize * kIconSize) return fail("an icon has 32 rows");
+      for (char c : t[0].text) {
+        if (c == '.') {
+          image.indices.push_back(-1);
+        } else if (c >= '0' && c <= '9') {
+          image.indices.push_back(c - '0');
+        } else if (c >= 'A' && c <= 'F') {
+          image.indices.push_back(c - 'A' + 10);
+        } else {
+          return fail(std::string("'") + c + "' is not a colour of an icon");
+        }
+      }
+    }
+    if (image.indices.size() != kIconSize * kIconSize) return fail("an icon has 32 rows");
+    return true;
+  }
+
+  bool name_of(const std::vector<Token>& t, std::string& name) {
+    if (t.size() < 2 || t[1].text.empty()) return fail("a name was expected");
+    name = upper_ascii(t[1].text);
+    return true;
+  }
+
+  bool run() {
+    for (;;) {
+      auto line = next_line();
+      if (!line) return error.empty();
+      const std::vector<Token>& t = *line;
+      std::string name;
+      if (is_keyword(t, "MENU")) {
+        if (t.size() != 2 || !name_of(t, name))
+          return error.empty() ? fail("MENU name was expected") : false;
+        std::vector<MenuTemplateItem> items;
+        if (!menu_items(items, false)) return false;
+        out.menus[name] = std::move(items);
+      } else if (is_keyword(t, "DIALOG")) {
+        if (t.size() != 6 || !name_of(t, name)) {
+          return error.empty() ? fail("DIALOG name x y width height was expected") : false;
+        }
+        DialogTemplate d;
+        d.name = name;
+        if (!number(t[2], d.x) || !number(t[3], d.y) || !number(t[4], d.width) ||
+            !number(t[5], d.height)) {
+          return false;
+        }
+        if (!dialog(d)) return false;
+        out.dialogs[name] = std::move(d);
+      } else if (is_keyword(t, "ICON")) {
+        if (t.size() != 2 || !name_of(t, name))
+          return error.empty() ? fail("ICON name was expected") : false;
+        gfx::IndexedImage image;
+        if (!icon(image)) return false;
+        out.icons[name] = std::move(image);
+      } else {
+        return fail("MENU, DIALOG or ICON was expected");
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool load_resource_script(std::string_view utf8, std::string* error) {
+  Parser p;
+  std::size_t start = 0;
+  while (start <= utf8.size()) {
+    const std::size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) {
+      p.lines.emplace_back(utf8.substr(start));
+      break;
+    }
+    p.lines.emplace_back(utf8.substr(start, end - start));
+    start = end + 1;
+  }
+  if (!p.run()) {
+    if (error) *error = p.error;
+    return false;
+  }
+  Resources& r = state().resources;
+  for (auto& [name, menu] : p.out.menus) r.menus[name] = std::move(menu);
+  for (auto& [name, dialog] : p.out.dialogs) r.dialogs[name] = std::move(dialog);
+  for (auto& [name, icon] : p.out.icons) r.icons[name] = std::move(icon);
+  return true;
+}
+
+const DialogTemplate* find_dialog_template(std::string_view name) {
+  const auto& dialogs = state().resources.dialogs;
+  auto found = dialogs.find(upper_ascii(name));
+  return found == dialogs.end() ? nullptr : &found->second;
+}
+
+}  // namespace plat::user

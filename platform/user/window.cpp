@@ -1,0 +1,817 @@
+// Window classes and windows: registration, creation and destruction, the
+// show states (normal, minimised, maximised, hidden), placement, texts, the
+// class and window words, and window enumeration.
+#include <algorithm>
+#include <cstring>
+
+#include "kernel/codepage.h"
+#include "kernel/process.h"
+#include "user/controls.h"
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+std::unique_ptr<State>& state_holder() {
+  static std::unique_ptr<State> holder = std::make_unique<State>();
+  return holder;
+}
+
+WindowClass* find_class(std::string_view name) {
+  for (WindowClass& c : state().classes) {
+    if (same_name(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+HWND allocate_window() {
+  State& s = state();
+  for (int tries = 0; tries < 0xFFFF; ++tries) {
+    const WORD candidate = s.next_window;
+    s.next_window = candidate == 0xFFFF ? 1 : static_cast<WORD>(candidate + 1);
+    if (!s.windows.contains(candidate)) return HWND(candidate);
+  }
+  return HWND();
+}
+
+// Default placement of a top-level window: cascaded from the top-left.
+RECT default_rect(int x, int y, int width, int height) {
+  State& s = state();
+  const int cascade = static_cast<int>(s.zorder.size() % 8) * 24;
+  const int sw = s.desktop.width;
+  const int sh = s.desktop.height;
+  RECT r;
+  r.left = x == CW_USEDEFAULT ? 24 + cascade : x;
+  r.top = x == CW_USEDEFAULT ? 24 + cascade : y;
+  const int w = width == CW_USEDEFAULT ? sw * 3 / 4 : width;
+  const int h = width == CW_USEDEFAULT ? sh * 3 / 4 : height;
+  r.right = r.left + w;
+  r.bottom = r.top + h;
+  return r;
+}
+
+void resize_surface(Window& w) {
+  if (!is_top_level(w)) return;
+  if (!w.surface) w.surface = std::make_unique<gfx::Surface>();
+  const int width = std::max(0, w.rect.right - w.rect.left);
+  const int height = std::max(0, w.rect.bottom - w.rect.top);
+  if (w.surface->width != width || w.surface->height != height) {
+    w.surface->resize(width, height, gfx::pixel_of(sys_color(COLOR_WINDOW)));
+  }
+}
+
+void send_size_and_move(HWND handle) {
+  Window* w = find_window(handle);
+  if (!w) return;
+  const RECT client = client_in_window(*w);
+  WPARAM kind = SIZE_RESTORED;
+  if (w->show == ShowState::Minimized) kind = SIZE_MINIMIZED;
+  if (w->show == ShowState::Maximized) kind = SIZE_MAXIMIZED;
+  const int cw = kind == SIZE_MINIMIZED ? 0 : client.right - client.left;
+  const int ch = kind == SIZE_MINIMIZED ? 0 : client.bottom - client.top;
+  send(handle, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(cw), static_cast<WORD>(ch)));
+  w = find_window(handle);
+  if (!w) return;
+  const RECT local = client_in_window(*w);
+  const int mx = w->rect.left + local.left;
+  const int my = w->rect.top + local.top;
+  send(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(mx), static_cast<WORD>(my)));
+}
+
+// Owned windows hide while their owner is an icon and come back with it.
+void show_owned_with_owner(HWND owner, bool show) {
+  State& s = state();
+  const std::vector<HWND> order = s.zorder;
+  for (HWND h : order) {
+    Window* w = find_window(h);
+    if (!w || w->owner != owner) continue;
+    if (!show && w->visible) {
+      w->hidden_with_owner = true;
+      send(h, WM_SHOWWINDOW, FALSE, 0);
+      if ((w = find_window(h))) {
+        w->visible = false;
+        w->style &= ~WS_VISIBLE;
+        mark_window_dirty(*w);
+      }
+    } else if (show && w->hidden_with_owner) {
+      w->hidden_with_owner = false;
+      send(h, WM_SHOWWINDOW, TRUE, 0);
+      if ((w = find_window(h))) {
+        w->visible = true;
+        w->style |= WS_VISIBLE;
+        w->nc_dirty = true;
+        invalidate_tree(*w, client_in_window(*w), true);
+        mark_window_dirty(*w);
+      }
+    }
+  }
+}
+
+void release_icon_slot(Window& w) {
+  State& s = state();
+  if (w.icon_slot >= 0 && w.icon_slot < static_cast<int>(s.icon_slots.size())) {
+    s.icon_slots[w.icon_slot] = HWND();
+  }
+  w.icon_slot = -1;
+}
+
+void remove_from_lists(Window& w) {
+  State& s = state();
+  std::erase(s.zorder, w.handle);
+  if (Window* parent = find_window(w.parent)) std::erase(parent->children, w.handle);
+  release_icon_slot(w);
+  std::erase_if(s.timers, [&](const Timer& t) { return t.window == w.handle; });
+  std::erase_if(s.queue, [&](const MSG& m) { return m.hwnd == w.handle; });
+}
+
+void destroy_tree(HWND handle) {
+  State& s = state();
+  // Owned windows go first, then the window and its children.
+  for (HWND owned : std::vector<HWND>(s.zorder)) {
+    Window* o = find_window(owned);
+    if (o && o->owner == handle) DestroyWindow(owned);
+  }
+  Window* w = find_window(handle);
+  if (!w || w->dying) return;
+  w->dying = true;
+  send(handle, WM_DESTROY);
+  w = find_window(handle);
+  for (HWND child : std::vector<HWND>(w->children)) destroy_tree(child);
+  if (s.capture == handle) s.capture = HWND();
+  if (s.caret.window == handle) destroy_caret_of(handle);
+  if (s.menu.active && s.menu.window == handle) end_menu();
+  if (s.frame.active && s.frame.window == handle) s.frame.active = false;
+  if (s.scroll.active && s.scroll.window == handle) s.scroll.active = false;
+  if (w->proc) w->proc(handle, WM_NCDESTROY, 0, 0);
+  if (w->menu && is_top_level(*w)) DestroyMenu(w->menu);
+  mark_window_dirty(*w);
+  w->destroyed = true;
+  remove_from_lists(*w);
+  auto node = s.windows.extract(handle.value);
+  s.graveyard.push_back(std::move(node.mapped()));
+}
+
+}  // namespace
+
+State& state() { return *state_holder(); }
+void reset_state() { state_holder() = std::make_unique<State>(); }
+
+void attach_screen(std::unique_ptr<screen::Screen> screen) {
+  State& s = state();
+  s.screen = std::move(screen);
+  s.desktop.resize(s.screen->width(), s.screen->height(),
+                   gfx::pixel_of(sys_color(COLOR_BACKGROUND)));
+  s.desktop_dirty = RECT{0, 0, s.desktop.width, s.desktop.height};
+}
+
+screen::Screen& current_screen() {
+  ensure_started();
+  return *state().screen;
+}
+
+void ensure_started() {
+  State& s = state();
+  if (s.started) return;
+  s.started = true;
+  if (!s.screen) attach_screen(screen::make_screen_from_environment());
+  const char* trace = std::getenv("VELNA_TRACE");
+  s.trace = trace && std::strstr(trace, "user");
+  s.cursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  register_builtin_controls();
+  register_scroll_bar_class();
+  register_dialog_class();
+}
+
+Window* find_window(HWND window) {
+  if (!window) return nullptr;
+  auto& windows = state().windows;
+  auto found = windows.find(window.value);
+  if (found == windows.end() || found->second->destroyed) return nullptr;
+  return found->second.get();
+}
+
+bool is_top_level(const Window& w) { return !(w.style & WS_CHILD); }
+
+Window* top_level_of(Window* w) {
+  while (w && !is_top_level(*w)) w = find_window(w->parent);
+  return w;
+}
+
+bool is_descendant(HWND ancestor, HWND window) {
+  for (Window* w = find_window(window); w; w = find_window(w->parent)) {
+    if (w->handle == ancestor) return true;
+    if (is_top_level(*w)) break;
+  }
+  return false;
+}
+
+bool is_shown(const Window& window) {
+  for (const Window* w = &window; w; w = find_window(w->parent)) {
+    if (!w->visible) return false;
+    if (is_top_level(*w)) return w->show != ShowState::Minimized;
+  }
+  return false;
+}
+
+RECT screen_rect(const Window& w) {
+  if (is_top_level(w)) return w.show == ShowState::Minimized ? icon_rect(w) : w.rect;
+  const Window* parent = find_window(w.parent);
+  const POINT origin = parent ? client_origin(*parent) : POINT{};
+  return RECT{w.rect.left + origin.x, w.rect.top + origin.y, w.rect.right + origin.x,
+              w.rect.bottom + origin.y};
+}
+
+RECT client_in_window(const Window& w) { return nc_layout(w).client; }
+
+POINT client_origin(const Window& w) {
+  const RECT r = screen_rect(w);
+  const RECT c = client_in_window(w);
+  return POINT{r.left + c.left, r.top + c.top};
+}
+
+POINT surface_offset(const Window& w) {
+  if (is_top_level(w)) return POINT{};
+  const Window* parent = find_window(w.parent);
+  if (!parent) return POINT{};
+  const POINT p = surface_offset(*parent);
+  const RECT pc = client_in_window(*parent);
+  return POINT{p.x + pc.left + w.rect.left, p.y + pc.top + w.rect.top};
+}
+
+RECT client_clip(const Window& w) {
+  const POINT off = surface_offset(w);
+  const RECT c = client_in_window(w);
+  RECT clip{off.x + c.left, off.y + c.top, off.x + c.right, off.y + c.bottom};
+  if (!is_top_level(w)) {
+    if (const Window* parent = find_window(w.parent))
+      clip = gfx::intersect(clip, client_clip(*parent));
+  }
+  return clip;
+}
+
+void mark_dirty(const RECT& r) {
+  State& s = state();
+  const RECT desk{0, 0, s.desktop.width, s.desktop.height};
+  const RECT clipped = gfx::intersect(r, desk);
+  if (gfx::is_empty(clipped)) return;
+  if (gfx::is_empty(s.desktop_dirty)) {
+    s.desktop_dirty = clipped;
+  } else {
+    s.desktop_dirty = RECT{std::min(s.desktop_dirty.left, clipped.left),
+                           std::min(s.desktop_dirty.top, clipped.top),
+                           std::max(s.desktop_dirty.right, clipped.right),
+                           std::max(s.desktop_dirty.bottom, clipped.bottom)};
+  }
+}
+
+void mark_window_dirty(const Window& w) {
+  RECT r = screen_rect(w);
+  if (is_top_level(w) && w.show == ShowState::Minimized) {
+    r.bottom += gfx::kFontHeight + 4;  // the title under the icon
+    r.left -= 24;
+    r.right += 24;
+  }
+  mark_dirty(r);
+}
+
+std::string upper_ascii(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (IsDBCSLeadByte(c) && i + 1 < out.size()) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+bool same_name(std::string_view a, std::string_view b) { return upper_ascii(a) == upper_ascii(b); }
+
+std::string utf8_to_sjis(std::string_view utf8) {
+  std::string out;
+  if (!kernel::utf8_to_cp932(utf8, out)) return std::string(utf8);
+  return out;
+}
+
+// ---- Classes ---------------------------------------------------------------
+
+}  // namespace plat::user
+
+using namespace plat;
+using namespace plat::user;
+
+ATOM RegisterClass(const WNDCLASS* window_class) {
+  ensure_started();
+  if (!window_class || !window_class->lpszClassName || !window_class->lpfnWndProc) return 0;
+  if (find_class(window_class->lpszClassName)) return 0;
+  WindowClass c;
+  c.name = window_class->lpszClassName;
+  c.wc = *window_class;
+  c.wc.lpszClassName = nullptr;
+  if (window_class->lpszMenuName) {
+    c.menu_name =
+        IS_INTRESOURCE(window_class->lpszMenuName)
+            ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(window_class->lpszMenuName))
+            : window_class->lpszMenuName;
+  }
+  c.wc.lpszMenuName = nullptr;
+  state().classes.push_back(std::move(c));
+  return static_cast<ATOM>(0xC000 + state().classes.size());
+}
+
+BOOL UnregisterClass(LPCSTR class_name, HINSTANCE) {
+  if (!class_name) return FALSE;
+  State& s = state();
+  for (const auto& [handle, w] : s.windows) {
+    if (same_name(w->class_name, class_name)) return FALSE;
+  }
+  const auto removed =
+      std::erase_if(s.classes, [&](const WindowClass& c) { return same_name(c.name, class_name); });
+  return removed ? TRUE : FALSE;
+}
+
+// ---- Creation and destruction ------------------------------------------------
+
+HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+  ensure_started();
+  State& s = state();
+  if (!class_name) return HWND();
+  WindowClass* c = find_class(class_name);
+  if (!c) return HWND();
+  Window* parent_window = find_window(parent);
+  if ((style & WS_CHILD) && !parent_window) return HWND();
+
+  const HWND handle = allocate_window();
+  if (!handle) return HWND();
+  auto record = std::make_unique<Window>();
+  Window& w = *record;
+  w.handle = handle;
+  w.class_name = c->name;
+  w.proc = c->wc.lpfnWndProc;
+  w.style = style & ~WS_VISIBLE;
+  w.text = title ? title : "";
+  w.instance = instance;
+  if (style & WS_CHILD) {
+    w.parent = parent;
+    w.id = static_cast<short>(menu.value);
+    const int cw = width == CW_USEDEFAULT ? 0 : width;
+    const int ch = width == CW_USEDEFAULT ? 0 : height;
+    const int cx = x == CW_USEDEFAULT ? 0 : x;
+    const int cy = x == CW_USEDEFAULT ? 0 : y;
+    w.rect = RECT{cx, cy, cx + cw, cy + ch};
+  } else {
+    Window* owner = top_level_of(parent_window);
+    if (owner) w.owner = owner->handle;
+    w.rect = default_rect(x, y, width, height);
+    w.menu = menu;
+    if (!menu && !c->menu_name.empty()) w.menu = LoadMenu(c->wc.hInstance, c->menu_name.c_str());
+  }
+  w.restore_rect = w.rect;
+  s.windows.emplace(handle.value, std::move(record));
+  if (style & WS_CHILD) {
+    parent_window->children.push_back(handle);
+  } else {
+    s.zorder.insert(s.zorder.begin(), handle);
+  }
+  resize_surface(w);
+
+  if (!send(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(param)) || !find_window(handle)) {
+    DestroyWindow(handle);
+    return HWND();
+  }
+  if (send(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(param)) == -1 || !find_window(handle)) {
+    DestroyWindow(handle);
+    return HWND();
+  }
+  send_size_and_move(handle);
+  if (!find_window(handle)) return HWND();
+  if (style & WS_MAXIMIZE) {
+    ShowWindow(handle, (style & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
+  } else if (style & WS_MINIMIZE) {
+    ShowWindow(handle, SW_SHOWMINNOACTIVE);
+  } else if (style & WS_VISIBLE) {
+    ShowWindow(handle, SW_SHOW);
+  }
+  return find_window(handle) ? handle : HWND();
+}
+
+BOOL DestroyWindow(HWND window) {
+  State& s = state();
+  Window* w = find_window(window);
+  if (!w) return FALSE;
+  if (w->dying) return TRUE;
+  const bool top = is_top_level(*w);
+  const bool was_active = s.active == window;
+  if (w->visible) {
+    w->visible = false;
+    mark_window_dirty(*w);
+    if (!top) {
+      if (Window* parent = find_window(w->parent)) {
+        invalidate_tree(*parent, RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom},
+                        true);
+      }
+    }
+  }
+  if (is_descendant(window, s.focus)) {
+    s.focus = HWND();
+    if (!top) SetFocus(w->parent);
+  }
+  destroy_tree(window);
+  if (top && was_active) {
+    s.active = HWND();
+    activate_next(window);
+  }
+  return TRUE;
+}
+
+// ---- Showing and placement -----------------------------------------------------
+
+BOOL ShowWindow(HWND window, int command) {
+  ensure_started();
+  State& s = state();
+  Window* w = find_window(window);
+  if (!w) return FALSE;
+  const BOOL was_visible = w->visible ? TRUE : FALSE;
+  const bool top = is_top_level(*w);
+  const ShowState before = w->show;
+
+  if (command == SW_HIDE) {
+    if (!w->visible) return was_visible;
+    send(window, WM_SHOWWINDOW, FALSE, 0);
+    if (!(w = find_window(window))) return was_visible;
+    mark_window_dirty(*w);
+    w->visible = false;
+    w->style &= ~WS_VISIBLE;
+    if (!top) {
+      if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, w->rect, true);
+    }
+    if (is_descendant(window, s.focus)) {
+      if (!top)
+        SetFocus(w->parent);
+      else
+        s.focus = HWND();
+    }
+    if (top && s.active == window) activate_next(window);
+    return was_visible;
+  }
+
+  ShowState target = w->show;
+  bool activate = true;
+  switch (command) {
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      target = ShowState::Normal;
+      break;
+    case SW_SHOWNOACTIVATE:
+      target = ShowState::Normal;
+      activate = false;
+      break;
+    case SW_SHOWMINIMIZED:
+      target = ShowState::Minimized;
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      target = ShowState::Minimized;
+      activate = false;
+      break;
+    case SW_SHOWMAXIMIZED:
+      target = ShowState::Maximized;
+      break;
+    case SW_SHOWNA:
+      activate = false;
+      break;
+    case SW_SHOW:
+      break;
+    default:
+      return was_visible;
+  }
+  if (!top) target = ShowState::Normal;
+
+  if (!w->visible) {
+    send(window, WM_SHOWWINDOW, TRUE, 0);
+    if (!(w = find_window(window))) return was_visible;
+    w->visible = true;
+    w->style |= WS_VISIBLE;
+    w->nc_dirty = true;
+    invalidate_tree(*w, client_in_window(*w), true);
+  }
+
+  if (target != before) {
+    mark_window_dirty(*w);
+    if (before == ShowState::Normal) w->restore_rect = w->rect;
+    if (before == ShowState::Minimized) release_icon_slot(*w);
+    w->show = target;
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (target == ShowState::Minimized) {
+      w->style |= WS_MINIMIZE;
+      place_icon(*w);
+    } else if (target == ShowState::Maximized) {
+      w->style |= WS_MAXIMIZE;
+      const int b = nc_layout(*w).border;
+      w->rect = RECT{-b, -b, s.desktop.width + b, s.desktop.height + b};
+    } else {
+      w->rect = w->restore_rect;
+    }
+    resize_surface(*w);
+    w->nc_dirty = true;
+    invalidate_tree(*w, client_in_window(*w), true);
+    mark_window_dirty(*w);
+    send_size_and_move(window);
+    if (before == ShowState::Minimized) show_owned_with_owner(window, true);
+    if (target == ShowState::Minimized) show_owned_with_owner(window, false);
+    if (!(w = find_window(window))) return was_visible;
+  }
+  mark_window_dirty(*w);
+
+  if (top) {
+    if (activate) {
+      set_active(window, 1);
+    } else if (target == ShowState::Minimized && s.active == window) {
+      activate_next(window);
+    }
+  }
+  return was_visible;
+}
+
+void UpdateWindow(HWND window) {
+  Window* w = find_window(window);
+  if (!w || !is_shown(*w)) return;
+  if (w->nc_dirty) draw_nc(*w);
+  if (!gfx::is_empty(w->update)) send(window, WM_PAINT);
+  if (!(w = find_window(window))) return;
+  for (HWND child : std::vector<HWND>(w->children)) UpdateWindow(child);
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  Window* w = find_window(window);
+  if (!w) return FALSE;
+  const RECT old = w->rect;
+  const RECT wanted{x, y, x + std::max(0, width), y + std::max(0, height)};
+  const bool top = is_top_level(*w);
+  if (top && w->show != ShowState::Normal) {
+    w->restore_rect = wanted;
+    return TRUE;
+  }
+  if (old.left == wanted.left && old.top == wanted.top && old.right == wanted.right &&
+      old.bottom == wanted.bottom) {
+    if (repaint) invalidate_tree(*w, client_in_window(*w), true);
+    return TRUE;
+  }
+  mark_window_dirty(*w);
+  w->rect = wanted;
+  const bool resized = (old.right - old.left) != (wanted.right - wanted.left) ||
+                       (old.bottom - old.top) != (wanted.bottom - wanted.top);
+  if (top) {
+    resize_surface(*w);
+    if (resized || repaint) {
+      w->nc_dirty = true;
+      invalidate_tree(*w, client_in_window(*w), true);
+    }
+  } else {
+    // A child draws into its top-level's surface: what it covered before is
+    // the parent's to paint again, and it paints itself at its new place.
+    if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, old, true);
+    w->nc_dirty = true;
+    invalidate_tree(*w, client_in_window(*w), true);
+  }
+  mark_window_dirty(*w);
+  if (resized) {
+    send_size_and_move(window);
+  } else {
+    const RECT c = client_in_window(*w);
+    send(
+        window, WM_MOVE, 0,
+        MAKELPARAM(static_cast<WORD>(wanted.left + c.left), static_cast<WORD>(wanted.top + c.top)));
+  }
+  return TRUE;
+}
+
+void GetClientRect(HWND window, RECT* rect) {
+  if (!rect) return;
+  Window* w = find_window(window);
+  if (!w) {
+    *rect = RECT{};
+    return;
+  }
+  const RECT c = client_in_window(*w);
+  *rect = RECT{0, 0, std::max(0, c.right - c.left), std::max(0, c.bottom - c.top)};
+}
+
+void GetWindowRect(HWND window, RECT* rect) {
+  if (!rect) return;
+  Window* w = find_window(window);
+  *rect = w ? screen_rect(*w) : RECT{};
+}
+
+void ScreenToClient(HWND window, POINT* point) {
+  Window* w = find_window(window);
+  if (!w || !point) return;
+  const POINT o = client_origin(*w);
+  point->x -= o.x;
+  point->y -= o.y;
+}
+
+void ClientToScreen(HWND window, POINT* point) {
+  Window* w = find_window(window);
+  if (!w || !point) return;
+  const POINT o = client_origin(*w);
+  point->x += o.x;
+  point->y += o.y;
+}
+
+// ---- Texts -------------------------------------------------------------------------
+
+void SetWindowText(HWND window, LPCSTR text) {
+  send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+int GetWindowText(HWND window, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  return static_cast<int>(
+      send(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND window) { return static_cast<int>(send(window, WM_GETTEXTLENGTH)); }
+
+// ---- Queries and words -----------------------------------------------------------------
+
+BOOL IsWindow(HWND window) { return find_window(window) ? TRUE : FALSE; }
+
+BOOL IsWindowVisible(HWND window) {
+  Window* w = find_window(window);
+  if (!w) return FALSE;
+  for (Window* v = w; v; v = find_window(v->parent)) {
+    if (!v->visible) return FALSE;
+    if (is_top_level(*v)) break;
+  }
+  return TRUE;
+}
+
+BOOL IsIconic(HWND window) {
+  Window* w = find_window(window);
+  return w && w->show == ShowState::Minimized ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND window) {
+  Window* w = find_window(window);
+  return w && w->show == ShowState::Maximized ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  State& s = state();
+  Window* w = find_window(window);
+  if (!w) return FALSE;
+  const BOOL was_disabled = w->enabled ? FALSE : TRUE;
+  const bool now = enable != FALSE;
+  if (w->enabled == now) return was_disabled;
+  w->enabled = now;
+  if (now) {
+    w->style &= ~WS_DISABLED;
+  } else {
+    w->style |= WS_DISABLED;
+    if (is_descendant(window, s.focus)) SetFocus(HWND());
+    if (s.capture == window) s.capture = HWND();
+  }
+  send(window, WM_ENABLE, now ? TRUE : FALSE, 0);
+  if ((w = find_window(window))) {
+    w->nc_dirty = true;
+    invalidate_tree(*w, client_in_window(*w), true);
+  }
+  return was_disabled;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  Window* w = find_window(window);
+  return w && w->enabled ? TRUE : FALSE;
+}
+
+HWND GetParent(HWND window) {
+  Window* w = find_window(window);
+  if (!w) return HWND();
+  return is_top_level(*w) ? w->owner : w->parent;
+}
+
+int GetDlgCtrlID(HWND window) {
+  Window* w = find_window(window);
+  return w && !is_top_level(*w) ? w->id : 0;
+}
+
+WORD SetClassWord(HWND window, int index, WORD value) {
+  Window* w = find_window(window);
+  if (!w) return 0;
+  WindowClass* c = find_class(w->class_name);
+  if (!c) return 0;
+  WORD old = 0;
+  switch (index) {
+    case GCW_HICON:
+      old = c->wc.hIcon.value;
+      c->wc.hIcon = HICON(value);
+      for (const auto& [handle, other] : state().windows) {
+        if (same_name(other->class_name, c->name) && other->show == ShowState::Minimized) {
+          mark_window_dirty(*other);
+        }
+      }
+      break;
+    case GCW_HCURSOR:
+      old = c->wc.hCursor.value;
+      c->wc.hCursor = HCURSOR(value);
+      break;
+    case GCW_HBRBACKGROUND:
+      old = c->wc.hbrBackground.value;
+      c->wc.hbrBackground = HBRUSH(value);
+      break;
+    default:
+      break;
+  }
+  return old;
+}
+
+WORD GetClassWord(HWND window, int index) {
+  Window* w = find_window(window);
+  if (!w) return 0;
+  WindowClass* c = find_class(w->class_name);
+  if (!c) return 0;
+  switch (index) {
+    case GCW_HICON:
+      return c->wc.hIcon.value;
+    case GCW_HCURSOR:
+      return c->wc.hCursor.value;
+    case GCW_HBRBACKGROUND:
+      return c->wc.hbrBackground.value;
+    default:
+      return 0;
+  }
+}
+
+const WNDCLASS* plat::user::class_of(const Window& w) {
+  WindowClass* c = find_class(w.class_name);
+  return c ? &c->wc : nullptr;
+}
+
+WORD GetWindowWord(HWND window, int index) {
+  Window* w = find_window(window);
+  if (!w) return 0;
+  switch (index) {
+    case GWW_HINSTANCE:
+      return w->instance.value;
+    case GWW_HWNDPARENT:
+      return GetParent(window).value;
+    case GWW_ID:
+      return static_cast<WORD>(w->id);
+    default:
+      return 0;
+  }
+}
+
+LONG GetWindowLong(HWND window, int index) {
+  Window* w = find_window(window);
+  if (!w || index != GWL_STYLE) return 0;
+  DWORD style = w->style;
+  if (w->visible) style |= WS_VISIBLE;
+  return static_cast<LONG>(style);
+}
+
+BOOL FlashWindow(HWND window, BOOL invert) {
+  Window* w = find_window(window);
+  if (!w) return FALSE;
+  const BOOL was_active = state().active == window ? TRUE : FALSE;
+  w->flashed = invert ? !w->flashed : false;
+  w->nc_dirty = true;
+  mark_window_dirty(*w);
+  return was_active;
+}
+
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM value) {
+  if (!callback) return FALSE;
+  for (HWND h : std::vector<HWND>(state().zorder)) {
+    if (!find_window(h)) continue;
+    if (!callback(h, value)) return FALSE;
+  }
+  return TRUE;
+}
+
+HTASK GetWindowTask(HWND window) {
+  Window* w = find_window(window);
+  if (!w) return HTASK();
+  const HTASK task = kernel::task_of_instance(w->instance);
+  return task ? task : kernel::kProgramTask;
+}
+
+FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
+void FreeProcInstance(FARPROC) {}
+
+// ---- Window state for the controls ---------------------------------------------------
+
+void plat::user::set_window_state(HWND window, std::shared_ptr<void> window_state) {
+  if (Window* w = find_window(window)) w->state = std::move(window_state);
+}
+
+void* plat::user::window_state(HWND window) {
+  Window* w = find_window(window);
+  return w ? w->state.get() : nullptr;
+}

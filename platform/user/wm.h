@@ -1,0 +1,307 @@
+// The window manager's internal records: classes, windows, menus, icons,
+// timers and the trackers for menus, scroll bars and frame drags. Only the
+// user room includes this; other rooms use user.h and user_internal.h.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gdi/gdi_internal.h"
+#include "gfx/gfx.h"
+#include "kernel/kernel.h"
+#include "screen/screen.h"
+#include "user/user_internal.h"
+
+namespace plat::user {
+
+using Clock = std::chrono::steady_clock;
+
+struct WindowClass {
+  std::string name;  // as registered
+  WNDCLASS wc;
+  std::string menu_name;  // empty when the class has no menu
+};
+
+struct ScrollBarInfo {
+  int min = 0;
+  int max = 0;
+  int pos = 0;
+};
+
+enum class ShowState { Normal, Minimized, Maximized };
+
+struct Window {
+  HWND handle;
+  std::string class_name;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  std::string text;   // CP932
+  HWND parent;        // child windows only
+  HWND owner;         // top-level windows only
+  RECT rect;          // parent's client coordinates (screen for top-level windows)
+  RECT restore_rect;  // the normal position while minimised or maximised
+  HMENU menu;
+  int id = 0;
+  HINSTANCE instance;
+  bool visible = false;
+  bool enabled = true;
+  bool dying = false;  // WM_DESTROY sent, NCDESTROY to come
+  bool destroyed = false;
+  bool hidden_with_owner = false;  // hidden because its owner is minimised
+  ShowState show = ShowState::Normal;
+  int icon_slot = -1;  // place among the desktop's icons while minimised
+  bool flashed = false;
+
+  RECT update;  // client coordinates; empty when nothing to paint
+  bool erase = false;
+  bool nc_dirty = true;
+
+  std::vector<HWND> children;  // creation order
+  std::shared_ptr<void> state;
+  std::unique_ptr<gfx::Surface> surface;  // top-level windows only
+
+  std::vector<gdi::TextRun> painted_text;  // last completed WM_PAINT
+  std::vector<gdi::TextRun> painting_text;
+  bool in_paint = false;
+
+  ScrollBarInfo vscroll;
+  ScrollBarInfo hscroll;
+
+  // Dialogs
+  DLGPROC dialog_proc = nullptr;
+  bool dialog_ended = false;
+  int dialog_result = 0;
+  int default_id = IDOK;
+  HWND dialog_focus;  // control that had the focus when the dialog was deactivated
+};
+
+struct MenuItem {
+  std::string text;  // CP932, with the & marker
+  UINT id = 0;
+  HMENU popup;
+  bool separator = false;
+  bool grayed = false;
+};
+
+struct Menu {
+  std::vector<MenuItem> items;
+};
+
+// A menu as the resource script describes it; LoadMenu makes an HMENU of it.
+struct MenuTemplateItem {
+  std::string text;  // CP932
+  UINT id = 0;
+  bool separator = false;
+  bool popup = false;
+  std::vector<MenuTemplateItem> items;  // of a popup
+};
+
+struct Icon {
+  gfx::IndexedImage image;
+  bool shared = true;  // resource icons live as long as the resources
+};
+
+struct Timer {
+  HWND window;
+  UINT id = 0;
+  UINT interval = 0;
+  TIMERPROC proc = nullptr;
+  Clock::time_point due;
+};
+
+struct Caret {
+  HWND window;
+  int width = 0;
+  int height = 0;
+  POINT pos;
+  int hide_count = 1;
+};
+
+// What the menu loop knows while a menu is open.
+struct MenuTracker {
+  bool active = false;
+  HWND window;
+  bool system = false;  // the system menu (of a window or an icon)
+  int bar_item = -1;    // highlighted menu-bar item
+  bool popup_open = false;
+  HMENU popup;
+  std::vector<MenuItem> popup_items;  // as shown
+  int popup_item = -1;
+  RECT popup_rect;  // screen
+  bool from_icon = false;
+  Clock::time_point opened;
+  bool keyboard = false;
+  bool button_down = false;
+};
+
+// A frame drag: moving by the caption or sizing by a border.
+struct FrameTracker {
+  bool active = false;
+  HWND window;
+  LRESULT hit = HTCAPTION;
+  POINT start;
+  RECT start_rect;
+};
+
+enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+struct ScrollTracker {
+  bool active = false;
+  HWND window;
+  int bar = SB_VERT;
+  ScrollPart part = ScrollPart::None;
+  bool over = true;  // the pointer is still on the part
+  Clock::time_point repeat_due;
+  int thumb_offset = 0;
+  int track_pos = 0;
+};
+
+// An automation script being run (platform/automation).
+struct ScriptCommand {
+  int line = 0;
+  std::string text;  // UTF-8, as written
+};
+
+struct ScriptRun {
+  std::vector<ScriptCommand> commands;
+  std::size_t next = 0;
+  bool in_process = false;
+  std::deque<std::function<void()>> steps;  // input of the current command, one per idle
+  int step_line = 0;
+  std::optional<Clock::time_point> wait_until;
+  std::string wait_exit_pattern;
+  std::map<std::string, std::function<void()>> hooks;  // in-process "call NAME"
+  bool finished = false;
+  std::string error;
+};
+
+// ---- Internal services of the window manager ------------------------------
+
+// Starts the window manager on first use: the screen, the desktop and the
+// predefined classes.
+void ensure_started();
+Window* find_window(HWND window);
+Window* top_level_of(Window* window);
+const WNDCLASS* class_of(const Window& window);
+bool is_top_level(const Window& window);
+bool is_descendant(HWND ancestor, HWND window);
+bool is_shown(const Window& window);  // visible, and every ancestor visible
+// Window rectangle in screen coordinates (the icon while minimised).
+RECT screen_rect(const Window& window);
+// Client area: in window-relative coordinates, and its origin on screen.
+RECT client_in_window(const Window& window);
+POINT client_origin(const Window& window);
+// Position of the window's top-left inside its top-level surface.
+POINT surface_offset(const Window& window);
+// Where painting the client may go, in surface coordinates.
+RECT client_clip(const Window& window);
+void mark_dirty(const RECT& screen);
+void mark_window_dirty(const Window& window);
+void invalidate_tree(Window& window, const RECT& client_rect, bool erase);
+void set_active(HWND window, WPARAM how);
+void activate_next(HWND leaving);
+void z_raise(HWND window);
+LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+std::string upper_ascii(std::string_view text);
+bool same_name(std::string_view a, std::string_view b);
+std::string utf8_to_sjis(std::string_view utf8);
+
+// Non-client area: geometry shared by drawing and hit testing.
+struct NcLayout {
+  int border = 0;
+  RECT caption;  // empty when the window has no caption
+  RECT sysbox;
+  RECT minbox;
+  RECT maxbox;
+  RECT menubar;
+  RECT vscroll;
+  RECT hscroll;
+  RECT client;
+};
+NcLayout nc_layout(const Window& window);
+NcLayout nc_layout_for(DWORD style, bool child, bool has_menu, int width, int height);
+void draw_nc(Window& window);
+LRESULT nc_hit_test(const Window& window, POINT screen);
+COLORREF sys_color(int index);
+
+// Scroll bars, for the window bars and the SCROLLBAR control.
+struct ScrollGeometry {
+  bool vertical = true;
+  RECT bar;
+  RECT up;
+  RECT down;
+  RECT shaft;
+  RECT thumb;  // empty when the range is empty
+};
+ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarInfo& info);
+ScrollPart scroll_part_at(const ScrollGeometry& geometry, POINT point);
+enum class Arrow { Up, Down, Left, Right };
+// A small black triangle centred in the box.
+void draw_arrow(gfx::Surface& surface, const RECT& box, Arrow direction, const RECT& clip);
+void draw_scroll_bar(gfx::Surface& surface, const ScrollGeometry& geometry, const RECT& clip,
+                     ScrollPart pressed);
+// The bar of a window (SB_VERT, SB_HORZ) or of a scroll bar control (SB_CTL),
+// in screen coordinates.
+std::optional<ScrollGeometry> scroll_bar_on_screen(const Window& window, int bar);
+void start_scroll_tracking(HWND window, int bar, POINT screen);
+void register_scroll_bar_class();
+
+// Menus.
+HMENU make_menu(const std::vector<MenuTemplateItem>& items);
+Menu* find_menu(HMENU menu);
+struct MenuDisplay {
+  std::string text;    // without the marker
+  int underline = -1;  // byte offset of the underlined character
+  char mnemonic = 0;   // upper-case ASCII
+};
+MenuDisplay menu_display(std::string_view text);
+// Menu-bar item rectangles in window-relative coordinates.
+std::vector<RECT> menu_bar_items(const Window& window);
+std::vector<MenuItem> system_menu_items(const Window& window);
+std::vector<RECT> popup_item_rects(const std::vector<MenuItem>& items, POINT origin, RECT* whole);
+void start_menu(HWND window, bool system, int bar_item, bool open_popup, bool keyboard);
+void draw_menu_overlay(gfx::Surface& desktop, const RECT& clip);
+void end_menu();
+void menu_input(const screen::InputEvent& event);
+
+// Frame drags.
+void start_frame_tracking(HWND window, LRESULT hit, POINT screen);
+void frame_input(const screen::InputEvent& event);
+
+// Scroll tracking input and its repeat.
+void scroll_input(const screen::InputEvent& event);
+void scroll_repeat();
+
+// Input from the screen or from automation, as a person would produce it.
+void route_input(const screen::InputEvent& event);
+// The compositor.
+void compose();
+RECT icon_rect(const Window& window);
+void place_icon(Window& window);
+HICON class_icon(const Window& window);
+const gfx::IndexedImage* icon_image(HICON icon);
+screen::CursorShape cursor_shape();
+void update_screen_cursor();
+void caret_dirty();
+void destroy_caret_of(HWND window);
+
+// Dialogs.
+bool is_dialog(const Window& window);
+void register_dialog_class();
+bool dialog_message(HWND dialog, MSG& message);
+
+// Resources.
+const DialogTemplate* find_dialog_template(std::string_view name);
+
+// Automation hook run when the program is idle; true when it did something.
+bool automation_idle();
+std::optional<Clock::time_point> automation_deadline();
+void trace_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* how);
+
+}  // namespace plat::user
