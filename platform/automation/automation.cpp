@@ -156,9 +156,22 @@ void menu_command(std::string rest) {
   const std::string bar_text = sjis(trim(rest.substr(0, slash)));
   const bool has_item = slash != std::string::npos;
   const std::string item_utf8 = has_item ? trim(rest.substr(slash + 1)) : "";
+  // A click on the menu bar of an inactive window activates it and opens
+  // the menu at once, so the menu of the topmost window that has one serves
+  // when the active window has none.
   Window* w = active_window();
+  if (!find_menu(w->menu)) {
+    for (HWND h : state().zorder) {
+      Window* other = find_window(h);
+      if (other && other->visible && other->show != ShowState::Minimized &&
+          find_menu(other->menu)) {
+        w = other;
+        break;
+      }
+    }
+  }
   Menu* menu = find_menu(w->menu);
-  if (!menu) fail("the active window has no menu bar");
+  if (!menu) fail("no window on the screen has a menu bar");
   const std::vector<RECT> rects = menu_bar_items(*w);
   int index = -1;
   for (std::size_t i = 0; i < menu->items.size(); ++i) {

@@ -53,12 +53,9 @@ void set_active(HWND window, WPARAM how) {
   send(target, WM_ACTIVATE, how, MAKELPARAM(old.value, minimized ? 1 : 0));
 }
 
-void activate_next(HWND leaving) {
+void activate_next(HWND leaving, HWND owner) {
   State& s = state();
   if (s.active != leaving && s.active) return;
-  Window* gone =
-      state().windows.contains(leaving.value) ? state().windows[leaving.value].get() : nullptr;
-  HWND owner = gone ? gone->owner : HWND();
   if (Window* o = find_window(owner); o && can_activate(*o)) {
     s.active = HWND();
     set_active(owner, 1);

@@ -406,6 +406,7 @@ BOOL DestroyWindow(HWND window) {
   if (w->dying) return TRUE;
   const bool top = is_top_level(*w);
   const bool was_active = s.active == window;
+  const HWND owner = w->owner;
   if (w->visible) {
     w->visible = false;
     mark_window_dirty(*w);
@@ -423,7 +424,7 @@ BOOL DestroyWindow(HWND window) {
   destroy_tree(window);
   if (top && was_active) {
     s.active = HWND();
-    activate_next(window);
+    activate_next(window, owner);
   }
   return TRUE;
 }
@@ -455,7 +456,7 @@ BOOL ShowWindow(HWND window, int command) {
       else
         s.focus = HWND();
     }
-    if (top && s.active == window) activate_next(window);
+    if (top && s.active == window) activate_next(window, w->owner);
     return was_visible;
   }
 
@@ -531,7 +532,7 @@ BOOL ShowWindow(HWND window, int command) {
     if (activate) {
       set_active(window, 1);
     } else if (target == ShowState::Minimized && s.active == window) {
-      activate_next(window);
+      activate_next(window, w->owner);
     }
   }
   return was_visible;

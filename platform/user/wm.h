@@ -205,7 +205,9 @@ void mark_dirty(const RECT& screen);
 void mark_window_dirty(const Window& window);
 void invalidate_tree(Window& window, const RECT& client_rect, bool erase);
 void set_active(HWND window, WPARAM how);
-void activate_next(HWND leaving);
+// Activates the owner of a window that stops being active, else the next
+// top-level window in z-order.
+void activate_next(HWND leaving, HWND owner);
 void z_raise(HWND window);
 LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::string upper_ascii(std::string_view text);

@@ -1,0 +1,189 @@
+// Windows: creation and destruction messages, owners, show states, focus
+// and activation, texts and the class words.
+#include <vector>
+
+#include "fixture.h"
+
+namespace {
+
+struct Seen {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+std::vector<Seen>& seen() {
+  static std::vector<Seen> log;
+  return log;
+}
+
+LRESULT recording_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  seen().push_back({window, message, wParam, lParam});
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+std::vector<UINT> messages_of(HWND window) {
+  std::vector<UINT> out;
+  for (const Seen& s : seen()) {
+    if (s.window == window) out.push_back(s.message);
+  }
+  return out;
+}
+
+class WindowTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    seen().clear();
+    WNDCLASS wc;
+    wc.lpfnWndProc = recording_proc;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "Recorder";
+    ASSERT_TRUE(RegisterClass(&wc));
+  }
+  HWND make(const char* title, DWORD style, HWND parent = HWND(), int id = 0) {
+    return CreateWindow("recorder", title, style, 10, 20, 300, 200, parent,
+                        HMENU(static_cast<WORD>(id)), HINSTANCE(1), nullptr);
+  }
+};
+
+TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveInOrderWithTheClientSize) {
+  const HWND w = make("One", WS_OVERLAPPEDWINDOW | WS_VSCROLL);
+  ASSERT_TRUE(w);
+  const std::vector<UINT> all = messages_of(w);
+  ASSERT_GE(all.size(), 4u);
+  const std::vector<UINT> first(all.begin(), all.begin() + 4);
+  EXPECT_EQ(first, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
+  RECT client;
+  GetClientRect(w, &client);
+  // Frame 4, caption 20, scroll bar 17.
+  EXPECT_EQ(client.right, 300 - 2 * 4 - 17);
+  EXPECT_EQ(client.bottom, 200 - 2 * 4 - 20);
+  for (const Seen& s : seen()) {
+    if (s.window == w && s.message == WM_SIZE) {
+      EXPECT_EQ(LOWORD(s.lParam), client.right);
+      EXPECT_EQ(HIWORD(s.lParam), client.bottom);
+    }
+  }
+  EXPECT_FALSE(IsWindowVisible(w));
+}
+
+TEST_F(WindowTest, CreateFailsForUnknownClassOrChildWithoutParent) {
+  EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(),
+                            HINSTANCE(), nullptr));
+  EXPECT_FALSE(make("child", WS_CHILD));
+}
+
+TEST_F(WindowTest, DestroyTakesOwnedWindowsAndChildrenAndMovesActivationToTheOwner) {
+  const HWND owner = make("Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND owned = make("Owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+  const HWND child = make("", WS_CHILD | WS_VISIBLE, owned, 7);
+  const HWND other = make("Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(GetParent(owned), owner);
+  EXPECT_EQ(GetParent(child), owned);
+  EXPECT_EQ(GetDlgCtrlID(child), 7);
+  SetFocus(child);
+  EXPECT_EQ(GetActiveWindow(), owned);
+
+  DestroyWindow(owned);
+  EXPECT_FALSE(IsWindow(owned));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), owner);
+  seen().clear();
+  DestroyWindow(owner);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(messages_of(owner).front(), WM_DESTROY) << "WM_DESTROY before WM_NCDESTROY";
+  EXPECT_EQ(messages_of(owner).back(), WM_NCDESTROY);
+  EXPECT_FALSE(DestroyWindow(owner));
+}
+
+TEST_F(WindowTest, MinimisingTheOwnerHidesOwnedWindowsUntilItIsRestored) {
+  const HWND owner = make("Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND owned = make("Owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(owner));
+  EXPECT_FALSE(IsWindowVisible(owned));
+  ShowWindow(owner, SW_SHOWNOACTIVATE);
+  EXPECT_FALSE(IsIconic(owner));
+  EXPECT_TRUE(IsWindowVisible(owned));
+  RECT r;
+  GetWindowRect(owner, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right - r.left, 300);
+}
+
+TEST_F(WindowTest, MaximiseFillsTheScreenAndRestoreGoesBack) {
+  const HWND w = make("W", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(w));
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
+  ShowWindow(w, SW_RESTORE);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 300);
+}
+
+TEST_F(WindowTest, FocusMessagesNameTheOtherWindow) {
+  const HWND top = make("Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND a = make("", WS_CHILD | WS_VISIBLE, top, 1);
+  const HWND b = make("", WS_CHILD | WS_VISIBLE, top, 2);
+  SetFocus(a);
+  seen().clear();
+  EXPECT_EQ(SetFocus(b), a);
+  ASSERT_EQ(seen().size(), 2u);
+  EXPECT_EQ(seen()[0].window, a);
+  EXPECT_EQ(seen()[0].message, WM_KILLFOCUS);
+  EXPECT_EQ(seen()[0].wParam, b.value);
+  EXPECT_EQ(seen()[1].window, b);
+  EXPECT_EQ(seen()[1].message, WM_SETFOCUS);
+  EXPECT_EQ(seen()[1].wParam, a.value);
+  EnableWindow(b, FALSE);
+  EXPECT_EQ(GetFocus(), HWND()) << "a disabled window loses the focus";
+}
+
+TEST_F(WindowTest, WindowTextIsBoundedAndKeepsDoubleByteCharactersWhole) {
+  // "ab" then two double-byte characters.
+  const HWND w = make("ab\x82\xa0\x82\xa2", WS_OVERLAPPED);
+  char buffer[5];
+  EXPECT_EQ(GetWindowText(w, buffer, sizeof buffer), 4);
+  EXPECT_STREQ(buffer, "ab\x82\xa0");
+  char small[4];
+  EXPECT_EQ(GetWindowText(w, small, sizeof small), 2);
+  EXPECT_STREQ(small, "ab");
+  EXPECT_EQ(GetWindowTextLength(w), 6);
+}
+
+TEST_F(WindowTest, ClassWordsAndWindowWords) {
+  const HWND w = make("W", WS_OVERLAPPEDWINDOW);
+  const HICON icon = LoadIcon(HINSTANCE(), "Sample");
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(LoadIcon(HINSTANCE(), "SAMPLE"), icon) << "names are not case-sensitive";
+  EXPECT_EQ(SetClassWord(w, GCW_HICON, icon.value), 0);
+  EXPECT_EQ(GetClassWord(w, GCW_HICON), icon.value);
+  EXPECT_EQ(GetWindowWord(w, GWW_HINSTANCE), 1);
+  EXPECT_TRUE(GetWindowTask(w));
+}
+
+BOOL collect(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+TEST_F(WindowTest, EnumWindowsListsTopLevelWindowsTopmostFirst) {
+  const HWND a = make("A", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND b = make("B", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  make("", WS_CHILD, a, 3);
+  std::vector<HWND> found;
+  EnumWindows(collect, reinterpret_cast<LPARAM>(&found));
+  EXPECT_EQ(found, (std::vector<HWND>{b, a}));
+  SetActiveWindow(a);
+  found.clear();
+  EnumWindows(collect, reinterpret_cast<LPARAM>(&found));
+  EXPECT_EQ(found, (std::vector<HWND>{a, b}));
+}
+
+}  // namespace
