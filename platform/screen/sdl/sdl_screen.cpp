@@ -383,14 +383,7 @@ void SdlScreen::on_window(const SDL_WindowEvent& window) {
   }
 }
 
-void SdlScreen::push(InputEvent event) {
-  // One resize brings a size change and an exposure; one re-present is enough.
-  if (event.kind == InputKind::Exposed && !pending_.empty() &&
-      pending_.back().kind == InputKind::Exposed) {
-    return;
-  }
-  pending_.push_back(std::move(event));
-}
+void SdlScreen::push(InputEvent event) { pending_.push_back(std::move(event)); }
 
 void SdlScreen::set_cursor(CursorShape shape) {
   if (shape == CursorShape::Hidden) {

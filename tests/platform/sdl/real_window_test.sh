@@ -120,20 +120,20 @@ xdotool key x Return Escape F12 shift+Tab Next KP_Up ctrl+Home
 xdotool keydown Down sleep 1 keyup Down
 # Text arrives only while text input is on; é and the emoji have no CP932
 # form and are refused with a beep. xdotool types a character missing from
-# the keyboard map by remapping a key for a moment, so each character waits
-# for the previous one to arrive, and the refused ones, which print nothing
-# to wait for, are typed slowly.
+# the keyboard map by remapping a key for a moment, and the program looks the
+# key up when it reads the event: the remapping is held for a while (--delay)
+# and each character waits for the previous one.
 xdotool key F2
 wait_for "input on"
 xdotool type 'a'
 wait_for "text a 61"
 xdotool type --delay 300 'é'
-xdotool type '日'
+xdotool type --delay 300 '日'
 wait_for "text 日 93fa"
-xdotool type '本'
+xdotool type --delay 300 '本'
 wait_for "text 本 967b"
 xdotool type --delay 300 '😀'
-xdotool type 'ｱ'
+xdotool type --delay 300 'ｱ'
 wait_for "text ｱ b1"
 xdotool key alt+f F3
 wait_for "input off"

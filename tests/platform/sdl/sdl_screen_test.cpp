@@ -1,0 +1,274 @@
+// The SDL screen's translation of host events, on SDL's offscreen video
+// driver (no display needed): SDL events are pushed as the host would send
+// them and the InputEvents that come out are checked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/screen.h"
+
+// In a sanitizer build, no leak check for this binary: SDL_Quit unloads
+// libraries whose own allocations then show as leaks of unknown modules that
+// no suppression can name. Address and undefined-behaviour checks stay on.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace plat::screen {
+namespace {
+
+// 512 x 384 on the offscreen display of 1024 x 768: scale 2, no letterbox.
+constexpr int kWidth = 512;
+constexpr int kHeight = 384;
+
+class SdlScreenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "none");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    screen_ = make_sdl_screen(kWidth, kHeight);
+    ASSERT_NE(screen_, nullptr) << SDL_GetError();
+    drain();
+  }
+
+  std::vector<InputEvent> drain() {
+    std::vector<InputEvent> events;
+    InputEvent e;
+    while (screen_->wait_event(e, 0)) events.push_back(e);
+    return events;
+  }
+
+  static SDL_Window* window() {
+    for (Uint32 id = 1; id < 16; ++id) {
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    }
+    return nullptr;
+  }
+
+  static void push_button(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  static void push_key(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  }
+
+  static void push_text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+
+  static void push_editing(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, utf8, sizeof e.edit.text);
+    SDL_PushEvent(&e);
+  }
+
+  static void push_window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+
+  std::unique_ptr<Screen> screen_;
+};
+
+void expect_mouse(const InputEvent& e, InputKind kind, int x, int y, int button) {
+  EXPECT_EQ(e.kind, kind);
+  EXPECT_EQ(e.x, x);
+  EXPECT_EQ(e.y, y);
+  EXPECT_EQ(e.button, button);
+}
+
+TEST_F(SdlScreenTest, MouseArrivesInDesktopCoordinates) {
+  EXPECT_STREQ(screen_->name(), "sdl");
+  EXPECT_EQ(screen_->width(), kWidth);
+  EXPECT_EQ(screen_->height(), kHeight);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 201, 101);
+  push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 202, 102);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0, 0);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1023, 767);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 10, 10);  // no such button here
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  wheel.wheel.mouseX = 40;
+  wheel.wheel.mouseY = 60;
+  SDL_PushEvent(&wheel);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 9;
+  move.motion.y = 7;
+  SDL_PushEvent(&move);
+
+  const std::vector<InputEvent> events = drain();
+  ASSERT_EQ(events.size(), 6u);
+  expect_mouse(events[0], InputKind::MouseDown, 100, 50, 1);
+  expect_mouse(events[1], InputKind::MouseUp, 101, 51, 1);
+  expect_mouse(events[2], InputKind::MouseDown, 0, 0, 2);
+  expect_mouse(events[3], InputKind::MouseDown, 511, 383, 3);
+  expect_mouse(events[4], InputKind::MouseWheel, 20, 30, 0);
+  EXPECT_EQ(events[4].wheel, -2);  // a flipped wheel turns back
+  expect_mouse(events[5], InputKind::MouseMove, 4, 3, 0);
+}
+
+TEST_F(SdlScreenTest, ResizedWindowLetterboxesAndAsksForAFullPresent) {
+  SDL_Window* w = window();
+  ASSERT_NE(w, nullptr);
+  SDL_SetWindowSize(w, 1100, 800);  // scale 2, desktop at (38, 16)
+  std::vector<InputEvent> events = drain();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, InputKind::Exposed);
+
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 38 + 20, 16 + 40);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 37, 300);  // in the letterbox
+  push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1099, 799);  // released there
+  events = drain();
+  ASSERT_EQ(events.size(), 2u);
+  expect_mouse(events[0], InputKind::MouseDown, 10, 20, 1);
+  expect_mouse(events[1], InputKind::MouseUp, 511, 383, 1);
+}
+
+TEST_F(SdlScreenTest, KeysCarryVirtualKeyModifiersAndRepeat) {
+  push_key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT | KMOD_NUM);
+  push_key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT, 1);
+  push_key(SDL_KEYUP, SDLK_RETURN, KMOD_RCTRL);
+  push_key(SDL_KEYDOWN, SDLK_CAPSLOCK, KMOD_NONE);  // not a platform key
+  const std::vector<InputEvent> events = drain();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, InputKind::KeyDown);
+  EXPECT_EQ(events[0].key, UINT{'A'});
+  EXPECT_EQ(events[0].modifiers, kModShift);
+  EXPECT_FALSE(events[0].repeat);
+  EXPECT_TRUE(events[1].repeat);
+  EXPECT_EQ(events[2].kind, InputKind::KeyUp);
+  EXPECT_EQ(events[2].key, UINT{VK_RETURN});
+  EXPECT_EQ(events[2].modifiers, kModCtrl);
+}
+
+struct Seen {
+  InputKind kind;
+  std::string text;
+};
+
+std::vector<Seen> texts_of(const std::vector<InputEvent>& events) {
+  std::vector<Seen> seen;
+  for (const InputEvent& e : events) {
+    if (e.kind == InputKind::Text || e.kind == InputKind::Composition) {
+      seen.push_back({e.kind, e.text});
+    }
+  }
+  return seen;
+}
+
+void expect_texts(const std::vector<InputEvent>& events, const std::vector<Seen>& expected) {
+  const std::vector<Seen> seen = texts_of(events);
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(seen[i].text, expected[i].text) << i;
+  }
+}
+
+TEST_F(SdlScreenTest, CompositionEndsBeforeItsCommittedText) {
+  screen_->set_text_input(true, RECT{10, 10, 11, 26});
+  push_editing("にほ");
+  push_editing("にほ");  // unchanged: not delivered again
+  push_editing("にほん");
+  push_text("日本");
+  push_editing("");  // the input method's own end, already delivered
+  expect_texts(drain(), {{InputKind::Composition, "\x82\xc9\x82\xd9"},
+                         {InputKind::Composition, "\x82\xc9\x82\xd9\x82\xf1"},
+                         {InputKind::Composition, ""},
+                         {InputKind::Text, "\x93\xfa\x96\x7b"}});
+}
+
+TEST_F(SdlScreenTest, LongCompositionArrivesWhole) {
+  screen_->set_text_input(true, RECT{});
+  // 16 hiragana: 48 bytes of UTF-8, more than an SDL_TEXTEDITING holds.
+  const std::string utf8 = "あいうえおかきくけこさしすせそた";
+  SDL_Event e{};
+  e.type = SDL_TEXTEDITING_EXT;
+  e.editExt.text = SDL_strdup(utf8.c_str());
+  SDL_PushEvent(&e);
+  const std::vector<Seen> seen = texts_of(drain());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].kind, InputKind::Composition);
+  EXPECT_EQ(seen[0].text.size(), 32u);
+  EXPECT_EQ(seen[0].text.substr(30), "\x82\xbd");  // た
+}
+
+TEST_F(SdlScreenTest, TurningTextInputOffEndsTheComposition) {
+  screen_->set_text_input(true, RECT{});
+  push_editing("か");
+  drain();
+  screen_->set_text_input(false, RECT{});
+  expect_texts(drain(), {{InputKind::Composition, ""}});
+}
+
+TEST_F(SdlScreenTest, RefusedCharactersBeepAndTheRestArrive) {
+  screen_->set_text_input(true, RECT{});
+  testing::internal::CaptureStderr();
+  push_text("a😀b");
+  push_text("é");
+  push_text("ｱ");
+  const std::vector<InputEvent> events = drain();
+  const std::string bells = testing::internal::GetCapturedStderr();
+  expect_texts(events, {{InputKind::Text, "ab"}, {InputKind::Text, "\xb1"}});
+  EXPECT_EQ(std::count(bells.begin(), bells.end(), '\a'), 2);
+}
+
+TEST_F(SdlScreenTest, TextOfKeyCombinationsIsDropped) {
+  screen_->set_text_input(true, RECT{});
+  push_key(SDL_KEYDOWN, SDLK_f, KMOD_LALT);
+  push_text("f");
+  push_key(SDL_KEYDOWN, SDLK_q, KMOD_RALT);  // AltGr types characters
+  push_text("@");
+  push_key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL);
+  push_text("c");
+  expect_texts(drain(), {{InputKind::Text, "@"}});
+}
+
+TEST_F(SdlScreenTest, CloseAndExposureRequests) {
+  push_window(SDL_WINDOWEVENT_CLOSE);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  push_window(SDL_WINDOWEVENT_EXPOSED);
+  push_window(SDL_WINDOWEVENT_MOVED);  // nothing to say
+  const std::vector<InputEvent> events = drain();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, InputKind::CloseRequest);
+  EXPECT_EQ(events[1].kind, InputKind::CloseRequest);
+  EXPECT_EQ(events[2].kind, InputKind::Exposed);
+}
+
+TEST_F(SdlScreenTest, WaitingReturnsAnEventOrNothing) {
+  InputEvent e;
+  EXPECT_FALSE(screen_->wait_event(e, 0));
+  EXPECT_FALSE(screen_->wait_event(e, 20));
+  push_key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE);
+  ASSERT_TRUE(screen_->wait_event(e, -1));
+  EXPECT_EQ(e.key, UINT{VK_ESCAPE});
+}
+
+}  // namespace
+}  // namespace plat::screen
