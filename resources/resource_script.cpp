@@ -1,0 +1,8 @@
+// The program's resources: the text of velna.rc, embedded at build time.
+#include "platform/program.h"
+
+const char* ProgramResourceScript() {
+  return
+#include "velna_rc.inc"
+      ;
+}

@@ -1,0 +1,93 @@
+// The "BUTTON" and "STATIC" controls driven through messages in a real
+// window, and the mnemonic texts they share.
+#include "platform/controls/window_fixture.h"
+#include "user/controls.h"
+
+namespace {
+
+using Commands = std::vector<std::pair<int, WORD>>;
+
+class ButtonTest : public ControlWindowTest {};
+
+TEST_F(ButtonTest, ReleaseInsideClicksAndReleaseOutsideDoesNot) {
+  const HWND button = child("BUTTON", "OK", BS_PUSHBUTTON, RECT{10, 10, 90, 40}, IDOK);
+  SendMessage(button, WM_LBUTTONDOWN, 1, at(5, 5));
+  EXPECT_EQ(GetCapture(), button);
+  EXPECT_NE(SendMessage(button, BM_GETSTATE, 0, 0) & 0x0004, 0);
+  EXPECT_TRUE(take_commands().empty());
+  SendMessage(button, WM_LBUTTONUP, 0, at(5, 5));
+  EXPECT_EQ(take_commands(), (Commands{{IDOK, BN_CLICKED}}));
+  EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & 0x0004, 0);
+  EXPECT_FALSE(GetCapture());
+
+  SendMessage(button, WM_LBUTTONDOWN, 1, at(5, 5));
+  SendMessage(button, WM_MOUSEMOVE, 1, at(200, 5));
+  EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & 0x0004, 0);  // drawn up while outside
+  SendMessage(button, WM_LBUTTONUP, 0, at(200, 5));
+  EXPECT_TRUE(take_commands().empty());
+
+  SendMessage(button, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(take_commands().empty());
+  SendMessage(button, WM_KEYUP, VK_SPACE, 0);
+  EXPECT_EQ(take_commands(), (Commands{{IDOK, BN_CLICKED}}));
+}
+
+TEST_F(ButtonTest, DefaultStyleMovesWithSetStyle) {
+  const HWND button = child("BUTTON", "&Go", BS_DEFPUSHBUTTON, RECT{10, 10, 90, 40}, 5);
+  EXPECT_NE(SendMessage(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, 0);
+  SendMessage(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  const LRESULT code = SendMessage(button, WM_GETDLGCODE, 0, 0);
+  EXPECT_NE(code & DLGC_UNDEFPUSHBUTTON, 0);
+  EXPECT_EQ(code & DLGC_DEFPUSHBUTTON, 0);
+  // The default frame is two black pixels thick, the plain one only one.
+  EXPECT_EQ(pixel_at(button, 40, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+  SendMessage(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  EXPECT_EQ(pixel_at(button, 40, 1), RGB(0, 0, 0));
+  ASSERT_FALSE(parent_log().color_kinds.empty());
+  EXPECT_EQ(parent_log().color_kinds.back(), CTLCOLOR_BTN);
+}
+
+class StaticTest : public ControlWindowTest {};
+
+TEST_F(StaticTest, UsesTheParentsBrushAndTextColour) {
+  parent_log().answer = CreateSolidBrush(RGB(170, 170, 255));
+  parent_log().answer_text = RGB(200, 0, 0);
+  const HWND label = child("STATIC", "|", SS_LEFT, RECT{10, 10, 110, 30}, 9);
+  EXPECT_EQ(pixel_at(label, 90, 8), RGB(170, 170, 255));
+  ASSERT_FALSE(parent_log().color_kinds.empty());
+  EXPECT_EQ(parent_log().color_kinds.back(), CTLCOLOR_STATIC);
+  // The bar of "|" sits in the middle of its 8-pixel cell.
+  bool red = false;
+  for (int x = 0; x < 8; ++x) red = red || pixel_at(label, x, 8) == RGB(200, 0, 0);
+  EXPECT_TRUE(red);
+}
+
+TEST_F(StaticTest, AFrameWithNoHeightIsAOnePixelRule) {
+  const HWND rule = child("STATIC", "", SS_BLACKFRAME, RECT{10, 50, 210, 50}, 10);
+  RECT r;
+  GetClientRect(rule, &r);
+  EXPECT_EQ(r.bottom - r.top, 1);
+  EXPECT_EQ(pixel_at(rule, 100, 0), RGB(0, 0, 0));
+}
+
+TEST(Mnemonics, MarkersAreResolved) {
+  struct Case {
+    const char* text;
+    const char* shown;
+    int underline;
+  };
+  const Case cases[] = {
+      {"&OK", "OK", 0},
+      {"\x83\x74\x83\x40\x83\x43\x83\x8B(&N):", "\x83\x74\x83\x40\x83\x43\x83\x8B(N):", 9},
+      {"A&&B", "A&B", -1},
+      {"plain", "plain", -1},
+      {"end&", "end&", -1},
+  };
+  for (const Case& c : cases) {
+    const plat::user::MnemonicText m = plat::user::resolve_mnemonic(c.text);
+    EXPECT_EQ(m.text, c.shown);
+    EXPECT_EQ(m.underline, c.underline) << c.text;
+  }
+}
+
+}  // namespace

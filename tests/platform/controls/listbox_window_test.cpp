@@ -1,0 +1,189 @@
+// The "LISTBOX" control driven through messages in a real window:
+// notifications from clicks and keys, selection queries, scrolling, the
+// colours it asks for and the rows it paints.
+#include <string>
+
+#include "platform/controls/window_fixture.h"
+#include "user/controls.h"
+
+namespace {
+
+constexpr int kRow = 16;
+
+class ListBoxTest : public ControlWindowTest {
+ protected:
+  // 10 rows visible, `count` items "item 0", "item 1", …
+  HWND list_with(int count, DWORD style) {
+    const HWND list = child("LISTBOX", "", style, RECT{10, 10, 210, 10 + 10 * kRow}, 7);
+    for (int i = 0; i < count; ++i) {
+      const std::string item = "item " + std::to_string(i);
+      EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())), i);
+    }
+    return list;
+  }
+  static void click(HWND list, int row) {
+    SendMessage(list, WM_LBUTTONDOWN, 1, at(5, row * kRow + 3));
+    SendMessage(list, WM_LBUTTONUP, 0, at(5, row * kRow + 3));
+  }
+  static void key(HWND window, UINT vk) { SendMessage(window, WM_KEYDOWN, vk, 0); }
+};
+
+using Commands = std::vector<std::pair<int, WORD>>;
+
+TEST_F(ListBoxTest, ClicksAndKeysNotifyEachChangeOfSelection) {
+  const HWND list = list_with(30, LBS_NOTIFY | WS_VSCROLL);
+  click(list, 2);
+  EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}}));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(GetFocus(), list);
+
+  click(list, 2);  // the same item again: no change
+  EXPECT_TRUE(take_commands().empty());
+
+  struct Step {
+    UINT key;
+    LRESULT selection;
+  };
+  const Step steps[] = {{VK_DOWN, 3}, {VK_UP, 2},     {VK_NEXT, 11},
+                        {VK_END, 29}, {VK_PRIOR, 20}, {VK_HOME, 0}};
+  for (const Step& step : steps) {
+    key(list, step.key);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), step.selection) << "key " << step.key;
+    EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}})) << "key " << step.key;
+    // The selection stays in view.
+    const auto top = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
+    EXPECT_LE(top, step.selection);
+    EXPECT_GT(top + 10, step.selection);
+  }
+  key(list, VK_UP);  // already at the first item
+  EXPECT_TRUE(take_commands().empty());
+
+  SendMessage(list, WM_LBUTTONDBLCLK, 1, at(5, 4 * kRow + 3));
+  EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}, {7, LBN_DBLCLK}}));
+}
+
+TEST_F(ListBoxTest, WithoutNotifyStyleTheParentHearsNothing) {
+  const HWND list = list_with(5, 0);
+  click(list, 1);
+  key(list, VK_DOWN);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  SendMessage(list, WM_LBUTTONDBLCLK, 1, at(5, 3));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);  // a double click selects too
+  EXPECT_TRUE(take_commands().empty());
+}
+
+TEST_F(ListBoxTest, MultipleSelectionTogglesAndAnswersQueries) {
+  const HWND list = list_with(6, LBS_NOTIFY | LBS_MULTIPLESEL);
+  click(list, 1);
+  click(list, 4);
+  click(list, 1);
+  EXPECT_EQ(SendMessage(list, LB_GETSEL, 1, 0), 0);
+  EXPECT_GT(SendMessage(list, LB_GETSEL, 4, 0), 0);
+  EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);  // the caret item
+  EXPECT_EQ(take_commands().size(), 3u);
+
+  key(list, VK_DOWN);
+  key(list, VK_SPACE);
+  EXPECT_GT(SendMessage(list, LB_GETSEL, 2, 0), 0);
+  EXPECT_EQ(SendMessage(list, LB_SETSEL, TRUE, -1), LB_OKAY);
+  EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 6);
+  EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 2, 0), LB_ERR);
+}
+
+TEST_F(ListBoxTest, MessagesReturnTheDocumentedValues) {
+  const HWND list = list_with(3, 0);
+  char text[32] = {};
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT expected;
+  };
+  const Case cases[] = {
+      {"count", LB_GETCOUNT, 0, 0, 3},
+      {"no selection", LB_GETCURSEL, 0, 0, LB_ERR},
+      {"text", LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text), 6},
+      {"text of a missing item", LB_GETTEXT, 3, reinterpret_cast<LPARAM>(text), LB_ERR},
+      {"text length", LB_GETTEXTLEN, 2, 0, 6},
+      {"find", LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ITEM 2"), 2},
+      {"find nothing", LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("x"),
+       LB_ERR},
+      {"insert beyond the end", LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("z"), LB_ERR},
+      {"insert first", LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("first"), 0},
+      {"select", LB_SETCURSEL, 3, 0, 3},
+      {"selection", LB_GETCURSEL, 0, 0, 3},
+      {"sel of a single-selection list", LB_SETSEL, TRUE, 1, LB_ERR},
+      {"delete", LB_DELETESTRING, 0, 0, 3},
+      {"selection follows its item", LB_GETCURSEL, 0, 0, 2},
+      {"delete a missing item", LB_DELETESTRING, 5, 0, LB_ERR},
+      {"top of a missing item", LB_SETTOPINDEX, 8, 0, LB_ERR},
+      {"clear the selection", LB_SETCURSEL, static_cast<WPARAM>(-1), 0, LB_ERR},
+      {"cleared", LB_GETCURSEL, 0, 0, LB_ERR},
+      {"reset", LB_RESETCONTENT, 0, 0, LB_OKAY},
+      {"empty", LB_GETCOUNT, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessage(list, c.message, c.wParam, c.lParam), c.expected) << c.what;
+  }
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("again"));
+  EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 5);
+  EXPECT_STREQ(text, "again");
+}
+
+TEST_F(ListBoxTest, ScrollBarAndWheelMoveTheTopIndex) {
+  const HWND list = list_with(1000, WS_VSCROLL);
+  int low = -1;
+  int high = -1;
+  GetScrollRange(list, SB_VERT, &low, &high);
+  const int rows = [&] {
+    RECT client;
+    GetClientRect(list, &client);
+    return (client.bottom - client.top) / kRow;
+  }();
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 1000 - rows);
+
+  SendMessage(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), rows);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), rows);
+  SendMessage(list, WM_VSCROLL, SB_THUMBTRACK, MAKELPARAM(500, 0));
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 500);
+  SendMessage(list, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1000 - rows);
+  SendMessage(list, WM_MOUSEWHEEL, 1, 0);
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1000 - rows - 3);
+  SendMessage(list, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 1000 - rows - 4);
+
+  // A click selects the item under the pointer, counted from the top index.
+  SendMessage(list, WM_LBUTTONDOWN, 1, at(5, 2 * kRow + 1));
+  SendMessage(list, WM_LBUTTONUP, 0, at(5, 2 * kRow + 1));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1000 - rows - 4 + 2);
+
+  RECT item;
+  ASSERT_TRUE(plat::user::list_item_rect(list, 10, &item));
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 10);
+  EXPECT_EQ(item.top, 0);
+  EXPECT_FALSE(plat::user::list_item_rect(list, 1000, &item));
+}
+
+TEST_F(ListBoxTest, PaintsTheSelectionInHighlightColoursAfterAskingItsParent) {
+  const HWND list = list_with(5, LBS_NOTIFY);
+  SendMessage(list, LB_SETCURSEL, 1, 0);
+  parent_log().color_kinds.clear();
+  InvalidateRect(list, nullptr, TRUE);
+  // Right of the text, inside the row: only the row's fill is there.
+  EXPECT_EQ(pixel_at(list, 150, kRow + 8), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(pixel_at(list, 150, 2 * kRow + 8), GetSysColor(COLOR_WINDOW));
+  ASSERT_FALSE(parent_log().color_kinds.empty());
+  EXPECT_EQ(parent_log().color_kinds.front(), CTLCOLOR_LISTBOX);
+
+  // The parent's brush becomes the background.
+  parent_log().answer = CreateSolidBrush(RGB(170, 170, 255));
+  InvalidateRect(list, nullptr, TRUE);
+  EXPECT_EQ(pixel_at(list, 150, 3 * kRow + 8), RGB(170, 170, 255));
+}
+
+}  // namespace
