@@ -64,8 +64,7 @@ user::DialogTemplate dialog_template(const std::string& caption) {
       {kNameField, "EDIT", "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 17, 100, 13},
       {kFileList, "LISTBOX", "", kList, 6, 34, 100, 72},
       {-1, "STATIC", sjis("ディレクトリ(&D):"), kChild | SS_LEFT, 116, 6, 110, 10},
-      {kDirectoryText, "STATIC", "", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 116, 19,
-       kDirectoryTextWidth, 10},
+      {kDirectoryText, "STATIC", "", kChild | SS_LEFTNOWORDWRAP, 116, 19, kDirectoryTextWidth, 10},
       {kDirectoryList, "LISTBOX", "", kList, 116, 34, 110, 72},
       {-1, "STATIC", sjis("ファイルの種類(&T):"), kChild | SS_LEFT, 6, 110, 100, 10},
       {kTypeList, "LISTBOX", "", kList, 6, 121, 100, 34},
@@ -105,14 +104,23 @@ std::string trimmed(std::string text) {
 }
 
 // The directory as it fits the text beside the list: its end, after "...".
+// A "&" is doubled so that it shows as itself.
 std::string shown_directory(const std::string& directory) {
   const int width = kDirectoryTextWidth * user::kDialogUnitX;
-  if (gfx::text_width(directory) <= width) return directory;
-  std::size_t start = 0;
-  while (start < directory.size() && gfx::text_width("..." + directory.substr(start)) > width) {
-    start = user::next_boundary(directory, start);
+  std::string shown = directory;
+  if (gfx::text_width(directory) > width) {
+    std::size_t start = 0;
+    while (start < directory.size() && gfx::text_width("..." + directory.substr(start)) > width) {
+      start = user::next_boundary(directory, start);
+    }
+    shown = "..." + directory.substr(start);
   }
-  return "..." + directory.substr(start);
+  std::string escaped;
+  for (char c : shown) {
+    escaped += c;
+    if (c == '&') escaped += '&';
+  }
+  return escaped;
 }
 
 void set_name_field(HWND dialog, const std::string& text) {
@@ -156,10 +164,8 @@ BOOL on_init(HWND dialog, FileDialogSession& s) {
   fill_list(dialog, kTypeList, descriptions);
   if (!s.filters.empty()) SendDlgItemMessage(dialog, kTypeList, LB_SETCURSEL, s.filter, 0);
   refresh_lists(dialog, s);
-  const HWND field = GetDlgItem(dialog, kNameField);
-  SetFocus(field);
   set_name_field(dialog, s.initial_name.empty() ? s.pattern : s.initial_name);
-  return FALSE;  // the focus is set
+  return TRUE;  // the focus goes to the first tab stop, the name field, its text selected
 }
 
 void enter_selected_directory(HWND dialog, FileDialogSession& s) {
@@ -252,7 +258,8 @@ void on_ok(HWND dialog, FileDialogSession& s) {
   if (const auto found = existing_name(directory, name, r.lpstrDefExt)) {
     name = *found;
   } else if (r.Flags & OFN_FILEMUSTEXIST) {
-    message(dialog, s, name, "ファイルが見つかりません。\nファイル名を確認してください。");
+    message(dialog, s, with_default_extension(name, r.lpstrDefExt),
+            "ファイルが見つかりません。\nファイル名を確認してください。");
     return;
   } else {
     name = with_default_extension(name, r.lpstrDefExt);

@@ -10,6 +10,7 @@
 #include "user/edit_model.h"
 #include "user/listbox.h"
 #include "user/static.h"
+#include "user/user_internal.h"
 
 namespace plat::user {
 
@@ -41,6 +42,13 @@ void register_builtin_controls() {
   register_control("EDIT", edit_procedure, IDC_IBEAM);
   register_control("BUTTON", button_procedure, IDC_ARROW);
   register_control("STATIC", static_procedure, IDC_ARROW);
+}
+
+void notify_parent(HWND control, WORD code) {
+  const HWND parent = GetParent(control);
+  if (!parent) return;
+  SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+              MAKELPARAM(control.value, code));
 }
 
 HBRUSH control_colors(HWND control, HDC dc, WORD kind) {
