@@ -69,6 +69,8 @@ void invalidate_tree(Window& w, const RECT& client_rect, bool erase) {
 using namespace plat;
 using namespace plat::user;
 
+void plat::user::invalidate_all(Window& w) { invalidate_tree(w, client_size(w), true); }
+
 void InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   Window* w = find_window(window);
   if (!w) return;

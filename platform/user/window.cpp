@@ -101,7 +101,7 @@ void show_owned_with_owner(HWND owner, bool show) {
         w->visible = true;
         w->style |= WS_VISIBLE;
         w->nc_dirty = true;
-        invalidate_tree(*w, client_in_window(*w), true);
+        invalidate_all(*w);
         mark_window_dirty(*w);
       }
     }
@@ -498,7 +498,7 @@ BOOL ShowWindow(HWND window, int command) {
     w->visible = true;
     w->style |= WS_VISIBLE;
     w->nc_dirty = true;
-    invalidate_tree(*w, client_in_window(*w), true);
+    invalidate_all(*w);
   }
 
   if (target != before) {
@@ -519,7 +519,7 @@ BOOL ShowWindow(HWND window, int command) {
     }
     resize_surface(*w);
     w->nc_dirty = true;
-    invalidate_tree(*w, client_in_window(*w), true);
+    invalidate_all(*w);
     mark_window_dirty(*w);
     send_size_and_move(window);
     if (before == ShowState::Minimized) show_owned_with_owner(window, true);
@@ -559,7 +559,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
   }
   if (old.left == wanted.left && old.top == wanted.top && old.right == wanted.right &&
       old.bottom == wanted.bottom) {
-    if (repaint) invalidate_tree(*w, client_in_window(*w), true);
+    if (repaint) invalidate_all(*w);
     return TRUE;
   }
   mark_window_dirty(*w);
@@ -570,14 +570,14 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
     resize_surface(*w);
     if (resized || repaint) {
       w->nc_dirty = true;
-      invalidate_tree(*w, client_in_window(*w), true);
+      invalidate_all(*w);
     }
   } else {
     // A child draws into its top-level's surface: what it covered before is
     // the parent's to paint again, and it paints itself at its new place.
     if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, old, true);
     w->nc_dirty = true;
-    invalidate_tree(*w, client_in_window(*w), true);
+    invalidate_all(*w);
   }
   mark_window_dirty(*w);
   if (resized) {
@@ -681,7 +681,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   send(window, WM_ENABLE, now ? TRUE : FALSE, 0);
   if ((w = find_window(window))) {
     w->nc_dirty = true;
-    invalidate_tree(*w, client_in_window(*w), true);
+    invalidate_all(*w);
   }
   return was_disabled;
 }

@@ -204,6 +204,8 @@ RECT client_clip(const Window& window);
 void mark_dirty(const RECT& screen);
 void mark_window_dirty(const Window& window);
 void invalidate_tree(Window& window, const RECT& client_rect, bool erase);
+// The whole client area (and the children on it), with erasing.
+void invalidate_all(Window& window);
 void set_active(HWND window, WPARAM how);
 // Activates the owner of a window that stops being active, else the next
 // top-level window in z-order.
