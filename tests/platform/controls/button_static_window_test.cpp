@@ -70,6 +70,28 @@ TEST_F(StaticTest, AFrameWithNoHeightIsAOnePixelRule) {
   EXPECT_EQ(pixel_at(rule, 100, 0), RGB(0, 0, 0));
 }
 
+TEST_F(StaticTest, AnIconStaticShowsItsNamedIconAtIconSize) {
+  // A red icon with a transparent first row.
+  std::string script = "ICON RED\n" + std::string(32, '.') + "\n";
+  for (int row = 1; row < 32; ++row) script += std::string(32, '9') + "\n";
+  script += "END\n";
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(script, &error)) << error;
+  parent_log().answer = CreateSolidBrush(RGB(170, 170, 255));
+
+  const HWND icon = child("STATIC", "red", SS_ICON, RECT{10, 10, 50, 50}, 11);
+  RECT r;
+  GetClientRect(icon, &r);
+  EXPECT_EQ(r.right - r.left, 32);
+  EXPECT_EQ(r.bottom - r.top, 32);
+  EXPECT_EQ(pixel_at(icon, 5, 10), RGB(255, 0, 0));
+  EXPECT_EQ(pixel_at(icon, 5, 0), RGB(170, 170, 255));  // the parent's brush behind it
+  EXPECT_EQ(static_cast<WORD>(SendMessage(icon, STM_GETICON, 0, 0)),
+            LoadIcon(HINSTANCE(), "RED").value);
+  EXPECT_EQ(SendMessage(icon, STM_SETICON, 0, 0), LoadIcon(HINSTANCE(), "RED").value);
+  EXPECT_EQ(pixel_at(icon, 5, 10), RGB(170, 170, 255));
+}
+
 TEST(Mnemonics, MarkersAreResolved) {
   struct Case {
     const char* text;
