@@ -2,8 +2,6 @@
 // control procedures share: colours asked from the parent, mnemonic texts.
 #include "user/controls.h"
 
-#include <algorithm>
-
 #include "gfx/gfx.h"
 #include "user/button.h"
 #include "user/edit.h"
@@ -91,23 +89,6 @@ void draw_mnemonic_text(HDC dc, int x, int y, const MnemonicText& text) {
   const int width = gfx::text_width(all.substr(at, length));
   gfx::draw_underline(*target->surface, left + target->origin.x, y + target->origin.y, width,
                       target->clip, gfx::pixel_of(GetTextColor(dc)));
-}
-
-bool list_item_rect(HWND list, int index, RECT* rect) {
-  const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-  if (index < 0 || index >= count || rect == nullptr) return false;
-  RECT client;
-  GetClientRect(list, &client);
-  const int rows = std::max(1, (client.bottom - client.top) / gfx::kFontHeight);
-  auto top = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
-  if (index < top || index >= top + rows) {
-    SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index < top ? index : index - rows + 1),
-                0);
-    top = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
-  }
-  const int y = (index - top) * gfx::kFontHeight;
-  *rect = RECT{client.left, y, client.right, y + gfx::kFontHeight};
-  return true;
 }
 
 RECT surface_rect(const gdi::DcTarget& target, const RECT& client) {

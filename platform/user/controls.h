@@ -33,8 +33,4 @@ void draw_mnemonic_text(HDC dc, int x, int y, const MnemonicText& text);
 // A client rectangle moved to the surface behind the context.
 RECT surface_rect(const gdi::DcTarget& target, const RECT& client);
 
-// The client rectangle of item `index` of a list box after scrolling it
-// into view; false for an invalid index or a window that is not a list box.
-bool list_item_rect(HWND list, int index, RECT* rect);
-
 }  // namespace plat::user

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/controls/window_fixture.h"
-#include "user/controls.h"
 
 namespace {
 
@@ -161,12 +160,6 @@ TEST_F(ListBoxTest, ScrollBarAndWheelMoveTheTopIndex) {
   SendMessage(list, WM_LBUTTONDOWN, 1, at(5, 2 * kRow + 1));
   SendMessage(list, WM_LBUTTONUP, 0, at(5, 2 * kRow + 1));
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1000 - rows - 4 + 2);
-
-  RECT item;
-  ASSERT_TRUE(plat::user::list_item_rect(list, 10, &item));
-  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 10);
-  EXPECT_EQ(item.top, 0);
-  EXPECT_FALSE(plat::user::list_item_rect(list, 1000, &item));
 }
 
 TEST_F(ListBoxTest, PaintsTheSelectionInHighlightColoursAfterAskingItsParent) {
