@@ -48,20 +48,20 @@ void SetLogTitle(HWND window) {
 
 }  // namespace
 
+// The dialog fills buffers of its own: LogPath and LogTitle keep naming the
+// open log while the dialog is up (the main window may repaint meanwhile)
+// and change only when a file was chosen.
 BOOL ChooseLogFile(HWND window) {
-  char saved_path[sizeof App.LogPath];
-  char saved_title[sizeof App.LogTitle];
-  CopyText(saved_path, TextOf(App.LogPath));
-  CopyText(saved_title, TextOf(App.LogTitle));
-  App.LogPath[0] = '\0';
+  char path[sizeof App.LogPath] = "";
+  char title[sizeof App.LogTitle] = "";
   // The directory is handed over without its trailing separator; the root
   // directory keeps it.
-  std::string_view dir = TextOf(App.ActiveProfile.LogDir);
+  const std::string_view dir = TextOf(App.ActiveProfile.LogDir);
   if (dir.size() > 1 && dir.back() == '/') App.ActiveProfile.LogDir[dir.size() - 1] = '\0';
-  const BOOL chosen = RunFileDialog(window, kLogFilter, App.LogPath, App.LogTitle, "log");
-  if (!chosen) {
-    CopyText(App.LogPath, TextOf(saved_path));
-    CopyText(App.LogTitle, TextOf(saved_title));
+  const BOOL chosen = RunFileDialog(window, kLogFilter, path, title, "log");
+  if (chosen) {
+    CopyText(App.LogPath, TextOf(path));
+    CopyText(App.LogTitle, TextOf(title));
   }
   return chosen;
 }

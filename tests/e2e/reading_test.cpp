@@ -22,13 +22,16 @@ class ReadingTest : public ::testing::Test {
                                    "/up.txt\nLogDir=" + dir.path().string() + "/\n");
     dir.CopyFixture("sample.log.txt", "QN0101.LOG");
   }
+  // The list window stands over the main window's first menu item and is
+  // active after start-up: it is moved aside, and a click on the main
+  // window makes its menu the one in use.
   ProgramDir::Result RunOk(const std::string& script) {
-    const ProgramDir::Result result = dir.Run(script);
+    const ProgramDir::Result result = dir.Run("move List 910 100\nclick 500 400\n" + script);
     EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
     return result;
   }
   static std::string OpenLog(const std::string& name) {
-    return "menu ログファイル/ログの選択\ntype " + name + "\nkey Enter\n";
+    return "menu ログファイル/ログの選択\ntype " + name + "\nkey Enter\nclick 500 400\n";
   }
   ProgramDir dir;
 };
@@ -78,8 +81,12 @@ TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {
         "menu Mark\n"
         "menu 前を見る\n"
         "dump DIR/unmarked.json\n"
-        "menu Mark\n" +
-        OpenLog("QN0102.LOG") +
+        "menu Mark\n"
+        "menu ログファイル/ログの選択\n"
+        "dump DIR/dialog.json\n"
+        "type QN0102.LOG\n"
+        "key Enter\n"
+        "click 500 400\n"
         "select List 0\n"
         "dump DIR/reopened.json\n");
   const auto marked = dir.Dump("marked.json");
@@ -96,6 +103,10 @@ TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {
   // Marked again from the status view: it applied to message 0, which is
   // shown again by the previous-message command without the tag.
   EXPECT_NE(Texts(*FindWindow(dir.Dump("unmarked.json"), "翠灯 （QN0101.LOG： 翠風）")).back(), "Mark");
+  // While the dialog is up, the open log is still the one shown.
+  const auto dialog = dir.Dump("dialog.json");
+  EXPECT_NE(FindWindow(dialog, "ファイルの選択"), nullptr);
+  EXPECT_EQ(FindWindow(dialog, "File Open6"), nullptr);
   const auto reopened = dir.Dump("reopened.json");
   const auto* other = FindWindow(reopened, "翠灯 （QN0102.LOG： 翠風）");
   ASSERT_NE(other, nullptr);
@@ -179,6 +190,7 @@ TEST_F(ReadingTest, DeletesAChosenFile) {
 
 TEST_F(ReadingTest, TheListWindowCanBeNeitherClosedNorMinimised) {
   RunOk("sys List close\n"
+        "wait 1000\n"
         "sys List minimize\n"
         "size List 300 400\n"
         "dump DIR/list.json\n");
