@@ -99,6 +99,29 @@ TEST_F(EditTest, FocusNotifiesAndMouseSelects) {
   EXPECT_EQ(count(take_commands(), EN_KILLFOCUS), 1u);
 }
 
+TEST_F(EditTest, AlignmentPlacesTheText) {
+  struct Case {
+    DWORD style;
+    int min_left;
+    int max_left;
+  };
+  // 200 wide with the border: a client of 198, text area 2 to 196; "WW" is 16 wide.
+  const Case cases[] = {{ES_LEFT, 2, 4}, {ES_CENTER, 90, 92}, {ES_RIGHT, 180, 182}};
+  int id = 20;
+  for (const Case& c : cases) {
+    const HWND edit = child("EDIT", "WW", WS_BORDER | c.style, RECT{10, 10, 210, 40}, ++id);
+    int leftmost = -1;
+    for (int x = 0; x < 198 && leftmost < 0; ++x) {
+      for (int y = 0; y < 28 && leftmost < 0; ++y) {
+        if (pixel_at(edit, x, y) == RGB(0, 0, 0)) leftmost = x;
+      }
+    }
+    EXPECT_GE(leftmost, c.min_left) << "style " << c.style;
+    EXPECT_LE(leftmost, c.max_left) << "style " << c.style;
+    DestroyWindow(edit);
+  }
+}
+
 TEST_F(EditTest, AsksForEditColours) {
   const HWND edit = child("EDIT", "abc", WS_BORDER, RECT{10, 10, 300, 34}, 3);
   parent_log().answer = CreateSolidBrush(RGB(0, 128, 0));
