@@ -178,6 +178,8 @@ void tick(HWND window) {
 
 LRESULT main_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Record& r = app().record;
+  if (message == WM_INITMENU) note("WM_INITMENU");
+  if (message == WM_INITMENUPOPUP) note("WM_INITMENUPOPUP " + std::to_string(LOWORD(lParam)));
   if (r.locked && message != WM_TIMER) {
     if (message == WM_QUERYOPEN || message == WM_CLOSE) {
       note(message == WM_QUERYOPEN ? "refused open" : "refused close");
