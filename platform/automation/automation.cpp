@@ -53,7 +53,14 @@ InputEvent mouse_event(InputKind kind, POINT p) {
   return e;
 }
 
+// Separate commands never make a double click together, however quickly
+// they follow each other.
+void forget_last_click() {
+  run().steps.push_back([] { state().last_down_window = HWND(); });
+}
+
 void add_click(POINT p, int clicks = 1) {
+  forget_last_click();
   add_event(mouse_event(InputKind::MouseMove, p));
   for (int i = 0; i < clicks; ++i) {
     add_event(mouse_event(InputKind::MouseDown, p));
@@ -66,6 +73,7 @@ void then(std::function<void()> step) { run().steps.push_front(std::move(step));
 
 void click_now(POINT p) {
   std::deque<std::function<void()>> mine;
+  mine.push_back([] { state().last_down_window = HWND(); });
   mine.push_back([p] { route_input(mouse_event(InputKind::MouseMove, p)); });
   mine.push_back([p] { route_input(mouse_event(InputKind::MouseDown, p)); });
   mine.push_back([p] { route_input(mouse_event(InputKind::MouseUp, p)); });
@@ -391,6 +399,7 @@ void move_command(std::string rest, bool size) {
                  (caption.top + caption.bottom) / 2};
     to = POINT{a + (from.x - r.left), b + (from.y - r.top)};
   }
+  forget_last_click();
   add_event(mouse_event(InputKind::MouseMove, from));
   add_event(mouse_event(InputKind::MouseDown, from));
   add_event(mouse_event(InputKind::MouseMove, to));
@@ -628,10 +637,11 @@ std::string run_script(std::string_view text,
     MSG m;
     while (!user::state().script->finished) {
       if (!GetMessage(&m, HWND(), 0, 0)) {
+        // The program ended its loop; that is fine once every command ran.
         PostQuitMessage(static_cast<int>(m.wParam));
-        if (!user::state().script->finished) {
-          user::state().script->error = std::to_string(user::state().script->step_line) +
-                                        ": the program quit before the script ended";
+        user::ScriptRun& r = *user::state().script;
+        if (r.next < r.commands.size()) {
+          r.error = std::to_string(r.step_line) + ": the program quit before the script ended";
         }
         break;
       }

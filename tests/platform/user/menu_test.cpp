@@ -1,0 +1,92 @@
+// Menus: clicks on the bar and on popup items, the keyboard's way in (Alt,
+// Alt+letter, arrows, Enter, Escape), the notifications on the way, and
+// the system menu's routing through WM_SYSCOMMAND.
+#include "fixture.h"
+
+namespace {
+
+bool menu_open() { return plat::user::state().menu.active; }
+
+TEST_F(SampleTest, ChoosingAPopupItemSendsInitMessagesThenTheCommand) {
+  run("menu Box/Info\nkey Enter");
+  const std::vector<std::string> expected{"WM_INITMENU", "WM_INITMENUPOPUP 1", "WM_COMMAND 211",
+                                          "box " + std::to_string(IDOK)};
+  EXPECT_EQ(rec().events, expected);
+  EXPECT_FALSE(menu_open());
+}
+
+TEST_F(SampleTest, ABarItemWithoutPopupSendsItsCommandOnClick) {
+  run("menu Lock");
+  EXPECT_TRUE(saw("WM_COMMAND 220"));
+  EXPECT_TRUE(IsIconic(rec().main));
+}
+
+TEST_F(SampleTest, KeyboardEntersTheMenuWithAltOrAltLetter) {
+  struct Case {
+    const char* keys;
+    const char* command;  // the WM_COMMAND that must follow, or "" for none
+  };
+  const Case cases[] = {
+      {"key Alt+B\nkey Down\nkey Enter\nbutton いいえ",
+       "WM_COMMAND 212"},                                              // the second item of Box
+      {"key Alt+B\nkey C\nbutton キャンセル", "WM_COMMAND 213"},       // a mnemonic in the popup
+      {"key Alt\nkey Right\nkey Right\nkey Enter", "WM_COMMAND 220"},  // a bar item without popup
+      {"key Alt+F\nkey Escape\nkey Escape", ""},
+  };
+  for (const Case& c : cases) {
+    rec().events.clear();
+    SetActiveWindow(rec().main);
+    run(c.keys);
+    if (*c.command) {
+      EXPECT_TRUE(saw(c.command)) << c.keys;
+    } else {
+      for (const std::string& e : rec().events)
+        EXPECT_EQ(e.find("WM_COMMAND"), std::string::npos) << c.keys;
+    }
+    EXPECT_FALSE(menu_open()) << c.keys;
+  }
+}
+
+TEST_F(SampleTest, ArrowsWrapInsideAPopup) {
+  SetActiveWindow(rec().main);
+  run("key F10\nkey Down\nkey Up\nkey Enter");  // File opens on Open..., Up wraps to Exit
+  EXPECT_TRUE(saw("WM_COMMAND 203"));
+  EXPECT_FALSE(IsWindow(rec().main));
+}
+
+TEST_F(SampleTest, AClickOutsideClosesTheMenuWithoutACommand) {
+  run("click 60 64\ncall check\nclick 700 500", {{"check", [] { EXPECT_TRUE(menu_open()); }}});
+  EXPECT_FALSE(menu_open());
+  EXPECT_TRUE(saw("WM_INITMENUPOPUP 0"));
+  for (const std::string& e : rec().events) EXPECT_EQ(e.find("WM_COMMAND"), std::string::npos);
+}
+
+TEST_F(SampleTest, UnknownMenuTextsAreScriptErrors) {
+  EXPECT_NE(plat::automation::run_script("menu File/Nothing").find("no menu item \"Nothing\""),
+            std::string::npos);
+  EXPECT_FALSE(menu_open()) << "the failed command leaves no menu open";
+  EXPECT_NE(plat::automation::run_script("\n\nmenu Nope").find("3: no menu \"Nope\""),
+            std::string::npos);
+  EXPECT_NE(plat::automation::run_script("menu File").find("opens a popup"), std::string::npos);
+}
+
+TEST_F(SampleTest, SystemMenuCommandsGoThroughTheWindowProcedure) {
+  run("sys Items close");
+  EXPECT_TRUE(saw("dropped close"));
+  EXPECT_TRUE(IsWindow(rec().list_window)) << "the owned window drops SC_CLOSE";
+  run("sys Sample maximize");
+  EXPECT_TRUE(IsZoomed(rec().main));
+  run("sys Sample restore");
+  EXPECT_FALSE(IsZoomed(rec().main));
+  EXPECT_NE(plat::automation::run_script("sys Sample restore").find("not available"),
+            std::string::npos)
+      << "Restore is greyed for a window in its normal state";
+  run("sys Sample minimize\nsys Sample restore");
+  EXPECT_FALSE(IsIconic(rec().main));
+  run("sys Sample close");
+  EXPECT_FALSE(IsWindow(rec().main));
+  EXPECT_FALSE(IsWindow(rec().list_window)) << "owned windows go with their owner";
+  EXPECT_TRUE(saw("WM_DESTROY main"));
+}
+
+}  // namespace
