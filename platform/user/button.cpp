@@ -134,6 +134,7 @@ void draw_face(const gdi::DcTarget& target, const Button& button, const RECT& cl
   draw_rounded_frame(*target.surface, outer, target.clip, frame);
   const RECT inner{outer.left + frame, outer.top + frame, outer.right - frame,
                    outer.bottom - frame};
+  gfx::fill_rect(*target.surface, inner, target.clip, gfx::pixel_of(GetSysColor(COLOR_BTNFACE)));
   if (button.pushed) {
     gfx::draw_hline(*target.surface, inner.left, inner.right, inner.top, target.clip, gfx::kShadow);
     gfx::draw_vline(*target.surface, inner.left, inner.top, inner.bottom, target.clip,
@@ -148,11 +149,11 @@ void on_paint(HWND window, const Button& button) {
   const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  const HBRUSH face = control_colors(window, dc, CTLCOLOR_BTN);
-  const int frame = is_default(button) ? 2 : 1;
-  const RECT inside{client.left + frame, client.top + frame, client.right - frame,
-                    client.bottom - frame};
-  FillRect(dc, &inside, face);
+  // The parent's brush shows only at the rounded corners; the face keeps
+  // the system colours.
+  const HBRUSH corners = control_colors(window, dc, CTLCOLOR_BTN);
+  FillRect(dc, &client, corners);
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   gdi::DcTarget* target = gdi::dc_target(dc);
   if (target && target->surface) draw_face(*target, button, client);
 
@@ -165,7 +166,6 @@ void on_paint(HWND window, const Button& button) {
   const int x = client.left + (client.right - client.left - width) / 2 + shift;
   const int y = client.top + (client.bottom - client.top - gfx::kFontHeight) / 2 + shift;
   SetBkMode(dc, TRANSPARENT);
-  if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   draw_mnemonic_text(dc, x, y, label);
   if (button.focused && target && target->surface) {
     const RECT around{x - 2, y, x + width + 2, y + gfx::kFontHeight};

@@ -47,6 +47,16 @@ TEST_F(ButtonTest, DefaultStyleMovesWithSetStyle) {
   EXPECT_EQ(parent_log().color_kinds.back(), CTLCOLOR_BTN);
 }
 
+TEST_F(ButtonTest, TheFaceKeepsSystemColoursAndTheCornersShowTheParentsBrush) {
+  const HWND button = child("BUTTON", "OK", BS_PUSHBUTTON, RECT{10, 10, 90, 40}, IDOK);
+  EXPECT_EQ(pixel_at(button, 8, 15), GetSysColor(COLOR_BTNFACE));
+  parent_log().answer = CreateSolidBrush(RGB(170, 170, 255));
+  InvalidateRect(button, nullptr, TRUE);
+  EXPECT_EQ(pixel_at(button, 8, 15), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(pixel_at(button, 0, 0), RGB(170, 170, 255));
+  EXPECT_EQ(pixel_at(button, 1, 0), RGB(0, 0, 0));
+}
+
 class StaticTest : public ControlWindowTest {};
 
 TEST_F(StaticTest, UsesTheParentsBrushAndTextColour) {
