@@ -14,92 +14,22 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/events.txt "$out"/stderr.txt "$out"/display "$out"/*.png "$out"/*.rgb
 
-fail() {
-  echo "real_window_test: $*" >&2
-  [ -f "$out/events.txt" ] && { echo "--- events:" >&2; cat "$out/events.txt" >&2; }
-  exit 1
-}
-
-for tool in Xvfb xdotool xwd xwininfo xprop convert; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-xvfb_pid=""
-probe_pid=""
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# Xvfb chooses a free display number itself and reports it on a descriptor,
-# so that parallel runs never race for one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-  display=$(head -1 "$out/display" 2>/dev/null || true)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$out/xvfb.log")"
-  sleep 0.05
-done
-[ -n "$display" ] || fail "Xvfb reported no display"
-display=":$display"
-export DISPLAY=$display
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-# No audio output, so that the screen's beep is the terminal bell on stderr,
-# which the test counts.
-export SDL_AUDIODRIVER=none
+show_context() { [ -f "$out/events.txt" ] && { echo "--- events:"; cat "$out/events.txt"; }; }
+source "$(dirname "$0")/xvfb_lib.sh"
+start_xvfb
 
 # Waits until the probe has printed exactly LINE.
-wait_for() {
-  for _ in $(seq 100); do
-    grep -qxF "$1" "$out/events.txt" && return 0
-    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended before printing '$1'"
-    sleep 0.05
-  done
-  fail "the probe never printed '$1'"
-}
+wait_for() { wait_until "'$1'" grep -qxF "$1" "$out/events.txt"; }
 
-# In a sanitizer build the leak check stays off for the probe: SDL_Quit
-# unloads the host's X and GL libraries, whose own allocations then show as
-# leaks of unknown modules that no suppression can name. Address and
-# undefined-behaviour checks stay on.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  "$probe" 600 480 >"$out/events.txt" 2>"$out/stderr.txt" &
-probe_pid=$!
+"$probe" 600 480 >"$out/events.txt" 2>"$out/stderr.txt" &
+program_pid=$!
 wait_for "ready 600 480"
 
-# The window: found by its title, converted from CP932, at scale 2 (the
-# largest that fits 1280x1024).
-wid=$(timeout 10 xdotool search --sync --name probe | head -1)
-[ -n "$wid" ] || fail "no window"
+# The window: at scale 2, the largest that fits 1280x1024, with its title
+# converted from CP932.
+find_window --name probe 1200 960
 xprop -id "$wid" _NET_WM_NAME | grep -qF '"翠灯 probe"' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
-geometry() { xwininfo -id "$wid" | awk -v k="$1" '$0 ~ k {print $NF}'; }
-[ "$(geometry Width:)" = 1200 ] && [ "$(geometry Height:)" = 960 ] ||
-  fail "window is $(geometry Width:)x$(geometry Height:), not 1200x960"
-wx=$(geometry "Absolute upper-left X:")
-wy=$(geometry "Absolute upper-left Y:")
 xdotool windowfocus --sync "$wid"
-
-# Colour of the screenshot pixel at window pixel (x, y), read from the raw
-# RGB copy of the screenshot.
-pixel() {
-  local offset=$(((($wy + $2) * 1280 + $wx + $1) * 3))
-  od -An -tx1 -j "$offset" -N3 "$shot.rgb" | tr -d ' \n' | tr a-f A-F | sed 's/^/#/'
-}
-expect_pixel() {
-  local got
-  got=$(pixel "$1" "$2")
-  [ "$got" = "$3" ] || fail "$shot: window pixel ($1, $2) is $got, not $3"
-}
-snap() {
-  shot="$out/$1"
-  xwd -root -display "$DISPLAY" | convert xwd:- "png:$shot"
-  convert "$shot" -depth 8 "rgb:$shot.rgb"
-}
 
 teal='#008080' navy='#000080' white='#FFFFFF' black='#000000'
 snap shown.png
@@ -172,15 +102,7 @@ expect_pixel 1240 500 "$black"
 expect_pixel 840 440 "#00FF00"
 
 "$closer" "$wid"
-for _ in $(seq 100); do
-  kill -0 "$probe_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$probe_pid" 2>/dev/null && fail "the probe did not end on the close request"
-status=0
-wait "$probe_pid" || status=$?
-probe_pid=""
-[ "$status" = 0 ] || fail "the probe ended with status $status"
+expect_exit 0
 
 grep -qxF "move 120 30" "$out/events.txt" || fail "no move to (120, 30)"
 bells=$(tr -cd '\a' <"$out/stderr.txt" | wc -c)
