@@ -1,0 +1,164 @@
+// Dialogs and message boxes: building from templates, the owner disabled
+// while the dialog runs, the dialog manager's keys, bounded item texts,
+// message box buttons and answers, and no GDI object left behind.
+#include "fixture.h"
+#include "gdi/gdi_internal.h"
+#include "kernel/codepage.h"
+
+namespace {
+
+HWND active() { return GetActiveWindow(); }
+
+TEST_F(SampleTest, DialogRunsModallyOverADisabledOwnerAndReturnsTheEndDialogResult) {
+  run("menu File/Dialog...\ncall check\nbutton OK",
+      {{"check", [&] {
+          EXPECT_FALSE(IsWindowEnabled(rec().main));
+          const HWND dialog = active();
+          char caption[32];
+          GetWindowText(dialog, caption, sizeof caption);
+          EXPECT_STREQ(caption, "All kinds");
+          EXPECT_EQ(GetParent(dialog), rec().main);
+          // Template (20, 10) in dialog units from the owner's client area.
+          RECT r;
+          GetWindowRect(dialog, &r);
+          POINT origin{0, 0};
+          ClientToScreen(rec().main, &origin);
+          EXPECT_EQ(r.left, origin.x + 40);
+          EXPECT_EQ(r.top, origin.y + 20);
+          RECT client;
+          GetClientRect(dialog, &client);
+          EXPECT_EQ(client.right, 320);
+          EXPECT_EQ(client.bottom, 240);
+          EXPECT_EQ(GetFocus(), GetDlgItem(dialog, sample::kIdName)) << "the first tab stop";
+        }}});
+  EXPECT_EQ(rec().dialog_result, IDOK);
+  EXPECT_TRUE(IsWindowEnabled(rec().main));
+  EXPECT_EQ(active(), rec().main);
+}
+
+TEST_F(SampleTest, DialogManagerKeys) {
+  struct Case {
+    const char* keys;
+    int result;
+  };
+  const Case cases[] = {
+      {"key Enter", IDOK},
+      {"key Escape", IDCANCEL},
+      {"sys \"All kinds\" close", IDCANCEL},
+      {"key Tab\nkey Tab\nkey Tab\nkey Enter", IDCANCEL},  // edit, list, OK, Cancel
+      {"key Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Enter", IDCANCEL}};
+  for (const Case& c : cases) {
+    rec().dialog_result = 0;
+    run(std::string("menu File/Dialog...\n") + c.keys);
+    EXPECT_EQ(rec().dialog_result, c.result) << c.keys;
+  }
+}
+
+TEST_F(SampleTest, TabOrderFollowsTheTabStopsAndALabelMnemonicFocusesTheNextControl) {
+  run("menu File/Dialog...\nkey Tab\ncall list\nkey Alt+N\ncall edit\nkey Escape",
+      {{"list", [&] { EXPECT_EQ(GetFocus(), GetDlgItem(active(), sample::kIdList)); }},
+       {"edit", [&] { EXPECT_EQ(GetFocus(), GetDlgItem(active(), sample::kIdName)); }}});
+  EXPECT_EQ(rec().dialog_result, IDCANCEL);
+}
+
+TEST_F(SampleTest, GetDlgItemTextStopsBeforeACutDoubleByteCharacter) {
+  // Nine double-byte characters in a 16-byte buffer: seven fit.
+  run("menu File/Dialog...\ntype あいうえおかきくけ\nkey Enter");
+  std::string expected;
+  ASSERT_TRUE(plat::kernel::utf8_to_cp932("あいうえおかき", expected));
+  EXPECT_EQ(rec().dialog_name, expected);
+}
+
+TEST_F(SampleTest, MissingTemplateGivesMinusOne) {
+  EXPECT_EQ(DialogBox(HINSTANCE(1), "NoSuchDialog", rec().main, nullptr), -1);
+  EXPECT_EQ(DialogBox(HINSTANCE(1), nullptr, rec().main, nullptr), -1);
+  EXPECT_TRUE(IsWindowEnabled(rec().main));
+}
+
+BOOL ending_at_init(HWND dialog, UINT message, WPARAM, LPARAM param) {
+  if (message == WM_INITDIALOG) {
+    EndDialog(dialog, static_cast<int>(param));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(SampleTest, InMemoryTemplatesAreCentredOverTheOwnerAndGetTheInitParameter) {
+  plat::user::DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.x = CW_USEDEFAULT;
+  t.width = 50;
+  t.height = 20;
+  t.caption = "Centred";
+  EXPECT_EQ(plat::user::run_dialog(HINSTANCE(1), t, rec().main, ending_at_init, 42), 42);
+  t.items.push_back(plat::user::DialogItem{5, "NOCLASS", "", 0, 0, 0, 10, 10});
+  EXPECT_EQ(plat::user::run_dialog(HINSTANCE(1), t, rec().main, ending_at_init, 42), -1);
+}
+
+TEST_F(SampleTest, MessageBoxButtonsAndAnswers) {
+  struct Case {
+    const char* menu;
+    const char* answer;
+    int result;
+  };
+  const Case cases[] = {
+      {"Box/Info", "button OK", IDOK},         {"Box/Info", "key Escape", IDOK},
+      {"Box/Question", "button はい", IDYES},  {"Box/Question", "button いいえ", IDNO},
+      {"Box/Question", "key Alt+N", IDNO},     {"Box/Question", "key Enter", IDYES},
+      {"Box/Confirm", "key Escape", IDCANCEL}, {"Box/Confirm", "button キャンセル", IDCANCEL}};
+  for (const Case& c : cases) {
+    rec().box_result = 0;
+    run(std::string("menu ") + c.menu + "\n" + c.answer);
+    EXPECT_EQ(rec().box_result, c.result) << c.menu << " " << c.answer;
+  }
+}
+
+TEST_F(SampleTest, EscapeDoesNotAnswerAYesNoBoxAndTheDumpShowsTextThenButtons) {
+  run("menu Box/Question\nkey Escape\ncall look\nbutton いいえ",
+      {{"look", [&] {
+          const std::string d = dump();
+          const std::size_t text = d.find("{\"class\": \"STATIC\", \"id\": -1, \"rect\"");
+          const std::size_t yes = d.find("\"text\": \"はい(&Y)\"");
+          const std::size_t no = d.find("\"text\": \"いいえ(&N)\"");
+          ASSERT_NE(text, std::string::npos);
+          EXPECT_NE(d.find("\"text\": \"Go on?\""), std::string::npos);
+          EXPECT_LT(text, yes);
+          EXPECT_LT(yes, no);
+          EXPECT_NE(d.find("\"title\": \"Sample\", \"class\": \"#DIALOG\""), std::string::npos);
+        }}});
+  EXPECT_EQ(rec().box_result, IDNO);
+}
+
+TEST_F(SampleTest, MultiLineMessageBoxTextIsOneStaticJoinedByNewlines) {
+  run("menu Box/Info\ncall look\nkey Enter",
+      {{"look", [&] {
+          EXPECT_NE(dump().find("\"text\": \"First line\\nSecond line\""), std::string::npos);
+        }}});
+}
+
+TEST_F(SampleTest, TheHookAnswersInsteadOfABox) {
+  std::string seen_text;
+  plat::user::set_message_box_hook(
+      [&](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+        EXPECT_EQ(owner, rec().main);
+        EXPECT_EQ(caption, "Sample");
+        EXPECT_EQ(type, MB_YESNO);
+        seen_text = text;
+        return IDNO;
+      });
+  run("menu Box/Question");
+  EXPECT_EQ(seen_text, "Go on?");
+  EXPECT_EQ(rec().box_result, IDNO);
+}
+
+TEST_F(SampleTest, ManyDialogsAndBoxesLeaveNoGdiObjectBehind) {
+  run("menu File/Dialog...\nkey Escape\nmenu Box/Info\nkey Enter");
+  const int before = plat::gdi::live_object_count();
+  std::string script;
+  for (int i = 0; i < 15; ++i)
+    script += "menu File/Dialog...\nkey Enter\nmenu Box/Question\nbutton はい\n";
+  run(script);
+  EXPECT_EQ(plat::gdi::live_object_count(), before);
+}
+
+}  // namespace
