@@ -146,6 +146,15 @@ void on_key(HWND window, ListBox& list, WPARAM key) {
   after_user_move(window, list, changed);
 }
 
+// A typed character moves to the next item that begins with it.
+void on_char(HWND window, ListBox& list, WPARAM byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  if (c <= ' ' || c >= 0x80) return;
+  const char prefix[2] = {static_cast<char>(c), '\0'};
+  const int found = find_prefix(list.model, list.model.caret, prefix);
+  if (found >= 0) after_user_move(window, list, move_caret_to(list.model, found));
+}
+
 void on_vscroll(HWND window, ListBox& list, WPARAM code, LPARAM lParam) {
   const int rows = visible_rows(window);
   int top = list.model.top;
@@ -350,6 +359,9 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_KEYDOWN:
       on_key(window, *list, wParam);
+      return 0;
+    case WM_CHAR:
+      on_char(window, *list, wParam);
       return 0;
     case WM_VSCROLL:
       on_vscroll(window, *list, wParam, lParam);

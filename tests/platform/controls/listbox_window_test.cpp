@@ -61,6 +61,21 @@ TEST_F(ListBoxTest, ClicksAndKeysNotifyEachChangeOfSelection) {
   EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}, {7, LBN_DBLCLK}}));
 }
 
+TEST_F(ListBoxTest, ATypedLetterMovesToTheNextItemBeginningWithIt) {
+  const HWND list = child("LISTBOX", "", LBS_NOTIFY, RECT{10, 10, 210, 170}, 7);
+  for (const char* s : {" 1 general", "apple", "banana", "Blueberry"}) {
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  }
+  const std::pair<char, LRESULT> steps[] = {{'b', 2}, {'B', 3}, {'b', 2}, {'a', 1}, {'z', 1}};
+  for (auto [typed, selection] : steps) {
+    SendMessage(list, WM_CHAR, static_cast<BYTE>(typed), 1);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), selection) << typed;
+  }
+  EXPECT_EQ(take_commands().size(), 4u);  // 'z' found nothing
+  SendMessage(list, WM_CHAR, ' ', 1);     // a blank is no search, even before " 1 general"
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
 TEST_F(ListBoxTest, WithoutNotifyStyleTheParentHearsNothing) {
   const HWND list = list_with(5, 0);
   click(list, 1);
