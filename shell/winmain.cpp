@@ -2,12 +2,13 @@
 // main window and the owned list window, obtains the index tables and runs
 // the one message loop until the main window is destroyed.
 #include "platform/program.h"
+#include "shell/startup.h"
 #include "settings/settings_file.h"
 #include "shell/app_state.h"
 #include "shell/list_window.h"
 #include "shell/main_window.h"
 
-using namespace velna;
+namespace velna {
 
 namespace {
 
@@ -29,15 +30,15 @@ bool RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure
 
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
+bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
   if (!previous) {
     if (!RegisterWindowClass(instance, "GenericWClass", MAINWNDPROC, "FIRE2", "VELNAMENU")) {
       MessageBox(nullptr, "App Error", "ERROR", MB_OK);
-      return 0;
+      return false;
     }
     if (!RegisterWindowClass(instance, "ListClass", SUBWNDPROC, nullptr, nullptr)) {
       MessageBox(nullptr, "App2 Error", "ERROR", MB_OK);
-      return 0;
+      return false;
     }
   } else {
     App.WindowColor = GetSysColor(COLOR_WINDOW);
@@ -49,13 +50,13 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
   // long for the path fields would name wrong files.
   if (!LoadModuleDir()) {
     ReportModuleDirTooLong();
-    return 0;
+    return false;
   }
   const int w = GetSystemMetrics(SM_CXSCREEN) / 10;
   const int h = GetSystemMetrics(SM_CYSCREEN) / 10;
   App.MainWindow = CreateWindow("GenericWClass", "翠灯", WS_OVERLAPPEDWINDOW | WS_VSCROLL, w, h, 8 * w,
                                 8 * h, nullptr, nullptr, instance, nullptr);
-  if (!App.MainWindow) return 0;
+  if (!App.MainWindow) return false;
   ShowWindow(App.MainWindow, show);
   UpdateWindow(App.MainWindow);
 
@@ -67,7 +68,13 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
   }
 
   AllocateIndexTables();
+  return true;
+}
 
+}  // namespace velna
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
+  if (!velna::StartProgram(instance, previous, show)) return 0;
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) {
     TranslateMessage(&message);

@@ -1,0 +1,341 @@
+// The program's windows in-process on the headless screen: start-up, the
+// message view's text runs, the raw views, the editor lock and the icon
+// animation, the log and deletion commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "automation/automation.h"
+#include "fixture.h"
+#include "gdi/gdi_internal.h"
+#include "kernel/process.h"
+#include "log/log_choice.h"
+#include "log/message_index.h"
+#include "platform/program.h"
+#include "shell/app_state.h"
+#include "shell/bounded_text.h"
+#include "shell/list_window.h"
+#include "shell/startup.h"
+#include "user/user_internal.h"
+
+namespace velna {
+namespace {
+
+using test::Sjis;
+
+struct TextRun {
+  int x = 0;
+  int y = 0;
+  std::string s;
+  std::vector<int> fg;
+  std::vector<int> bg;
+};
+
+class ShellTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    test::ProgramTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
+    App = AppState{};
+    ASSERT_TRUE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
+  }
+  void TearDown() override {
+    if (IsWindow(App.MainWindow)) DestroyWindow(App.MainWindow);
+    test::ProgramTest::TearDown();
+  }
+
+  void Open(const std::string& title, const std::string& utf8_log) {
+    UseLog(title, Sjis(utf8_log));
+    ResetMessageList();
+    ASSERT_EQ(BuildMessageIndex(App.MainWindow), 1);
+    FillMessageList();
+  }
+  void Show(std::int16_t message, int scroll = 0) {
+    App.CurMsg = message;
+    App.ViewMode = 0;
+    SetScrollRange(App.MainWindow, SB_VERT, 0, 10'000'000, FALSE);
+    SetScrollPos(App.MainWindow, SB_VERT, scroll, FALSE);
+    Repaint();
+  }
+  void Repaint() {
+    InvalidateRect(App.MainWindow, nullptr, TRUE);
+    UpdateWindow(App.MainWindow);
+  }
+  nlohmann::json MainWindowDump() {
+    const auto dump = nlohmann::json::parse(plat::automation::dump_json());
+    for (const auto& window : dump["windows"]) {
+      if (window["class"] == "GenericWClass") return window;
+    }
+    ADD_FAILURE() << "no main window";
+    return {};
+  }
+  std::vector<TextRun> Runs() {
+    std::vector<TextRun> runs;
+    const nlohmann::json window = MainWindowDump();
+    for (const auto& run : window["text"]) {
+      runs.push_back({run["x"], run["y"], run["s"], run["fg"], run["bg"]});
+    }
+    return runs;
+  }
+};
+
+const std::string kLog =
+    "top\n"
+    "Message  #0001          From: 翠風\n"
+    "                        Board No12 雑談\n"
+    "Title:最初\n"
+    "一行目\n"
+    "\n"
+    "三行目\n"
+    "MAIN メニュー\n"
+    "Message  #0002          From: b\n"
+    "                        Board No3: x\n"
+    "Title:second\n"
+    "MAINTENANCE is no stop line\n"
+    "0012:x ends the body\n";
+
+TEST_F(ShellTest, StartsWithTheWindowsPlacedFromTheScreenSize) {
+  RECT main;
+  GetWindowRect(App.MainWindow, &main);
+  const int w = GetSystemMetrics(SM_CXSCREEN) / 10;
+  const int h = GetSystemMetrics(SM_CYSCREEN) / 10;
+  EXPECT_EQ(main.left, w);
+  EXPECT_EQ(main.top, h);
+  EXPECT_EQ(main.right - main.left, 8 * w);
+  EXPECT_EQ(main.bottom - main.top, 8 * h);
+  EXPECT_EQ(App.LineHeight, 16);
+  EXPECT_TRUE(IndexTablesReady());
+  EXPECT_EQ(TextOf(App.QuoteHeader), "\x81\x84");
+  char title[64];
+  GetWindowText(App.MainWindow, title, sizeof title);
+  EXPECT_EQ(std::string(title), Sjis("翠灯", false));
+}
+
+TEST_F(ShellTest, PaintsTheHeaderTextsAndTheBodyUpToTheStopLine) {
+  Open("QN0101.LOG", kLog);
+  Show(0);
+  const std::vector<TextRun> runs = Runs();
+  const std::vector<std::string> texts = {"#0001 From: 翠風", "Board No12 雑談", "最初", "一行目", "", "三行目"};
+  ASSERT_EQ(runs.size(), texts.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].s, texts[i]);
+    EXPECT_EQ(runs[i].x, 0);
+    EXPECT_EQ(runs[i].y, static_cast<int>(16 * i));
+    EXPECT_EQ(runs[i].fg, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(runs[i].bg, (std::vector<int>{255, 255, 255}));
+  }
+  EXPECT_EQ(App.BodyLines, 3);
+  EXPECT_EQ(App.ViewHeight, 7 * 16 - App.ClientHeight);
+
+  // "MAINTENANCE" does not end a body; "0012:x" does.
+  Show(1);
+  EXPECT_EQ(App.BodyLines, 1);
+  EXPECT_EQ(Runs().back().s, "MAINTENANCE is no stop line");
+}
+
+TEST_F(ShellTest, TheMarkTagStaysAtTheTopWhenScrolled) {
+  Open("QN0101.LOG", kLog);
+  App.MarkCount = 1;
+  App.Marks[0] = 0;
+  Show(0, 16);
+  const std::vector<TextRun> runs = Runs();
+  EXPECT_EQ(runs.front().y, -16);
+  const TextRun& tag = runs.back();
+  EXPECT_EQ(tag.s, "Mark");
+  RECT client;
+  GetClientRect(App.MainWindow, &client);
+  EXPECT_EQ(tag.x, (client.right / 4) * 3);
+  EXPECT_EQ(tag.y, 0);
+  EXPECT_EQ(tag.fg, (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(tag.bg, (std::vector<int>{255, 0, 0}));
+  // A mark beyond MarkCount does not count.
+  App.MarkCount = 0;
+  Show(0);
+  EXPECT_NE(Runs().back().s, "Mark");
+}
+
+TEST_F(ShellTest, ADeletedLogIsReportedOnceWithTheHeadersShown) {
+  Open("QN0101.LOG", kLog);
+  Show(0);
+  const std::int32_t view_height = App.ViewHeight;
+  std::filesystem::remove(dir() / "QN0101.LOG");
+  Show(0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Not found file");
+  EXPECT_EQ(boxes[0].caption, "File Open6");
+  EXPECT_EQ(App.BodyLines, 0);
+  EXPECT_EQ(App.ViewHeight, view_height);
+  EXPECT_EQ(Runs().size(), 3u);
+  // The failed paint is not asked for again.
+  EXPECT_EQ(plat::automation::run_script("wait 100\n"), "");
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(ShellTest, LongBodyLinesCountOnceAndNeverShowUnreadBytes) {
+  const std::string long_line(300, 'L');
+  Open("QN0101.LOG", "top\nMessage  #0001          From: a\ninfo\nTitle:t\n" + long_line + "\nafter\n");
+  Show(0);
+  EXPECT_EQ(App.BodyLines, 2);
+  const std::vector<TextRun> runs = Runs();
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[3].s, std::string(256, 'L'));
+  EXPECT_EQ(runs[4].s, "after");
+  EXPECT_EQ(runs[4].y, 4 * 16);
+}
+
+TEST_F(ShellTest, AMessageOf100000LinesScrollsToItsEnd) {
+  std::string log = "top\nMessage  #0001          From: a\ninfo\nTitle:t\n";
+  for (int i = 0; i < 100'000; ++i) log += "line " + std::to_string(i) + "\n";
+  Open("QN0101.LOG", log);
+  Show(0);
+  EXPECT_EQ(App.BodyLines, 100'000);
+  EXPECT_EQ(App.ViewHeight, (100'000 + 4) * 16 - App.ClientHeight);
+  int minimum = 0;
+  int maximum = 0;
+  GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+  EXPECT_EQ(maximum, App.ViewHeight);
+
+  SetScrollPos(App.MainWindow, SB_VERT, App.ViewHeight, FALSE);
+  Repaint();
+  const std::vector<TextRun> runs = Runs();
+  const TextRun& last = runs.back();
+  EXPECT_EQ(last.s, "line 99999");
+  // The last line stands one line above the bottom of the client area.
+  EXPECT_EQ(last.y, App.ClientHeight - 2 * 16);
+}
+
+TEST_F(ShellTest, RawViewsDrawOnlyNearTheWindowAndSetTheirRange) {
+  std::string log = "USERID first\n";
+  for (int i = 0; i < 100'000; ++i) log += "status " + std::to_string(i) + "\n";
+  log += "MAIN end\nnot shown\n0001: #one-line\nshown\n0002:  other\nhidden\n";
+  Open("QN0101.LOG", log);
+  App.ViewMode = 1;
+  SetScrollPos(App.MainWindow, SB_VERT, 0, FALSE);
+  Repaint();
+  int minimum = 0;
+  int maximum = 0;
+  GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+  EXPECT_EQ(maximum, 100'001 * 16);
+  std::vector<TextRun> runs = Runs();
+  EXPECT_EQ(runs.front().s, "USERID first");
+  EXPECT_LE(runs.size(), static_cast<std::size_t>(App.ClientHeight / 16 + 2));
+
+  SetScrollPos(App.MainWindow, SB_VERT, 50'000 * 16 + 8, FALSE);
+  Repaint();
+  runs = Runs();
+  EXPECT_EQ(runs.front().y, -8);
+  EXPECT_EQ(runs.front().s, "status 49999");
+
+  App.ViewMode = 2;
+  SetScrollPos(App.MainWindow, SB_VERT, 0, FALSE);
+  Repaint();
+  runs = Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].s, "0001: #one-line");
+  EXPECT_EQ(runs[1].s, "shown");
+}
+
+TEST_F(ShellTest, TheEditorLockRefusesCloseAndRestoreAndAnimatesTheIcon) {
+  App.EditorBusy = 1;
+  ShowWindow(App.MainWindow, SW_MINIMIZE);
+  const int height_before = App.ClientHeight;
+  SendMessage(App.MainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(IsWindow(App.MainWindow));
+  EXPECT_EQ(SendMessage(App.MainWindow, WM_QUERYOPEN, 0, 0), 0);
+  SendMessage(App.MainWindow, WM_COMMAND, 100, 0);  // no About box: no command runs
+  EXPECT_EQ(App.ClientHeight, height_before);
+
+  const int objects = plat::gdi::live_object_count();
+  std::vector<std::string> frames;
+  for (int tick = 0; tick < 4; ++tick) {
+    SendMessage(App.MainWindow, WM_TIMER, 1, 0);
+    frames.emplace_back(TextOf(App.FrameIconName));
+    EXPECT_EQ(GetClassWord(App.MainWindow, GCW_HICON), App.FrameIcon.value);
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"FIRE", "FIRE2", "FIRE", "FIRE2"}));
+  EXPECT_EQ(plat::gdi::live_object_count(), objects);
+
+  App.EditorBusy = 0;
+  ShowWindow(App.MainWindow, SW_SHOWNOACTIVATE);
+  EXPECT_FALSE(IsIconic(App.MainWindow));
+  SendMessage(App.MainWindow, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(App.MainWindow));
+}
+
+TEST_F(ShellTest, OpeningALogSetsTheTitleAndClearsMarks) {
+  UseLog("ZZ0101.LOG", Sjis(kLog));
+  App.MarkCount = 2;
+  App.Marks[0] = 0;
+  App.Marks[1] = 1;
+  const std::string script = "type ZZ0101.LOG\nkey Enter\n";
+  EXPECT_EQ(plat::automation::run_script("call open\n" + script,
+                                         {{"open", [] { OpenLog(App.MainWindow); }}}),
+            "");
+  char title[64];
+  GetWindowText(App.MainWindow, title, sizeof title);
+  EXPECT_EQ(std::string(title), Sjis("翠灯 （ZZ0101.LOG： ）", false));
+  EXPECT_EQ(App.MarkCount, 0);
+  EXPECT_EQ(App.Marks[0], -1);
+  EXPECT_EQ(App.CurMsg, -1);
+  EXPECT_EQ(App.MsgCount, 2);
+  EXPECT_EQ(SendMessage(App.ListBox, LB_GETCOUNT, 0, 0), 2);
+
+  // Cancelling the dialog keeps the open log.
+  EXPECT_EQ(plat::automation::run_script("call open\nkey Escape\n",
+                                         {{"open", [] { OpenLog(App.MainWindow); }}}),
+            "");
+  EXPECT_EQ(TextOf(App.LogTitle), "ZZ0101.LOG");
+}
+
+TEST_F(ShellTest, AFailedDeletionIsNotReportedAsDone) {
+  CopyText(App.DeletePath, dir_sjis() + "missing.up");
+  DeleteChosenFile(App.MainWindow);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Kill File");
+  EXPECT_NE(boxes[0].text.find("削除できませんでした"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("missing.up"), std::string::npos);
+
+  test::WriteBytes(dir() / "old.up", "x");
+  CopyText(App.DeletePath, dir_sjis() + "old.up");
+  DeleteChosenFile(App.MainWindow);
+  EXPECT_EQ(boxes.back().text, "Delete File");
+  EXPECT_FALSE(std::filesystem::exists(dir() / "old.up"));
+}
+
+TEST_F(ShellTest, WithoutIndexTablesOpeningALogIsRefused) {
+  App.MsgOffsets = nullptr;
+  OpenLog(App.MainWindow);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("ログを開けません"), std::string::npos);
+}
+
+class StartupFailureTest : public test::ProgramTest {};
+
+TEST_F(StartupFailureTest, ARegisteredClassEndsTheStart) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hInstance = plat::kernel::kProgramInstance;
+  wc.lpszClassName = "GenericWClass";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  EXPECT_FALSE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "App Error");
+  EXPECT_EQ(boxes[0].caption, "ERROR");
+}
+
+TEST_F(StartupFailureTest, ATooLongProgramDirectoryEndsTheStart) {
+  MoveProgramTo(dir() / std::string(80, 'd'));
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
+  EXPECT_FALSE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ERROR");
+  EXPECT_FALSE(IsWindow(App.MainWindow));
+}
+
+}  // namespace
+}  // namespace velna
