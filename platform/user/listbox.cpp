@@ -79,12 +79,13 @@ LRESULT on_create(HWND window) {
 
 void on_button_down(HWND window, ListBox& list, LPARAM lParam) {
   if (GetFocus() != window) SetFocus(window);
-  const int index = item_at(list, static_cast<short>(HIWORD(lParam)));
-  if (index >= 0) after_user_move(window, list, click_item(list.model, index));
   if (!list.model.multiple) {
     SetCapture(window);
     list.tracking = true;
   }
+  // The notification goes last: the parent may change or destroy the list.
+  const int index = item_at(list, static_cast<short>(HIWORD(lParam)));
+  if (index >= 0) after_user_move(window, list, click_item(list.model, index));
 }
 
 void on_mouse_move(HWND window, ListBox& list, LPARAM lParam) {
@@ -126,10 +127,10 @@ void on_key(HWND window, ListBox& list, WPARAM key) {
       changed = move_caret_by(list.model, 1);
       break;
     case VK_PRIOR:
-      changed = move_caret_by(list.model, -(rows - 1 > 0 ? rows - 1 : 1));
+      changed = move_caret_by(list.model, -std::max(1, rows - 1));
       break;
     case VK_NEXT:
-      changed = move_caret_by(list.model, rows - 1 > 0 ? rows - 1 : 1);
+      changed = move_caret_by(list.model, std::max(1, rows - 1));
       break;
     case VK_HOME:
       changed = move_caret_to(list.model, 0);
@@ -195,6 +196,7 @@ void on_wheel(HWND window, ListBox& list, WPARAM wParam) {
 }
 
 LRESULT on_add(HWND window, ListBox& list, LPARAM text) {
+  if (text == 0) return LB_ERR;
   const int index = add_item(list.model, reinterpret_cast<LPCSTR>(text));
   if (index < 0) return LB_ERRSPACE;
   refresh(window, list);
@@ -203,7 +205,7 @@ LRESULT on_add(HWND window, ListBox& list, LPARAM text) {
 
 LRESULT on_insert(HWND window, ListBox& list, WPARAM where, LPARAM text) {
   const int wanted = index_arg(where);
-  if (wanted > item_count(list.model)) return LB_ERR;
+  if (text == 0 || wanted > item_count(list.model)) return LB_ERR;
   const int index = insert_item(list.model, wanted, reinterpret_cast<LPCSTR>(text));
   if (index < 0) return LB_ERRSPACE;
   refresh(window, list);
@@ -224,7 +226,6 @@ LRESULT on_reset(HWND window, ListBox& list) {
 
 LRESULT on_set_sel(HWND window, ListBox& list, WPARAM on, LPARAM index) {
   if (!set_selected(list.model, index_arg(index), on != 0)) return LB_ERR;
-  if (index_arg(index) >= 0) list.model.caret = index_arg(index);
   InvalidateRect(window, nullptr, FALSE);
   return LB_OKAY;
 }
