@@ -267,6 +267,14 @@ void on_ok(HWND dialog, FileDialogSession& s) {
   if (deliver(dialog, s, join_path(directory, name))) EndDialog(dialog, IDOK);
 }
 
+// A file chosen in the list goes into the name field; a double click opens it.
+void on_file_list(HWND dialog, FileDialogSession& s, WORD code) {
+  if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
+  const auto index = static_cast<int>(SendDlgItemMessage(dialog, kFileList, LB_GETCURSEL, 0, 0));
+  if (index >= 0) SetDlgItemText(dialog, kNameField, list_text(dialog, kFileList, index).c_str());
+  if (code == LBN_DBLCLK) on_ok(dialog, s);
+}
+
 void on_command(HWND dialog, FileDialogSession& s, WPARAM id, LPARAM lParam) {
   const WORD code = HIWORD(lParam);
   switch (LOWORD(id)) {
@@ -277,13 +285,7 @@ void on_command(HWND dialog, FileDialogSession& s, WPARAM id, LPARAM lParam) {
       EndDialog(dialog, IDCANCEL);
       break;
     case kFileList:
-      if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
-        const auto index =
-            static_cast<int>(SendDlgItemMessage(dialog, kFileList, LB_GETCURSEL, 0, 0));
-        if (index >= 0)
-          SetDlgItemText(dialog, kNameField, list_text(dialog, kFileList, index).c_str());
-        if (code == LBN_DBLCLK) on_ok(dialog, s);
-      }
+      on_file_list(dialog, s, code);
       break;
     case kDirectoryList:
       if (code == LBN_DBLCLK) enter_selected_directory(dialog, s);

@@ -248,6 +248,11 @@ TEST_F(OpenFileTest, DirectoriesAreEnteredByDoubleClickAndByEnter) {
   EXPECT_STREQ(title_, "c.log");
 }
 
+TEST_F(OpenFileTest, ADoubleClickOnAFileOpensIt) {
+  ASSERT_TRUE(run({click_item(kFileList, 0, true)}));
+  EXPECT_EQ(std::string(file_), dir_.path() + "/QN0101.LOG");
+}
+
 TEST_F(OpenFileTest, AnInitialFullPathStartsInItsDirectory) {
   const std::string initial = dir_.path() + "/sub/c.log";
   std::strcpy(file_, initial.c_str());
