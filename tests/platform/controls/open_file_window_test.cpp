@@ -158,11 +158,19 @@ TEST_F(OpenFileTest, OpensWithThePatternSelectedAndATypedNameIsFoundRegardlessOf
   EXPECT_TRUE(script().message_boxes.empty());
 }
 
-TEST_F(OpenFileTest, EscapeCancelsAndLeavesTheBuffers) {
-  EXPECT_FALSE(run({type("b.txt"), press(VK_ESCAPE)}));
-  EXPECT_STREQ(file_, "untouched");
-  EXPECT_STREQ(title_, "untouched");
-  EXPECT_EQ(CommDlgExtendedError(), 0u);
+TEST_F(OpenFileTest, EscapeAndTheSystemMenusCloseCancelAndLeaveTheBuffers) {
+  const Step cancels[] = {
+      press(VK_ESCAPE),
+      [](HWND dialog) { PostMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
+  };
+  for (const Step& cancel : cancels) {
+    script() = Script{};
+    EXPECT_FALSE(run({type("b.txt"), cancel}));
+    EXPECT_STREQ(file_, "untouched");
+    EXPECT_STREQ(title_, "untouched");
+    EXPECT_EQ(request_.nFilterIndex, 1u);
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+  }
 }
 
 TEST_F(OpenFileTest, AMissingNameIsRefusedAndTheDialogStaysOpen) {
