@@ -199,6 +199,7 @@ void mouse(const screen::InputEvent& e) {
             Clock::now() - t.opened < std::chrono::milliseconds(500)) {
           const HWND window = t.window;
           end_menu();
+          state().last_down_window = HWND();  // its button-up opens no menu again
           PostMessage(window, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(HTCAPTION),
                       MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
           return;

@@ -110,9 +110,14 @@ struct Parser {
   std::string error;
   Resources out;
 
-  bool fail(const std::string& why) {
-    error = "line " + std::to_string(index) + ": " + why;
+  bool fail(const std::string& why) { return fail_at(index, why); }
+  bool fail_at(std::size_t line, const std::string& why) {
+    error = "line " + std::to_string(line) + ": " + why;
     return false;
+  }
+  // A block that the script ends before its END is reported at its start.
+  bool unended(std::size_t start) {
+    return error.empty() ? fail_at(start, "END is missing") : false;
   }
 
   // The next line that is neither blank nor a comment, split into tokens.
@@ -223,9 +228,10 @@ struct Parser {
   }
 
   bool menu_items(std::vector<MenuTemplateItem>& items, bool in_popup) {
+    const std::size_t start = index;
     for (;;) {
       auto line = next_line();
-      if (!line) return error.empty() ? fail("END is missing") : false;
+      if (!line) return unended(start);
       const std::vector<Token>& t = *line;
       if (is_keyword(t, "END")) return true;
       if (is_keyword(t, "SEPARATOR") ||
@@ -259,9 +265,10 @@ struct Parser {
   }
 
   bool dialog(DialogTemplate& d) {
+    const std::size_t start = index;
     for (;;) {
       auto line = next_line();
-      if (!line) return error.empty() ? fail("END is missing") : false;
+      if (!line) return unended(start);
       const std::vector<Token>& t = *line;
       if (is_keyword(t, "END")) return true;
       if (is_keyword(t, "STYLE")) {
@@ -301,9 +308,10 @@ struct Parser {
     image.width = kIconSize;
     image.height = kIconSize;
     image.indices.clear();
+    const std::size_t start = index;
     for (;;) {
       auto line = next_line();
-      if (!line) return error.empty() ? fail("END is missing") : false;
+      if (!line) return unended(start);
       const std::vector<Token>& t = *line;
       if (is_keyword(t, "END")) break;
       if (t.size() != 1 || t[0].quoted || t[0].text.size() != kIconSize) {

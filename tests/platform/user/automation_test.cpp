@@ -1,0 +1,184 @@
+// Automation and the behaviours it exists to show: the locked window that
+// stays an icon and animates, list selection, drags, child processes, the
+// dump, script errors, and whole runs of the sample executable.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fixture.h"
+
+namespace {
+
+TEST_F(SampleTest, ALockedIconRefusesToOpenAndToCloseAndAnimatesItsClassIcon) {
+  const HICON frame1 = LoadIcon(HINSTANCE(1), "FRAME1");
+  const HICON frame2 = LoadIcon(HINSTANCE(1), "FRAME2");
+  std::vector<WORD> icons;
+  run("menu Lock\nsys Sample restore\nsys Sample close\nwait 200\ncall icon\nwait 160\ncall icon",
+      {{"icon", [&] { icons.push_back(GetClassWord(rec().main, GCW_HICON)); }}});
+  EXPECT_TRUE(saw("refused open"));
+  EXPECT_TRUE(saw("refused close"));
+  EXPECT_TRUE(IsWindow(rec().main));
+  ASSERT_EQ(icons.size(), 2u);
+  EXPECT_NE(icons[0], icons[1]) << "the timer changed the class icon";
+  for (WORD icon : icons) EXPECT_TRUE(icon == frame1.value || icon == frame2.value);
+  EXPECT_NE(dump().find("\"title\": \"Sample\", \"class\": \"SampleMain\", \"rect\""),
+            std::string::npos);
+  EXPECT_NE(dump().find("\"state\": \"minimized\""), std::string::npos);
+  EXPECT_FALSE(IsWindowVisible(rec().list_window)) << "owned windows hide with their owner";
+
+  run("wait 700");
+  EXPECT_FALSE(IsIconic(rec().main)) << "the lock ended and restored the window";
+  EXPECT_TRUE(IsWindowVisible(rec().list_window));
+  run("dblclick 100 10");  // the desktop: nothing there
+  run("menu Lock\nwait 700\nsys Sample minimize\nsys Sample restore");
+  EXPECT_FALSE(IsIconic(rec().main)) << "a double click on the icon restores an unlocked window";
+}
+
+TEST_F(SampleTest, SelectClicksAListItemAndTheOwnerRepaints) {
+  run("select Items 3\nselect Items 11");
+  EXPECT_TRUE(saw("chose 3"));
+  EXPECT_EQ(rec().list_choice, 11);
+  const std::string d = dump();
+  EXPECT_NE(d.find("\"selected\": [11]"), std::string::npos);
+  EXPECT_NE(d.find("\"s\": \"Line 11 *\""), std::string::npos);
+  EXPECT_NE(plat::automation::run_script("select Items 12").find("no item 12"), std::string::npos);
+  EXPECT_NE(plat::automation::run_script("select Sample 0").find("no list box"), std::string::npos);
+}
+
+TEST_F(SampleTest, MoveAndSizeDragTheFrame) {
+  run("move Items 300 200\nsize Items 200 150");
+  RECT r;
+  GetWindowRect(rec().list_window, &r);
+  EXPECT_EQ(r.left, 300);
+  EXPECT_EQ(r.top, 200);
+  EXPECT_EQ(r.right - r.left, 200);
+  EXPECT_EQ(r.bottom - r.top, 150);
+  RECT client;
+  GetClientRect(rec().list_window, &client);
+  RECT list;
+  GetWindowRect(rec().list, &list);
+  EXPECT_EQ(list.right - list.left, client.right) << "WM_SIZE reached the window procedure";
+  EXPECT_NE(dump().find("\"rect\": [300, 200, 200, 150]"), std::string::npos);
+}
+
+TEST_F(SampleTest, FocusGivesAControlTheFocus) {
+  run("focus Items 1");
+  EXPECT_EQ(GetFocus(), rec().list);
+  EXPECT_NE(plat::automation::run_script("focus Items 99").find("no control 99"),
+            std::string::npos);
+}
+
+TEST_F(SampleTest, WaitExitWaitsForAChildProcess) {
+  run("call start\nwaitexit sleep 5000",
+      {{"start", [] { EXPECT_GT(WinExec("sleep 0.2", 1), 32u); }}});
+  EXPECT_NE(plat::automation::run_script("call start\nwaitexit sleep 50",
+                                         {{"start", [] { WinExec("sleep 2", 1); }}})
+                .find("still running"),
+            std::string::npos);
+  EXPECT_NE(plat::automation::run_script("waitexit nothing 50").find("no process"),
+            std::string::npos);
+}
+
+TEST_F(SampleTest, ScriptErrorsNameTheLineAndTheReason) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"# comment\nfly away", "2: unknown command \"fly\""},
+      {"sys Nobody close", "1: no window titled \"Nobody\""},
+      {"sys Items fly", "1: unknown system command"},
+      {"button Nothing", "1: no button \"Nothing\""},
+      {"key Hyper", "1: unknown key"},
+      {"click 1", "1: y must be a number"},
+      {"scroll Items lineup", "1: the window has no vertical scroll bar"},
+      {"move \"Items 1 2", "1: a quoted title is not closed"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::automation::run_script(c.script).rfind(c.error, 0), 0u) << c.script;
+  }
+}
+
+TEST_F(SampleTest, TheDumpDescribesEveryWindowTopmostFirst) {
+  const std::string d = dump();
+  EXPECT_EQ(d.rfind("{\"screen\": {\"width\": 800, \"height\": 600}, \"cursor\": \"arrow\"", 0),
+            0u);
+  const std::size_t items =
+      d.find("{\"title\": \"Items\", \"class\": \"SampleList\", \"rect\": [460, 40, 140, 220]");
+  const std::size_t main =
+      d.find("{\"title\": \"Sample\", \"class\": \"SampleMain\", \"rect\": [40, 30, 400, 300]");
+  ASSERT_NE(items, std::string::npos);
+  ASSERT_NE(main, std::string::npos);
+  EXPECT_LT(items, main);
+  EXPECT_NE(
+      d.find("\"state\": \"normal\", \"active\": true, \"enabled\": true, \"owner\": \"Sample\""),
+      std::string::npos);
+  EXPECT_NE(
+      d.find("\"menu\": [{\"text\": \"File\", \"items\": [\"Open...\", \"Dialog...\", \"Exit\"]}, "
+             "{\"text\": \"Box\", \"items\": [\"Info\", \"Question\", \"Confirm\"]}, {\"text\": "
+             "\"Lock\"}]"),
+      std::string::npos);
+  EXPECT_NE(d.find("\"vscroll\": {\"pos\": 0, \"min\": 0, \"max\": "), std::string::npos);
+  EXPECT_NE(d.find("{\"class\": \"LISTBOX\", \"id\": 1, \"rect\": [0, 0, 132, 192], \"text\": "
+                   "\"\", \"items\": "
+                   "[\"Item 0\""),
+            std::string::npos);
+  SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  EXPECT_NE(dump().find("\"cursor\": \"wait\""), std::string::npos);
+}
+
+// ---- Whole runs of the sample executable ----------------------------------
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+Outcome run_sample(const std::string& script) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velna_user_e2e";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path script_path = dir / "script.txt";
+  std::ofstream(script_path) << script;
+  const std::string command =
+      "cd " + dir.string() +
+      " && VELNA_SCREEN=headless VELNA_SCREEN_SIZE=800x600 VELNA_SCRIPT=" + script_path.string() +
+      " " + VELNA_SAMPLE + " 2>" + (dir / "stderr.txt").string();
+  const int raw = std::system(command.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream err(dir / "stderr.txt");
+  std::stringstream text;
+  text << err.rdbuf();
+  o.errors = text.str();
+  return o;
+}
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(std::filesystem::temp_directory_path() / "velna_user_e2e" / name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(SampleRun, TheSessionEndsAfterTheLastCommandWithTheProgramsExitCode) {
+  const Outcome o = run_sample(
+      "menu File/Dialog...\ntype Hi\ndump dialog.json\nkey Enter\nmenu Box/Info\nkey Enter\n");
+  EXPECT_EQ(o.status, sample::kExitCode) << "WM_DESTROY of the main window ran: " << o.errors;
+  EXPECT_EQ(o.errors, "");
+  const std::string d = read_file("dialog.json");
+  EXPECT_NE(d.find("{\"title\": \"All kinds\", \"class\": \"#DIALOG\""), std::string::npos);
+  EXPECT_NE(d.find("\"class\": \"EDIT\", \"id\": 101"), std::string::npos);
+  EXPECT_NE(d.find("\"text\": \"Hi\""), std::string::npos);
+}
+
+TEST(SampleRun, ACommandThatCannotBeCarriedOutEndsTheRunWithStatusThree) {
+  const Outcome o = run_sample("menu Box/Info\nkey Enter\nbutton Missing\ndump never.json\n");
+  EXPECT_EQ(o.status, 3);
+  EXPECT_EQ(o.errors, "automation: 3: no button \"Missing\" in the active window\n");
+}
+
+}  // namespace
