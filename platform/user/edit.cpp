@@ -87,6 +87,12 @@ void text_changed(HWND window, Edit& edit) {
   notify_parent(window, EN_CHANGE);
 }
 
+// Text that would pass the limit or the field's width is refused audibly.
+void refused(HWND window) {
+  MessageBeep(0);
+  notify_parent(window, EN_MAXTEXT);
+}
+
 LRESULT on_create(HWND window) {
   auto edit = std::make_shared<Edit>();
   edit->style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
@@ -103,7 +109,7 @@ LRESULT on_create(HWND window) {
 void on_char(HWND window, Edit& edit, WPARAM byte) {
   const std::string before = edit.model.text;
   if (!type_byte(edit.model, static_cast<unsigned char>(byte), fit_test(window, edit))) {
-    MessageBeep(0);
+    refused(window);
     return;
   }
   if (edit.model.text != before) text_changed(window, edit);
@@ -213,7 +219,7 @@ LRESULT on_set_sel(HWND window, Edit& edit, LPARAM range) {
 LRESULT on_replace_sel(HWND window, Edit& edit, LPARAM text) {
   if (text == 0) return 0;
   if (!replace_selection(edit.model, reinterpret_cast<LPCSTR>(text), fit_test(window, edit))) {
-    MessageBeep(0);
+    refused(window);
     return 0;
   }
   text_changed(window, edit);

@@ -32,7 +32,9 @@ TEST_F(EditTest, TypingStopsWhenTheTextWouldNotFitTheField) {
   const std::size_t fits = static_cast<std::size_t>(client.right - client.left - 4) / 8;
   type(edit, std::string(30, 'W'));
   EXPECT_EQ(text_of(edit), std::string(fits, 'W'));
-  EXPECT_EQ(count(take_commands(), EN_CHANGE), fits);
+  const auto commands = take_commands();
+  EXPECT_EQ(count(commands, EN_CHANGE), fits);
+  EXPECT_EQ(count(commands, EN_MAXTEXT), 30 - fits);
 
   // A double-byte character needs two cells.
   SendMessage(edit, WM_CHAR, VK_BACK, 1);
