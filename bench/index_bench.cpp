@@ -29,8 +29,10 @@ std::string WriteLargeLog() {
   for (int m = 0; m < 1000; ++m) {
     char header[80];
     std::snprintf(header, sizeof header, "Message  #%4d          From: handle%d", m, m);
-    out << header << "\r\n" << std::string(24, ' ') << "Board No12 info\r\nTitle:message " << m << "\r\n";
-    for (int line = 0; line < 40; ++line) out << "body line " << line << " of message " << m << std::string(20, '.') << "\r\n";
+    out << header << "\r\n"
+        << std::string(24, ' ') << "Board No12 info\r\nTitle:message " << m << "\r\n";
+    for (int line = 0; line < 40; ++line)
+      out << "body line " << line << " of message " << m << std::string(20, '.') << "\r\n";
   }
   return path;
 }
@@ -49,7 +51,8 @@ void BM_BuildMessageIndex(benchmark::State& state) {
   }
   state.counters["messages"] = velna::App.MsgCount;
   state.counters["host_reads"] = static_cast<double>(reads);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_BuildMessageIndex)->Unit(benchmark::kMillisecond);

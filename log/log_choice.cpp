@@ -68,7 +68,8 @@ BOOL ChooseLogFile(HWND window) {
 
 void OpenLog(HWND window) {
   if (!IndexTablesReady()) {
-    MessageBox(window, "索引の領域が確保できなかったため、ログを開けません。", "Index Alloc Error", MB_OK);
+    MessageBox(window, "索引の領域が確保できなかったため、ログを開けません。", "Index Alloc Error",
+               MB_OK);
     return;
   }
   if (!ChooseLogFile(window)) return;

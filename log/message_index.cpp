@@ -121,7 +121,8 @@ int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
     }
     if (valid == 0 && n == kLineBufSize) {
       const void* last_lf = memrchr(buf, LF, n);
-      const std::size_t k = last_lf ? static_cast<std::size_t>(static_cast<const char*>(last_lf) - buf) : 0;
+      const std::size_t k =
+          last_lf ? static_cast<std::size_t>(static_cast<const char*>(last_lf) - buf) : 0;
       if (k >= 1) {
         valid = k + 1;
         next = k;
@@ -196,7 +197,8 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
   const UINT n = ReadAt(file, offset, work);
   if (n == LREAD_ERROR || n < 50 || FirstCr(work, 50) < 50) return;
   int number = 0;
-  for (int c = 0; c < 4 && work[c] >= '0' && work[c] <= '9'; ++c) number = number * 10 + (work[c] - '0');
+  for (int c = 0; c < 4 && work[c] >= '0' && work[c] <= '9'; ++c)
+    number = number * 10 + (work[c] - '0');
   for (int b = 0; b < App.BoardCount; ++b) {
     if (App.BoardNumbers[b] == number) return;
   }
@@ -208,7 +210,8 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
     }
   }
   const std::string name(work + 15, end - 15);
-  wsprintf(App.BoardNames[App.BoardCount], work[6] == '#' ? "%3d#%s" : "%3d %s", number, name.c_str());
+  wsprintf(App.BoardNames[App.BoardCount], work[6] == '#' ? "%3d#%s" : "%3d %s", number,
+           name.c_str());
   App.BoardNumbers[App.BoardCount] = static_cast<std::int16_t>(number);
   ++App.BoardCount;
 }
@@ -217,8 +220,12 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
 
 bool IsMessageHeader(std::string_view line) { return StartsWith(line, "Message"); }
 bool IsMailHeader(std::string_view line) { return StartsWith(line, "Private M"); }
-bool IsBoardLikeLine(std::string_view line) { return line.size() > 4 && line[0] == '0' && line[4] == ':'; }
-bool IsBoardLine(std::string_view line) { return IsBoardLikeLine(line) && line.size() > 5 && line[5] == ' '; }
+bool IsBoardLikeLine(std::string_view line) {
+  return line.size() > 4 && line[0] == '0' && line[4] == ':';
+}
+bool IsBoardLine(std::string_view line) {
+  return IsBoardLikeLine(line) && line.size() > 5 && line[5] == ' ';
+}
 bool IsMenuLine(std::string_view line) { return StartsWith(line, "MAIN "); }
 bool IsStopLine(std::string_view line) {
   return IsMessageHeader(line) || IsMailHeader(line) || IsBoardLikeLine(line) || IsMenuLine(line);
@@ -229,7 +236,8 @@ UINT ReadAt(HFILE file, std::int32_t offset, char* buffer) {
   return _lread(file, buffer, kLineBufSize);
 }
 
-std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& count, UINT& length) {
+std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& count,
+                           UINT& length) {
   count = ReadAt(file, start, buffer);
   if (count == LREAD_ERROR) {
     count = 0;
@@ -242,7 +250,8 @@ std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& c
     cr = start + static_cast<std::int64_t>(length);
   } else if (count == kLineBufSize) {
     char scan[kLineBufSize];
-    for (std::int64_t at = std::int64_t{start} + kLineBufSize; at <= kMaxIndexedOffset; at += kLineBufSize) {
+    for (std::int64_t at = std::int64_t{start} + kLineBufSize; at <= kMaxIndexedOffset;
+         at += kLineBufSize) {
       const UINT got = ReadAt(file, static_cast<std::int32_t>(at), scan);
       if (got == LREAD_ERROR || got == 0) break;
       const std::size_t c = FirstCr(scan, got);
@@ -257,7 +266,9 @@ std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& c
   return static_cast<std::int32_t>(cr + 2);
 }
 
-std::int16_t BuildMessageIndex(HWND owner) { return BuildMessageIndexWithin(owner, kMaxIndexedOffset); }
+std::int16_t BuildMessageIndex(HWND owner) {
+  return BuildMessageIndexWithin(owner, kMaxIndexedOffset);
+}
 
 std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit) {
   if (!IndexTablesReady()) return 0;

@@ -24,9 +24,9 @@ std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit);
 // Line forms, tested on the first bytes of a line.
 bool IsMessageHeader(std::string_view line);
 bool IsMailHeader(std::string_view line);
-bool IsBoardLine(std::string_view line);       // "0", ":" at 4, blank at 5
-bool IsBoardLikeLine(std::string_view line);   // "0", ":" at 4
-bool IsMenuLine(std::string_view line);        // "MAIN "
+bool IsBoardLine(std::string_view line);      // "0", ":" at 4, blank at 5
+bool IsBoardLikeLine(std::string_view line);  // "0", ":" at 4
+bool IsMenuLine(std::string_view line);       // "MAIN "
 // A line that ends the body of a message.
 bool IsStopLine(std::string_view line);
 

@@ -54,7 +54,8 @@ std::int16_t PaintMessage(HWND window, HDC dc) {
   UINT count = 0;
   UINT length = 0;
   std::int32_t next = App.MsgOffsets[k];
-  for (int header = 0; header < 3 && next >= 0; ++header) next = NextLineStart(file, next, buf, count, length);
+  for (int header = 0; header < 3 && next >= 0; ++header)
+    next = NextLineStart(file, next, buf, count, length);
 
   std::int64_t y = 3 * line;
   while (next >= 0) {
@@ -67,7 +68,8 @@ std::int16_t PaintMessage(HWND window, HDC dc) {
     ++App.BodyLines;
   }
   const std::int64_t height = y - App.ClientHeight + line;
-  App.ViewHeight = static_cast<std::int32_t>(std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, height)));
+  App.ViewHeight = static_cast<std::int32_t>(
+      std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, height)));
   _lclose(file);
 
   if (marked) {

@@ -68,14 +68,16 @@ std::int16_t PaintRawView(HWND window, HDC dc) {
     }
     showing = NextShowing(line, showing);
     if (showing) {
-      if (y < client.bottom && y > -18) TextOut(dc, 0, static_cast<int>(y), line.data(), static_cast<int>(line.size()));
+      if (y < client.bottom && y > -18)
+        TextOut(dc, 0, static_cast<int>(y), line.data(), static_cast<int>(line.size()));
       y += App.LineHeight;
     }
   }
   _lclose(file);
   SelectObject(dc, previous_font);
   const std::int64_t height = y + pos;
-  SetScrollRange(window, SB_VERT, 0, static_cast<int>(std::min<std::int64_t>(height, INT32_MAX)), TRUE);
+  SetScrollRange(window, SB_VERT, 0, static_cast<int>(std::min<std::int64_t>(height, INT32_MAX)),
+                 TRUE);
   return 1;
 }
 

@@ -32,7 +32,8 @@ const char* LoadModuleDir() {
   App.ModuleDir[0] = '\0';
   if (length <= 0 || length >= static_cast<int>(sizeof full) - 1) return nullptr;
   std::size_t dir_length = static_cast<std::size_t>(length);
-  if (const char* last = std::strrchr(full, kSeparator)) dir_length = static_cast<std::size_t>(last - full) + 1;
+  if (const char* last = std::strrchr(full, kSeparator))
+    dir_length = static_cast<std::size_t>(last - full) + 1;
   if (dir_length > kMaxModuleDirLength) return nullptr;
   CopyText(App.ModuleDir, std::string_view(full, dir_length));
   return App.ModuleDir;
@@ -78,7 +79,8 @@ void NetProfileSection(int number, char (&section)[8]) { wsprintf(section, "Net-
 
 void SelectNetProfile() {
   if (!ModuleFilePath("tmp.txt", App.TmpPath)) App.TmpPath[0] = '\0';
-  if (ReadSetting("EDITER", "PATH", App.EditorCommand) == 0) CopyText(App.EditorCommand, kDefaultEditor);
+  if (ReadSetting("EDITER", "PATH", App.EditorCommand) == 0)
+    CopyText(App.EditorCommand, kDefaultEditor);
 
   NetProfile& profile = App.ActiveProfile;
   const std::string_view title = TextOf(App.LogTitle);
@@ -114,7 +116,8 @@ void LoadStartLogDir() {
 }
 
 void LoadQuoteHeader() {
-  if (ReadSetting("INYOHEADA", "STRING", App.QuoteHeader) == 0) CopyText(App.QuoteHeader, kDefaultQuoteHeader);
+  if (ReadSetting("INYOHEADA", "STRING", App.QuoteHeader) == 0)
+    CopyText(App.QuoteHeader, kDefaultQuoteHeader);
 }
 
 void WriteEditorPath() { WriteSetting("EDITER", "PATH", App.EditorCommand); }

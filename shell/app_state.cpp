@@ -32,8 +32,6 @@ bool AllocateIndexTables() {
   return false;
 }
 
-bool IndexTablesReady() {
-  return App.MsgHeads && App.MsgInfos && App.MsgTitles && App.MsgOffsets;
-}
+bool IndexTablesReady() { return App.MsgHeads && App.MsgInfos && App.MsgTitles && App.MsgOffsets; }
 
 }  // namespace velna

@@ -10,7 +10,9 @@
 namespace velna {
 
 // True for the first byte of a double-byte Shift-JIS character.
-constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The length of `text` when it fits in `limit` bytes; otherwise the length
 // of its longest prefix within `limit` that ends on a character boundary

@@ -13,8 +13,9 @@ namespace {
 constexpr int kListBoxId = 1;
 
 LRESULT OnCreate(HWND window, WPARAM, LPARAM) {
-  App.ListBox = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 0,
-                             100, 200, window, HMENU(kListBoxId), App.Instance, nullptr);
+  App.ListBox =
+      CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 0,
+                   100, 200, window, HMENU(kListBoxId), App.Instance, nullptr);
   return 0;
 }
 
@@ -68,7 +69,8 @@ LRESULT SUBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::string MessageListLine(int k) {
   const std::string_view head = TextOf(App.MsgHeads[k]);
-  if (head.size() > 9 && head[0] == 'M' && head[5] == 'f' && head[9] == ' ') return std::string(head);
+  if (head.size() > 9 && head[0] == 'M' && head[5] == 'f' && head[9] == ' ')
+    return std::string(head);
   const std::string_view info = TextOf(App.MsgInfos[k]);
   std::string line;
   if (info.size() > 9 && info[9] == ':') {

@@ -161,8 +161,9 @@ struct Handler {
 
 // message, handler
 constexpr Handler kHandlers[] = {
-    {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_TIMER, OnTimer},     {WM_COMMAND, OnCommand},
-    {WM_PAINT, OnPaint},     {WM_VSCROLL, OnVScroll}, {WM_DESTROY, OnDestroy},
+    {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},   {WM_TIMER, OnTimer},
+    {WM_COMMAND, OnCommand}, {WM_PAINT, OnPaint}, {WM_VSCROLL, OnVScroll},
+    {WM_DESTROY, OnDestroy},
 };
 
 }  // namespace

@@ -2,11 +2,11 @@
 // main window and the owned list window, obtains the index tables and runs
 // the one message loop until the main window is destroyed.
 #include "platform/program.h"
-#include "shell/startup.h"
 #include "settings/settings_file.h"
 #include "shell/app_state.h"
 #include "shell/list_window.h"
 #include "shell/main_window.h"
+#include "shell/startup.h"
 
 namespace velna {
 
@@ -54,8 +54,8 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
   }
   const int w = GetSystemMetrics(SM_CXSCREEN) / 10;
   const int h = GetSystemMetrics(SM_CYSCREEN) / 10;
-  App.MainWindow = CreateWindow("GenericWClass", "翠灯", WS_OVERLAPPEDWINDOW | WS_VSCROLL, w, h, 8 * w,
-                                8 * h, nullptr, nullptr, instance, nullptr);
+  App.MainWindow = CreateWindow("GenericWClass", "翠灯", WS_OVERLAPPEDWINDOW | WS_VSCROLL, w, h,
+                                8 * w, 8 * h, nullptr, nullptr, instance, nullptr);
   if (!App.MainWindow) return false;
   ShowWindow(App.MainWindow, show);
   UpdateWindow(App.MainWindow);

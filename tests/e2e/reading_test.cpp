@@ -18,8 +18,9 @@ const std::string kMain = "\"翠灯 （QN0101.LOG： 翠風）\"";
 class ReadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + dir.path().string() +
-                                   "/up.txt\nLogDir=" + dir.path().string() + "/\n");
+    dir.WriteSjis("velna.ini",
+                  "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + dir.path().string() +
+                      "/up.txt\nLogDir=" + dir.path().string() + "/\n");
     dir.CopyFixture("sample.log.txt", "QN0101.LOG");
   }
   // The list window stands over the main window's first menu item and is
@@ -51,14 +52,15 @@ TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
   ASSERT_NE(list, nullptr);
   const auto& box = (*list)["controls"][0];
   EXPECT_EQ(box["class"], "LISTBOX");
-  EXPECT_EQ(box["items"], nlohmann::json({"12 今日の話題", "Mail from QN00002", "3 Re: 今日の話題"}));
+  EXPECT_EQ(box["items"],
+            nlohmann::json({"12 今日の話題", "Mail from QN00002", "3 Re: 今日の話題"}));
   EXPECT_TRUE(Texts(*main).empty());  // no message chosen yet
 
   const auto first = dir.Dump("first.json");
   EXPECT_EQ(Texts(*FindWindow(first, "翠灯 （QN0101.LOG： 翠風）")),
             (std::vector<std::string>{"#0012 From: 翠風 (QN00001)", "Board No12 雑談 1997/01/05",
-                                      "今日の話題", "今日はいい天気でした。", "皆さんはいかがですか。",
-                                      ""}));
+                                      "今日の話題", "今日はいい天気でした。",
+                                      "皆さんはいかがですか。", ""}));
   const auto second = dir.Dump("second.json");
   const auto* mail = FindWindow(second, "翠灯 （QN0101.LOG： 翠風）");
   const std::vector<std::string> texts = Texts(*mail);
@@ -102,7 +104,8 @@ TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {
 
   // Marked again from the status view: it applied to message 0, which is
   // shown again by the previous-message command without the tag.
-  EXPECT_NE(Texts(*FindWindow(dir.Dump("unmarked.json"), "翠灯 （QN0101.LOG： 翠風）")).back(), "Mark");
+  EXPECT_NE(Texts(*FindWindow(dir.Dump("unmarked.json"), "翠灯 （QN0101.LOG： 翠風）")).back(),
+            "Mark");
   // While the dialog is up, the open log is still the one shown.
   const auto dialog = dir.Dump("dialog.json");
   EXPECT_NE(FindWindow(dialog, "ファイルの選択"), nullptr);
@@ -157,16 +160,17 @@ TEST_F(ReadingTest, ScrollsByLinesAndPages) {
 }
 
 TEST_F(ReadingTest, AboutBoxClosesEveryWay) {
-  RunOk("menu Others/About\n"
-        "dump DIR/about.json\n"
-        "button OK\n"
-        "menu Others/About\n"
-        "key Enter\n"
-        "menu Others/About\n"
-        "key Escape\n"
-        "menu Others/About\n"
-        "sys About close\n"
-        "dump DIR/closed.json\n");
+  RunOk(
+      "menu Others/About\n"
+      "dump DIR/about.json\n"
+      "button OK\n"
+      "menu Others/About\n"
+      "key Enter\n"
+      "menu Others/About\n"
+      "key Escape\n"
+      "menu Others/About\n"
+      "sys About close\n"
+      "dump DIR/closed.json\n");
   const auto about = dir.Dump("about.json");
   const auto* box = FindWindow(about, "About");
   ASSERT_NE(box, nullptr) << about.dump(1);
@@ -176,11 +180,12 @@ TEST_F(ReadingTest, AboutBoxClosesEveryWay) {
 
 TEST_F(ReadingTest, DeletesAChosenFile) {
   dir.WriteSjis("old.up", "ew1;x;y;\n");
-  RunOk("menu ログファイル/アップログの削除\n"
-        "type old.up\n"
-        "key Enter\n"
-        "dump DIR/deleted.json\n"
-        "button OK\n");
+  RunOk(
+      "menu ログファイル/アップログの削除\n"
+      "type old.up\n"
+      "key Enter\n"
+      "dump DIR/deleted.json\n"
+      "button OK\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "old.up"));
   const auto deleted = dir.Dump("deleted.json");
   const auto* box = FindWindow(deleted, "Kill File");
@@ -189,11 +194,12 @@ TEST_F(ReadingTest, DeletesAChosenFile) {
 }
 
 TEST_F(ReadingTest, TheListWindowCanBeNeitherClosedNorMinimised) {
-  RunOk("sys List close\n"
-        "wait 1000\n"
-        "sys List minimize\n"
-        "size List 300 400\n"
-        "dump DIR/list.json\n");
+  RunOk(
+      "sys List close\n"
+      "wait 1000\n"
+      "sys List minimize\n"
+      "size List 300 400\n"
+      "dump DIR/list.json\n");
   const auto list = dir.Dump("list.json");
   const auto* window = FindWindow(list, "List");
   ASSERT_NE(window, nullptr);

@@ -1,9 +1,10 @@
 // The bounded-text helper: copies and appends stay within their fields and
 // never leave half of a double-byte character.
+#include "shell/bounded_text.h"
+
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "shell/bounded_text.h"
 
 namespace velna {
 namespace {
@@ -18,12 +19,16 @@ TEST(BoundedText, FitLengthStopsOnCharacterBoundaries) {
   const FitCase cases[] = {
       {"ABCDEF", 4, 4},
       {"ABC", 10, 3},
-      {"\x82\xA0\x82\xA2", 3, 2},    // あい: the second character does not fit
-      {"A\x82\xA0", 2, 1},           // A, then half of あ
-      {"\x82\xA0" "A", 2, 2},
-      {"\xEF\x40" "B", 1, 0},        // lead byte 0xEF
-      {"\x81\x5C\x81\x5C", 3, 2},    // trail byte 0x5C is not a character of its own
-      {"AB\x82", 3, 3},              // a text that fits is kept as it stands
+      {"\x82\xA0\x82\xA2", 3, 2},  // あい: the second character does not fit
+      {"A\x82\xA0", 2, 1},         // A, then half of あ
+      {"\x82\xA0"
+       "A",
+       2, 2},
+      {"\xEF\x40"
+       "B",
+       1, 0},                      // lead byte 0xEF
+      {"\x81\x5C\x81\x5C", 3, 2},  // trail byte 0x5C is not a character of its own
+      {"AB\x82", 3, 3},            // a text that fits is kept as it stands
       {"", 0, 0},
   };
   for (const FitCase& c : cases) {

@@ -29,8 +29,7 @@ std::string Sjis(std::string_view utf8, bool crlf) {
 }
 
 std::string DataFile(const std::string& name) {
-  const char* root = std::getenv("VELNA_TEST_DATA");
-  std::ifstream in(std::filesystem::path(root ? root : "tests/data") / name, std::ios::binary);
+  std::ifstream in(std::filesystem::path(VELNA_TEST_DATA_DIR) / name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   std::stringstream text;
   text << in.rdbuf();

@@ -1,4 +1,6 @@
 // The main window's own arithmetic: marks, scroll steps and list lines.
+#include "shell/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +9,6 @@
 #include "shell/app_state.h"
 #include "shell/bounded_text.h"
 #include "shell/list_window.h"
-#include "shell/main_window.h"
 
 namespace velna {
 namespace {
@@ -65,8 +66,8 @@ TEST(ScrollSteps, LinesAndPagesKeepOneLineOfTheOldPage) {
   };
   const Case cases[] = {
       {100, SB_PAGEUP, -200},  // not above 0: no line added; the bar clamps to 0
-      {400, SB_PAGEUP, 116},   {0, SB_PAGEDOWN, 284}, {250, SB_PAGEDOWN, 550},
-      {100, SB_LINEUP, 84},    {100, SB_LINEDOWN, 116},
+      {400, SB_PAGEUP, 116},  {0, SB_PAGEDOWN, 284},   {250, SB_PAGEDOWN, 550},
+      {100, SB_LINEUP, 84},   {100, SB_LINEDOWN, 116},
   };
   for (const Case& c : cases) {
     const auto next = ScrolledPosition(c.position, c.code);

@@ -1,6 +1,8 @@
 // The message index and the board list built from logs: line forms, the
 // columns taken from the header lines, the cut rules, the board list, chunk
 // boundaries, long lines, limits and failures.
+#include "log/message_index.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "fixture.h"
 #include "kernel/kernel_testing.h"
-#include "log/message_index.h"
 #include "shell/app_state.h"
 #include "shell/bounded_text.h"
 
@@ -103,7 +104,8 @@ TEST_F(MessageIndexTest, TakesTheColumnsOfEachHeaderLine) {
 }
 
 TEST_F(MessageIndexTest, TheFirstLineIsNeverIndexed) {
-  Build(Log(Join({Message("#0001", "From: a", "i", "first"), Message("#0002", "From: b", "i", "second")})));
+  Build(Log(Join(
+      {Message("#0001", "From: a", "i", "first"), Message("#0002", "From: b", "i", "second")})));
   ASSERT_EQ(App.MsgCount, 1);
   EXPECT_EQ(Title(0), "second");
 }
@@ -168,15 +170,14 @@ TEST_F(MessageIndexTest, MailHeadsNameTheSenderAndCutAtABlank) {
 }
 
 TEST_F(MessageIndexTest, BuildsTheBoardList) {
-  Build(Log({"top",
-             BoardLine("0012", '#', "ABC"),
-             BoardLine("0003", ' ', Sjis("雑談ボード", false)),
-             BoardLine("0012", ' ', "again"),            // duplicate: nothing added
-             BoardLine("0007", ' ', "short", 49),        // 49 bytes: too short
-             BoardLine("0008", ' ', "long enough", 50),  // 50 bytes
-             BoardLine("0000", ' ', "zero"),
-             "0009:X not a board line because column 5 is no blank and it is long enough",
-             Pad("0010: " + std::string("N"), 15) + std::string(40, 'n')}));  // no dot leaders
+  Build(
+      Log({"top", BoardLine("0012", '#', "ABC"), BoardLine("0003", ' ', Sjis("雑談ボード", false)),
+           BoardLine("0012", ' ', "again"),            // duplicate: nothing added
+           BoardLine("0007", ' ', "short", 49),        // 49 bytes: too short
+           BoardLine("0008", ' ', "long enough", 50),  // 50 bytes
+           BoardLine("0000", ' ', "zero"),
+           "0009:X not a board line because column 5 is no blank and it is long enough",
+           Pad("0010: " + std::string("N"), 15) + std::string(40, 'n')}));  // no dot leaders
   ASSERT_EQ(App.BoardCount, 5);
   EXPECT_EQ(Board(0), " 12#ABC");
   EXPECT_EQ(App.BoardNumbers[0], 12);
@@ -196,7 +197,9 @@ TEST_F(MessageIndexTest, EveryHeaderIsFoundWhereverChunksBreak) {
     std::vector<std::int32_t> expected;
     std::size_t offset = 5 + filler + 2;
     for (int m = 0; m < 6; ++m) {
-      const std::vector<std::string> message = Message("#000" + std::to_string(m), "From: s", "i", "t" + std::to_string(m), {std::string(37 * m, 'b'), "0001: x"});
+      const std::vector<std::string> message =
+          Message("#000" + std::to_string(m), "From: s", "i", "t" + std::to_string(m),
+                  {std::string(37 * m, 'b'), "0001: x"});
       expected.push_back(static_cast<std::int32_t>(offset));
       for (const std::string& line : message) {
         lines.push_back(line);
@@ -214,7 +217,8 @@ TEST_F(MessageIndexTest, EveryHeaderIsFoundWhereverChunksBreak) {
 }
 
 TEST_F(MessageIndexTest, AHeaderWithoutALineEndAtTheEndIsNotIndexed) {
-  Build(Log({"top", MessageLine("#0001", "x"), InfoLine("i"), "Title:t"}) + MessageLine("#0002", "y"));
+  Build(Log({"top", MessageLine("#0001", "x"), InfoLine("i"), "Title:t"}) +
+        MessageLine("#0002", "y"));
   EXPECT_EQ(App.MsgCount, 1);
 }
 
@@ -223,10 +227,11 @@ TEST_F(MessageIndexTest, LongLinesAreSteppedOver) {
   std::string long_with_lf(300, 'M');
   long_with_lf[100] = '\n';  // a bare LF inside a long line
   const std::string long_header = MessageLine("#0002", std::string(280, 'h'));
-  const std::string log = Log(Join({{"top", long_line, long_with_lf},
-                                    Message("#0001", "From: a", "i", "after long lines"),
-                                    {long_header, std::string(300, 'I'), "Title:after long header lines"},
-                                    {long_line, BoardLine("0004", ' ', "board")}}));
+  const std::string log =
+      Log(Join({{"top", long_line, long_with_lf},
+                Message("#0001", "From: a", "i", "after long lines"),
+                {long_header, std::string(300, 'I'), "Title:after long header lines"},
+                {long_line, BoardLine("0004", ' ', "board")}}));
   Build(log);
   ASSERT_EQ(App.MsgCount, 2);
   EXPECT_EQ(log.substr(App.MsgOffsets[0], 12), "Message  #00");
@@ -246,7 +251,8 @@ TEST_F(MessageIndexTest, RecordsNothingBeyondItsLimitsAndSaysSo) {
     lines.push_back(InfoLine("i"));
     lines.push_back(TitleLine(std::to_string(m)));
   }
-  for (int b = 0; b < kMaxBoards + 3; ++b) lines.push_back(BoardLine("0" + std::to_string(100 + b % 50).substr(0, 3), ' ', "b"));
+  for (int b = 0; b < kMaxBoards + 3; ++b)
+    lines.push_back(BoardLine("0" + std::to_string(100 + b % 50).substr(0, 3), ' ', "b"));
   Build(Log(lines));
   EXPECT_EQ(App.MsgCount, kMaxMessages);
   EXPECT_EQ(Title(kMaxMessages - 1), std::to_string(kMaxMessages - 1));
@@ -257,7 +263,8 @@ TEST_F(MessageIndexTest, RecordsNothingBeyondItsLimitsAndSaysSo) {
 }
 
 TEST_F(MessageIndexTest, IndexesOnlyBelowTheOffsetLimit) {
-  const std::string log = Log(Join({{"top"}, Message("#0001", "x", "i", "kept"), Message("#0002", "x", "i", "beyond")}));
+  const std::string log = Log(
+      Join({{"top"}, Message("#0001", "x", "i", "kept"), Message("#0002", "x", "i", "beyond")}));
   UseLog("QN0101.LOG", log);
   const auto limit = static_cast<std::int32_t>(log.find("Message  #0002") + 3);
   ASSERT_EQ(BuildMessageIndexWithin(nullptr, limit), 1);
@@ -268,7 +275,8 @@ TEST_F(MessageIndexTest, IndexesOnlyBelowTheOffsetLimit) {
 }
 
 TEST_F(MessageIndexTest, AMissingLogLeavesTheIndexAsItWas) {
-  Build(Log(Join({{"top"}, Message("#0001", "x", "i", "old"), {BoardLine("0001", ' ', "old board")}})));
+  Build(Log(
+      Join({{"top"}, Message("#0001", "x", "i", "old"), {BoardLine("0001", ' ', "old board")}})));
   CopyText(App.LogPath, dir_sjis() + "missing.log");
   EXPECT_EQ(BuildMessageIndex(nullptr), 0);
   ASSERT_EQ(boxes.size(), 1u);

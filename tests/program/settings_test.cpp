@@ -54,7 +54,8 @@ TEST_F(SettingsTest, ProfileChoiceRules) {
       {"[Net- 1]\nINDEX=ABCDEFG\nHANDLE=too long\n", "ABC", ""},
       {"[Net- 1]\nINDEX=QN\nHANDLE=upper\n", "QN0101.LOG", "upper"},
       {"[Net- 1]\nINDEX=QN\nHANDLE=upper\n", "qn0101.log", ""},
-      {"[Net-7]\nINDEX=QN\nHANDLE=bad name\n[Net-07]\nINDEX=QN\nHANDLE=bad name\n", "QN0101.LOG", ""},
+      {"[Net-7]\nINDEX=QN\nHANDLE=bad name\n[Net-07]\nINDEX=QN\nHANDLE=bad name\n", "QN0101.LOG",
+       ""},
       {"[Net-20]\nINDEX=翠\nHANDLE=翠灯\n", "翠灯.LOG", "翠灯"},
       {"[Net- 5]\nINDEX=QN0101.LOG\nHANDLE=whole title\n", "QN0101.LOG", "whole title"},
   };
@@ -154,7 +155,8 @@ TEST_F(SettingsTest, AHandleThatCannotBeStoredIsReported) {
 }
 
 TEST_F(SettingsTest, ATooLongProgramDirectoryIsNeverUsed) {
-  const std::filesystem::path deep = dir() / std::string(kMaxModuleDirLength - dir().string().size() - 1, 'd');
+  const std::filesystem::path deep =
+      dir() / std::string(kMaxModuleDirLength - dir().string().size() - 1, 'd');
   MoveProgramTo(deep);
   EXPECT_EQ(LoadModuleDir(), nullptr);  // one byte too long with its separator
   EXPECT_EQ(TextOf(App.ModuleDir), "");

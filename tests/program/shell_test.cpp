@@ -119,7 +119,8 @@ TEST_F(ShellTest, PaintsTheHeaderTextsAndTheBodyUpToTheStopLine) {
   Open("QN0101.LOG", kLog);
   Show(0);
   const std::vector<TextRun> runs = Runs();
-  const std::vector<std::string> texts = {"#0001 From: 翠風", "Board No12 雑談", "最初", "一行目", "", "三行目"};
+  const std::vector<std::string> texts = {
+      "#0001 From: 翠風", "Board No12 雑談", "最初", "一行目", "", "三行目"};
   ASSERT_EQ(runs.size(), texts.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].s, texts[i]);
@@ -177,7 +178,8 @@ TEST_F(ShellTest, ADeletedLogIsReportedOnceWithTheHeadersShown) {
 
 TEST_F(ShellTest, LongBodyLinesCountOnceAndNeverShowUnreadBytes) {
   const std::string long_line(300, 'L');
-  Open("QN0101.LOG", "top\nMessage  #0001          From: a\ninfo\nTitle:t\n" + long_line + "\nafter\n");
+  Open("QN0101.LOG",
+       "top\nMessage  #0001          From: a\ninfo\nTitle:t\n" + long_line + "\nafter\n");
   Show(0);
   EXPECT_EQ(App.BodyLines, 2);
   const std::vector<TextRun> runs = Runs();
@@ -311,6 +313,36 @@ TEST_F(ShellTest, WithoutIndexTablesOpeningALogIsRefused) {
   OpenLog(App.MainWindow);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("ログを開けません"), std::string::npos);
+}
+
+TEST_F(ShellTest, TheAboutBoxIsLightBlueAndLeavesNoBrushBehind) {
+  const auto about = [] { SendMessage(App.MainWindow, WM_COMMAND, 100, 0); };
+  const int objects = plat::gdi::live_object_count();
+  std::string script;
+  for (int i = 0; i < 20; ++i) script += "call about\nbutton OK\ncall about\nkey Escape\n";
+  EXPECT_EQ(plat::automation::run_script(script, {{"about", about}}), "");
+  EXPECT_EQ(plat::gdi::live_object_count(), objects);
+  EXPECT_FALSE(App.DialogBrush);
+
+  // While it is open: the dialog's background is the light blue.
+  plat::gfx::Pixel pixel = 0;
+  EXPECT_EQ(plat::automation::run_script(
+                "call about\ncall look\nkey Enter\n",
+                {{"about", about},
+                 {"look",
+                  [&pixel] {
+                    const auto dump = nlohmann::json::parse(plat::automation::dump_json());
+                    for (const auto& window : dump["windows"]) {
+                      if (window["title"] != "About") continue;
+                      plat::user::present_desktop();
+                      const int x = window["rect"][0].get<int>() + 20;
+                      const int y =
+                          window["rect"][1].get<int>() + window["rect"][3].get<int>() - 10;
+                      pixel = plat::user::desktop_surface().at(x, y);
+                    }
+                  }}}),
+            "");
+  EXPECT_EQ(pixel, 0xAAAAFFu);
 }
 
 class StartupFailureTest : public test::ProgramTest {};
