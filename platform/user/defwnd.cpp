@@ -77,6 +77,9 @@ LRESULT sys_command(HWND window, WPARAM wParam, LPARAM lParam) {
         const LRESULT hit =
             command == SC_MOVE ? HTCAPTION : HTLEFT + static_cast<LRESULT>(wParam & 0xF) - 1;
         start_frame_tracking(window, hit, point_of(lParam));
+      } else if (w->show == ShowState::Normal) {
+        start_frame_tracking(window, command == SC_MOVE ? HTCAPTION : HTBOTTOMRIGHT, POINT{});
+        state().frame.keyboard = true;
       }
       return 0;
     case SC_MOUSEMENU: {
@@ -221,13 +224,45 @@ void start_frame_tracking(HWND window, LRESULT hit, POINT screen) {
   t.window = window;
   t.hit = hit;
   t.start = screen;
+  t.pointer = screen;
+  t.keyboard = false;
   t.start_rect = w->rect;
 }
 
-void frame_input(const screen::InputEvent& e) {
+namespace {
+
+// Puts the dragged frame where the pointer (real or moved by keys) is.
+void drag_frame_to(POINT p, bool done) {
   FrameTracker& t = state().frame;
   Window* w = find_window(t.window);
   if (!w) {
+    t.active = false;
+    return;
+  }
+  const int dx = p.x - t.start.x;
+  const int dy = p.y - t.start.y;
+  RECT r = t.start_rect;
+  if (t.hit == HTCAPTION) {
+    r = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  } else {
+    const bool left = t.hit == HTLEFT || t.hit == HTTOPLEFT || t.hit == HTBOTTOMLEFT;
+    const bool right = t.hit == HTRIGHT || t.hit == HTTOPRIGHT || t.hit == HTBOTTOMRIGHT;
+    const bool top = t.hit == HTTOP || t.hit == HTTOPLEFT || t.hit == HTTOPRIGHT;
+    const bool bottom = t.hit == HTBOTTOM || t.hit == HTBOTTOMLEFT || t.hit == HTBOTTOMRIGHT;
+    if (left) r.left = std::min(r.left + dx, r.right - kMinTrackWidth);
+    if (right) r.right = std::max(r.right + dx, r.left + kMinTrackWidth);
+    if (top) r.top = std::min(r.top + dy, r.bottom - kMinTrackHeight);
+    if (bottom) r.bottom = std::max(r.bottom + dy, r.top + kMinTrackHeight);
+  }
+  if (done) t.active = false;
+  MoveWindow(w->handle, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+}  // namespace
+
+void frame_input(const screen::InputEvent& e) {
+  FrameTracker& t = state().frame;
+  if (!find_window(t.window)) {
     t.active = false;
     return;
   }
@@ -237,28 +272,24 @@ void frame_input(const screen::InputEvent& e) {
     MoveWindow(t.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     return;
   }
-  if (e.kind != screen::InputKind::MouseMove && e.kind != screen::InputKind::MouseUp) return;
-  const int dx = e.x - t.start.x;
-  const int dy = e.y - t.start.y;
-  RECT r = t.start_rect;
-  switch (t.hit) {
-    case HTCAPTION:
-      r = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-      break;
-    default: {
-      const bool left = t.hit == HTLEFT || t.hit == HTTOPLEFT || t.hit == HTBOTTOMLEFT;
-      const bool right = t.hit == HTRIGHT || t.hit == HTTOPRIGHT || t.hit == HTBOTTOMRIGHT;
-      const bool top = t.hit == HTTOP || t.hit == HTTOPLEFT || t.hit == HTTOPRIGHT;
-      const bool bottom = t.hit == HTBOTTOM || t.hit == HTBOTTOMLEFT || t.hit == HTBOTTOMRIGHT;
-      if (left) r.left = std::min(r.left + dx, r.right - kMinTrackWidth);
-      if (right) r.right = std::max(r.right + dx, r.left + kMinTrackWidth);
-      if (top) r.top = std::min(r.top + dy, r.bottom - kMinTrackHeight);
-      if (bottom) r.bottom = std::max(r.bottom + dy, r.top + kMinTrackHeight);
-      break;
+  if (t.keyboard) {
+    // Move or Size from the system menu: arrows step 8 pixels, Enter or a
+    // click ends.
+    if (e.kind == screen::InputKind::MouseDown) {
+      drag_frame_to(t.pointer, true);
+    } else if (e.kind == screen::InputKind::KeyDown) {
+      if (e.key == VK_RETURN) drag_frame_to(t.pointer, true);
+      if (e.key == VK_LEFT) t.pointer.x -= 8;
+      if (e.key == VK_RIGHT) t.pointer.x += 8;
+      if (e.key == VK_UP) t.pointer.y -= 8;
+      if (e.key == VK_DOWN) t.pointer.y += 8;
+      if (t.active) drag_frame_to(t.pointer, false);
     }
+    return;
   }
-  if (e.kind == screen::InputKind::MouseUp) t.active = false;
-  MoveWindow(w->handle, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  if (e.kind == screen::InputKind::MouseMove || e.kind == screen::InputKind::MouseUp) {
+    drag_frame_to(POINT{e.x, e.y}, e.kind == screen::InputKind::MouseUp);
+  }
 }
 
 }  // namespace plat::user

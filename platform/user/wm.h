@@ -147,6 +147,8 @@ struct FrameTracker {
   LRESULT hit = HTCAPTION;
   POINT start;
   RECT start_rect;
+  bool keyboard = false;  // Move or Size chosen from the system menu
+  POINT pointer;          // where the keys have put the pointer
 };
 
 enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };

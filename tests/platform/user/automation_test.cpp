@@ -138,8 +138,13 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome run_sample(const std::string& script) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velna_user_e2e";
+// Each run has its own directory, as CTest runs the tests side by side.
+std::filesystem::path run_dir(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("velna_user_e2e_" + name);
+}
+
+Outcome run_sample(const std::string& name, const std::string& script) {
+  const std::filesystem::path dir = run_dir(name);
   std::filesystem::create_directories(dir);
   const std::filesystem::path script_path = dir / "script.txt";
   std::ofstream(script_path) << script;
@@ -157,8 +162,8 @@ Outcome run_sample(const std::string& script) {
   return o;
 }
 
-std::string read_file(const std::string& name) {
-  std::ifstream in(std::filesystem::temp_directory_path() / "velna_user_e2e" / name);
+std::string read_file(const std::string& run, const std::string& name) {
+  std::ifstream in(run_dir(run) / name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -166,17 +171,19 @@ std::string read_file(const std::string& name) {
 
 TEST(SampleRun, TheSessionEndsAfterTheLastCommandWithTheProgramsExitCode) {
   const Outcome o = run_sample(
+      "end",
       "menu File/Dialog...\ntype Hi\ndump dialog.json\nkey Enter\nmenu Box/Info\nkey Enter\n");
   EXPECT_EQ(o.status, sample::kExitCode) << "WM_DESTROY of the main window ran: " << o.errors;
   EXPECT_EQ(o.errors, "");
-  const std::string d = read_file("dialog.json");
+  const std::string d = read_file("end", "dialog.json");
   EXPECT_NE(d.find("{\"title\": \"All kinds\", \"class\": \"#DIALOG\""), std::string::npos);
   EXPECT_NE(d.find("\"class\": \"EDIT\", \"id\": 101"), std::string::npos);
   EXPECT_NE(d.find("\"text\": \"Hi\""), std::string::npos);
 }
 
 TEST(SampleRun, ACommandThatCannotBeCarriedOutEndsTheRunWithStatusThree) {
-  const Outcome o = run_sample("menu Box/Info\nkey Enter\nbutton Missing\ndump never.json\n");
+  const Outcome o =
+      run_sample("error", "menu Box/Info\nkey Enter\nbutton Missing\ndump never.json\n");
   EXPECT_EQ(o.status, 3);
   EXPECT_EQ(o.errors, "automation: 3: no button \"Missing\" in the active window\n");
 }
