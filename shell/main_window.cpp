@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "compose/composition_file.h"
 #include "log/log_choice.h"
 #include "log/message_view.h"
 #include "log/raw_view.h"
@@ -146,6 +147,7 @@ LRESULT OnVScroll(HWND window, WPARAM wParam, LPARAM) {
 }
 
 LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
+  DeleteCompositionFile();
   if (App.FrameIcon) {
     DestroyIcon(App.FrameIcon);
     App.FrameIcon = nullptr;
