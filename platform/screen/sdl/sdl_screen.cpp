@@ -121,6 +121,7 @@ class SdlScreen final : public Screen {
   int output_w_ = 1;
   int output_h_ = 1;
 
+  CursorShape cursor_shape_ = CursorShape::Arrow;
   bool text_input_ = false;
   RECT caret_{};
   std::string composition_;  // the pre-edit text last delivered, CP932
@@ -249,18 +250,28 @@ bool SdlScreen::wait_event(InputEvent& event, int timeout_ms) {
       pending_.pop_front();
       return true;
     }
-    SDL_Event e;
-    int got = 0;
-    if (timeout_ms < 0) {
-      got = SDL_WaitEvent(&e);
-    } else {
+    beeper_.close_when_done();
+    // -1: no limit, 0: poll. A sounding beep shortens the wait so that its
+    // device is closed soon after the tone, even while no input comes.
+    int wait_ms = -1;
+    if (timeout_ms >= 0) {
       const Uint64 elapsed = SDL_GetTicks64() - start;
-      got = elapsed >= static_cast<Uint64>(timeout_ms)
-                ? SDL_PollEvent(&e)
-                : SDL_WaitEventTimeout(&e, static_cast<int>(timeout_ms - elapsed));
+      wait_ms =
+          elapsed >= static_cast<Uint64>(timeout_ms) ? 0 : timeout_ms - static_cast<int>(elapsed);
     }
-    if (!got) return false;
-    translate(e);
+    const int tone_ms = beeper_.ms_until_done();
+    const bool for_tone = tone_ms > 0 && (wait_ms < 0 || tone_ms < wait_ms);
+    if (for_tone) wait_ms = tone_ms;
+
+    SDL_Event e;
+    const int got = wait_ms < 0    ? SDL_WaitEvent(&e)
+                    : wait_ms == 0 ? SDL_PollEvent(&e)
+                                   : SDL_WaitEventTimeout(&e, wait_ms);
+    if (got) {
+      translate(e);
+    } else if (!for_tone) {
+      return false;
+    }
   }
 }
 
@@ -385,7 +396,11 @@ void SdlScreen::on_window(const SDL_WindowEvent& window) {
 
 void SdlScreen::push(InputEvent event) { pending_.push_back(std::move(event)); }
 
+// The window manager sets the cursor on every mouse move; the host hears only
+// of changes.
 void SdlScreen::set_cursor(CursorShape shape) {
+  if (shape == cursor_shape_) return;
+  cursor_shape_ = shape;
   if (shape == CursorShape::Hidden) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
@@ -405,6 +420,9 @@ void SdlScreen::apply_input_rect() {
 }
 
 void SdlScreen::set_text_input(bool enabled, const RECT& caret) {
+  const bool same_caret = caret.left == caret_.left && caret.top == caret_.top &&
+                          caret.right == caret_.right && caret.bottom == caret_.bottom;
+  if (enabled && text_input_ && same_caret) return;
   caret_ = caret;
   if (enabled) {
     apply_input_rect();

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +239,38 @@ TEST_F(SdlScreenTest, RefusedCharactersBeepAndTheRestArrive) {
   const std::string bells = testing::internal::GetCapturedStderr();
   expect_texts(events, {{InputKind::Text, "ab"}, {InputKind::Text, "\xb1"}});
   EXPECT_EQ(std::count(bells.begin(), bells.end(), '\a'), 2);
+}
+
+TEST_F(SdlScreenTest, BeepIsAToneOnTheAudioOutputWhichThenCloses) {
+  // SDL's disk driver stands for the host's audio output.
+  const std::string raw = testing::TempDir() + "sdl_screen_beep.raw";
+  std::remove(raw.c_str());
+  SDL_setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+  // SDL numbers the first device opened with SDL_OpenAudioDevice 2.
+  constexpr SDL_AudioDeviceID kFirstDevice = 2;
+
+  testing::internal::CaptureStderr();
+  screen_->beep();
+  const std::string bells = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(bells.find('\a'), std::string::npos);  // the tone, not the bell
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(kFirstDevice), SDL_AUDIO_PLAYING);
+
+  // Waiting without input lets the tone play out; the device is then closed
+  // so that nothing runs while the program idles.
+  InputEvent e;
+  EXPECT_FALSE(screen_->wait_event(e, 1000));
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(kFirstDevice), SDL_AUDIO_STOPPED);
+
+  std::ifstream file(raw, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::int16_t loudest = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t sample;
+    std::memcpy(&sample, bytes.data() + i, sizeof sample);
+    loudest = std::max<std::int16_t>(loudest, sample);
+  }
+  EXPECT_GT(loudest, 3000);  // a fifth of full scale, at its start
 }
 
 TEST_F(SdlScreenTest, TextOfKeyCombinationsIsDropped) {
