@@ -34,6 +34,11 @@ void destroy_caret_of(HWND window) {
   if (c.window != window) return;
   caret_dirty();
   c = Caret{};
+  if (state().text_input) {
+    state().text_input = false;
+    state().composition.clear();
+    tell_screen();
+  }
 }
 
 }  // namespace plat::user

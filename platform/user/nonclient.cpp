@@ -230,14 +230,18 @@ void draw_nc(Window& w) {
           ? state().scroll.part
           : ScrollPart::None;
   if (!gfx::is_empty(l.vscroll)) {
-    draw_scroll_bar(s, scroll_geometry(offset(l.vscroll, at), true, w.vscroll), clip, pressed_v);
+    draw_scroll_bar(s,
+                    scroll_geometry(offset(l.vscroll, at), true, shown_info(w, SB_VERT, w.vscroll)),
+                    clip, pressed_v);
   }
   if (!gfx::is_empty(l.hscroll)) {
     const ScrollPart pressed_h = (state().scroll.active && state().scroll.window == w.handle &&
                                   state().scroll.bar == SB_HORZ)
                                      ? state().scroll.part
                                      : ScrollPart::None;
-    draw_scroll_bar(s, scroll_geometry(offset(l.hscroll, at), false, w.hscroll), clip, pressed_h);
+    draw_scroll_bar(
+        s, scroll_geometry(offset(l.hscroll, at), false, shown_info(w, SB_HORZ, w.hscroll)), clip,
+        pressed_h);
   }
   if (!gfx::is_empty(l.vscroll) && !gfx::is_empty(l.hscroll)) {
     const RECT corner{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom};

@@ -84,6 +84,8 @@ int position_at(const ScrollGeometry& g, const ScrollBarInfo& info, POINT p, int
   return static_cast<int>(info.min + (along * span + travel / 2) / travel);
 }
 
+}  // namespace
+
 // The info as drawn: while the thumb is dragged, at the tracked place.
 ScrollBarInfo shown_info(const Window& w, int bar, const ScrollBarInfo& info) {
   const ScrollTracker& t = state().scroll;
@@ -92,6 +94,8 @@ ScrollBarInfo shown_info(const Window& w, int bar, const ScrollBarInfo& info) {
     shown.pos = t.track_pos;
   return shown;
 }
+
+namespace {
 
 bool bar_vertical(const Window& w, int bar) {
   if (bar == SB_CTL) return (w.style & SBS_VERT) != 0;

@@ -418,8 +418,9 @@ BOOL DestroyWindow(HWND window) {
     }
   }
   if (is_descendant(window, s.focus)) {
-    s.focus = HWND();
-    if (!top) SetFocus(w->parent);
+    // The focus leaves while its window still lives, so it hears WM_KILLFOCUS.
+    SetFocus(top ? HWND() : w->parent);
+    if (is_descendant(window, s.focus)) s.focus = HWND();
   }
   destroy_tree(window);
   if (top && was_active) {

@@ -246,6 +246,8 @@ struct ScrollGeometry {
   RECT thumb;  // empty when the range is empty
 };
 ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarInfo& info);
+// A bar's info as drawn: while its thumb is dragged, at the tracked place.
+ScrollBarInfo shown_info(const Window& window, int bar, const ScrollBarInfo& info);
 ScrollPart scroll_part_at(const ScrollGeometry& geometry, POINT point);
 enum class Arrow { Up, Down, Left, Right };
 // A small black triangle centred in the box.

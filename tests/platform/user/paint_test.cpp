@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "fixture.h"
+#include "kernel/codepage.h"
 
 namespace {
 
@@ -115,6 +116,86 @@ TEST_F(SampleTest, SnapshotsOfTheLook) {
   for (const char* name : {"start.png", "dialog.png", "question.png", "icon.png", "menu.png"}) {
     EXPECT_GT(std::filesystem::file_size(dir + "/" + name), 1000u) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that remembers what the window manager told it about text input.
+class RecordingScreen final : public plat::screen::Screen {
+ public:
+  const char* name() const override { return "recording"; }
+  int width() const override { return 800; }
+  int height() const override { return 600; }
+  void present(const plat::gfx::Surface&, const RECT&) override { ++presents; }
+  bool wait_event(plat::screen::InputEvent&, int) override { return false; }
+  void set_cursor(plat::screen::CursorShape shape) override { cursor = shape; }
+  void set_text_input(bool enabled, const RECT& caret) override {
+    text_input = enabled;
+    caret_at = caret;
+  }
+  void set_title(const std::string&) override {}
+  void beep() override {}
+
+  int presents = 0;
+  plat::screen::CursorShape cursor = plat::screen::CursorShape::Arrow;
+  bool text_input = false;
+  RECT caret_at;
+};
+
+class ScreenTest : public SampleTest {
+ protected:
+  void SetUp() override {
+    plat::user::reset_state();
+    plat::gdi::reset_state();
+    auto owned = std::make_unique<RecordingScreen>();
+    screen = owned.get();
+    plat::user::attach_screen(std::move(owned));
+    std::string error;
+    ASSERT_TRUE(plat::user::load_resource_script(sample::resource_script(), &error)) << error;
+    ASSERT_TRUE(sample::start(HINSTANCE(1), SW_SHOWNORMAL));
+    settle();
+  }
+  RecordingScreen* screen = nullptr;
+};
+
+TEST_F(ScreenTest, TextInputFollowsTheFocusedEditAndCompositionIsDrawnAtTheCaret) {
+  EXPECT_FALSE(screen->text_input);
+  run("menu File/Dialog...\ncall compose\ncall look\nkey Escape",
+      {{"compose",
+        [&] {
+          EXPECT_TRUE(screen->text_input);
+          const HWND edit = GetDlgItem(GetActiveWindow(), sample::kIdName);
+          POINT caret{0, 0};
+          ClientToScreen(edit, &caret);
+          EXPECT_GE(screen->caret_at.left, caret.x);
+          EXPECT_LE(screen->caret_at.left, caret.x + 8);
+          plat::screen::InputEvent e;
+          e.kind = plat::screen::InputKind::Composition;
+          ASSERT_TRUE(plat::kernel::utf8_to_cp932("かな", e.text));
+          plat::user::route_input(e);
+        }},
+       {"look", [&] {
+          const RECT c = screen->caret_at;
+          // Two glyphs and their underline, at the caret.
+          int dark = 0;
+          for (int x = c.left; x < c.left + 32; ++x) dark += desktop_at(x, c.top + 8) == 0 ? 1 : 0;
+          EXPECT_GT(dark, 0);
+          EXPECT_EQ(desktop_at(c.left + 8, c.top + 15), 0u) << "underlined";
+        }}});
+  EXPECT_FALSE(screen->text_input) << "off again once no edit has the focus";
+  EXPECT_GT(screen->presents, 0);
+}
+
+TEST_F(ScreenTest, TheScreenIsToldTheCursorShape) {
+  const HCURSOR old = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+  EXPECT_EQ(screen->cursor, plat::screen::CursorShape::Wait);
+  SetCursor(old);
+  EXPECT_EQ(screen->cursor, plat::screen::CursorShape::Arrow);
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(screen->cursor, plat::screen::CursorShape::Hidden);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Windows: creation and destruction messages, owners, show states, focus
 // and activation, texts and the class words.
+#include <algorithm>
 #include <vector>
 
 #include "fixture.h"
@@ -94,8 +95,11 @@ TEST_F(WindowTest, DestroyTakesOwnedWindowsAndChildrenAndMovesActivationToTheOwn
   seen().clear();
   DestroyWindow(owner);
   EXPECT_EQ(GetActiveWindow(), other);
-  EXPECT_EQ(messages_of(owner).front(), WM_DESTROY) << "WM_DESTROY before WM_NCDESTROY";
-  EXPECT_EQ(messages_of(owner).back(), WM_NCDESTROY);
+  const std::vector<UINT> last = messages_of(owner);
+  EXPECT_EQ(last.front(), WM_KILLFOCUS) << "the focus leaves before the window goes";
+  const auto destroy = std::find(last.begin(), last.end(), static_cast<UINT>(WM_DESTROY));
+  ASSERT_NE(destroy, last.end());
+  EXPECT_EQ(last.back(), WM_NCDESTROY);
   EXPECT_FALSE(DestroyWindow(owner));
 }
 
