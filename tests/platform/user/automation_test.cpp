@@ -83,6 +83,24 @@ TEST_F(SampleTest, WaitExitWaitsForAChildProcess) {
             std::string::npos);
 }
 
+TEST_F(SampleTest, TheFileDialogOpensAFileOfTheCurrentDirectory) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / "velna_user_file_dialog";
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"a.log", "B.LOG", "c.txt"}) std::ofstream(dir / name) << "x";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  run("menu File/Open...\ncall look\ntype b.log\nkey Enter",
+      {{"look", [&] {
+          const std::string d = dump();
+          EXPECT_NE(d.find("\"items\": [\"a.log\", \"B.LOG\"]"), std::string::npos) << d;
+          EXPECT_FALSE(IsWindowEnabled(rec().main));
+        }}});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(std::filesystem::path(rec().opened_file).filename(), "B.LOG");
+  EXPECT_TRUE(IsWindowEnabled(rec().main));
+}
+
 TEST_F(SampleTest, ScriptErrorsNameTheLineAndTheReason) {
   struct Case {
     const char* script;
