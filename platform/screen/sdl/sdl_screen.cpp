@@ -145,8 +145,10 @@ bool SdlScreen::open() {
   // button asks the program to close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // A desktop program keeps the desktop's compositor running.
+  // A desktop program keeps the desktop's compositor and screen saver
+  // running.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   sdl_.started = true;
 
