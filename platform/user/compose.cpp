@@ -58,12 +58,14 @@ void draw_caret(gfx::Surface& desk, const RECT& clip) {
     return;
   }
   if (c.hide_count > 0) return;
-  const RECT r = gfx::intersect(
-      RECT{x, y, x + c.width, y + c.height}, gfx::intersect(clip, [&] {
-        const RECT cl = client_clip(*w);
-        const RECT top = screen_rect(*top_level_of(w));
-        return RECT{cl.left + top.left, cl.top + top.top, cl.right + top.left, cl.bottom + top.top};
-      }()));
+  // The caret is inverted pixels, kept inside its window's client area.
+  const RECT surface_clip = client_clip(*w);
+  const RECT top = screen_rect(*top_level_of(w));
+  const RECT client{surface_clip.left + top.left, surface_clip.top + top.top,
+                    surface_clip.right + top.left, surface_clip.bottom + top.top};
+  const RECT desktop{0, 0, desk.width, desk.height};
+  const RECT r = gfx::intersect(gfx::intersect(RECT{x, y, x + c.width, y + c.height}, client),
+                                gfx::intersect(clip, desktop));
   for (int yy = r.top; yy < r.bottom; ++yy) {
     for (int xx = r.left; xx < r.right; ++xx) {
       gfx::Pixel& p = desk.pixels[static_cast<std::size_t>(yy) * desk.width + xx];

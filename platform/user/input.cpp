@@ -67,7 +67,7 @@ WPARAM mouse_keys() {
   return keys;
 }
 
-void mouse_move(const screen::InputEvent& e) {
+void mouse_move() {
   State& s = state();
   if (Window* cap = find_window(s.capture)) {
     post_mouse(*cap, HTCLIENT, WM_MOUSEMOVE, s.mouse, mouse_keys());
@@ -80,7 +80,6 @@ void mouse_move(const screen::InputEvent& e) {
   if (!(w = find_window(handle))) return;
   send(handle, WM_SETCURSOR, handle.value, MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
   if ((w = find_window(handle))) post_mouse(*w, hit, WM_MOUSEMOVE, s.mouse, mouse_keys());
-  (void)e;
 }
 
 void mouse_button(const screen::InputEvent& e, bool down) {
@@ -219,7 +218,7 @@ void route_input(const screen::InputEvent& e) {
   }
   switch (e.kind) {
     case screen::InputKind::MouseMove:
-      mouse_move(e);
+      mouse_move();
       break;
     case screen::InputKind::MouseDown:
       mouse_button(e, true);
