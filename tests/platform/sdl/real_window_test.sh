@@ -28,7 +28,7 @@ wait_for "ready 600 480"
 # The window: at scale 2, the largest that fits 1280x1024, with its title
 # converted from CP932.
 find_window --name probe 1200 960
-xprop -id "$wid" _NET_WM_NAME | grep -qF '"翠灯 probe"' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
+[ "$(xdotool getwindowname "$wid")" = "翠灯 probe" ] || fail "title: $(xdotool getwindowname "$wid")"
 xdotool windowfocus --sync "$wid"
 
 teal='#008080' navy='#000080' white='#FFFFFF' black='#000000'

@@ -9,7 +9,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xwd xwininfo xprop convert; do
+for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -54,14 +54,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 find_window() {
   wid=$(timeout 10 xdotool search --sync "$1" "$2" | head -1)
   [ -n "$wid" ] || fail "no window matching $1 $2"
-  local w h
-  w=$(window_geometry Width:)
-  h=$(window_geometry Height:)
-  [ "$w" = "$3" ] && [ "$h" = "$4" ] || fail "window is ${w}x$h, not $3x$4"
-  wx=$(window_geometry "Absolute upper-left X:")
-  wy=$(window_geometry "Absolute upper-left Y:")
+  local WIDTH HEIGHT X Y
+  eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT|X|Y)=[0-9]+$')"
+  [ "$WIDTH" = "$3" ] && [ "$HEIGHT" = "$4" ] || fail "window is ${WIDTH}x$HEIGHT, not $3x$4"
+  wx=$X
+  wy=$Y
 }
-window_geometry() { xwininfo -id "$wid" | awk -v k="$1" '$0 ~ k {print $NF}'; }
 
 # A screenshot of the root window as $out/NAME, with a raw RGB copy for
 # pixel reads.
