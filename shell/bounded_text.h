@@ -44,7 +44,7 @@ template <std::size_t N>
 std::size_t CopyText(char (&dest)[N], std::string_view source) {
   static_assert(N > 0);
   const std::size_t n = FitLength(source, N - 1);
-  std::memmove(dest, source.data(), n);
+  if (n > 0) std::memmove(dest, source.data(), n);
   dest[n] = '\0';
   return n;
 }
@@ -55,7 +55,7 @@ std::size_t AppendText(char (&dest)[N], std::string_view source) {
   static_assert(N > 0);
   const std::size_t used = ::strnlen(dest, N - 1);
   const std::size_t n = FitLength(source, N - 1 - used);
-  std::memmove(dest + used, source.data(), n);
+  if (n > 0) std::memmove(dest + used, source.data(), n);
   dest[used + n] = '\0';
   return n;
 }
