@@ -628,6 +628,7 @@ std::string run_script(std::string_view text,
                        const std::map<std::string, std::function<void()>>& hooks) {
   user::ensure_started();
   user::State& s = user::state();
+  if (s.script && !s.script->finished) return "0: a script is already running";
   user::ScriptRun script;
   script.commands = user::parse(text);
   script.in_process = true;
