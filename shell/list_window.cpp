@@ -5,6 +5,7 @@
 
 #include "shell/app_state.h"
 #include "shell/bounded_text.h"
+#include "shell/message_table.h"
 
 namespace velna {
 
@@ -47,13 +48,8 @@ LRESULT OnCommand(HWND, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-struct Handler {
-  UINT message;
-  LRESULT (*handle)(HWND, WPARAM, LPARAM);
-};
-
 // message, handler
-constexpr Handler kHandlers[] = {
+constexpr MessageHandler kHandlers[] = {
     {WM_CREATE, OnCreate},         {WM_SIZE, OnSize},       {WM_SETFOCUS, OnSetFocus},
     {WM_SYSCOMMAND, OnSysCommand}, {WM_COMMAND, OnCommand},
 };
@@ -61,10 +57,7 @@ constexpr Handler kHandlers[] = {
 }  // namespace
 
 LRESULT SUBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  for (const Handler& handler : kHandlers) {
-    if (handler.message == message) return handler.handle(window, wParam, lParam);
-  }
-  return DefWindowProc(window, message, wParam, lParam);
+  return DispatchMessageTable(kHandlers, window, message, wParam, lParam);
 }
 
 std::string MessageListLine(int k) {

@@ -15,6 +15,7 @@
 #include "shell/about.h"
 #include "shell/app_state.h"
 #include "shell/bounded_text.h"
+#include "shell/message_table.h"
 
 namespace velna {
 
@@ -156,13 +157,8 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
   return 0;
 }
 
-struct Handler {
-  UINT message;
-  LRESULT (*handle)(HWND, WPARAM, LPARAM);
-};
-
 // message, handler
-constexpr Handler kHandlers[] = {
+constexpr MessageHandler kHandlers[] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},   {WM_TIMER, OnTimer},
     {WM_COMMAND, OnCommand}, {WM_PAINT, OnPaint}, {WM_VSCROLL, OnVScroll},
     {WM_DESTROY, OnDestroy},
@@ -222,10 +218,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_QUERYOPEN || message == WM_CLOSE) return 0;
     return DefWindowProc(window, message, wParam, lParam);
   }
-  for (const Handler& handler : kHandlers) {
-    if (handler.message == message) return handler.handle(window, wParam, lParam);
-  }
-  return DefWindowProc(window, message, wParam, lParam);
+  return DispatchMessageTable(kHandlers, window, message, wParam, lParam);
 }
 
 }  // namespace velna

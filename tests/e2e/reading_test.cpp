@@ -4,6 +4,7 @@
 // deleting a file and the list window's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +13,6 @@
 
 namespace velna::e2e {
 namespace {
-
-const std::string kMain = "\"翠灯 （QN0101.LOG： 翠風）\"";
 
 class ReadingTest : public ::testing::Test {
  protected:
@@ -57,7 +56,7 @@ TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
   EXPECT_TRUE(Texts(*main).empty());  // no message chosen yet
 
   const auto first = dir.Dump("first.json");
-  EXPECT_EQ(Texts(*FindWindow(first, "翠灯 （QN0101.LOG： 翠風）")),
+  EXPECT_EQ(Texts(WindowOf(first, "翠灯 （QN0101.LOG： 翠風）")),
             (std::vector<std::string>{"#0012 From: 翠風 (QN00001)", "Board No12 雑談 1997/01/05",
                                       "今日の話題", "今日はいい天気でした。",
                                       "皆さんはいかがですか。", ""}));
@@ -70,7 +69,7 @@ TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
   EXPECT_EQ(texts[2], "件名: お知らせ");
   EXPECT_EQ(texts[3], "来週の集まりのお知らせです。");
   // The list keeps the item last chosen there.
-  EXPECT_EQ((*FindWindow(second, "List"))["controls"][0]["selected"], nlohmann::json({0}));
+  EXPECT_EQ(WindowOf(second, "List")["controls"][0]["selected"], nlohmann::json({0}));
 }
 
 TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {
@@ -104,16 +103,18 @@ TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {
 
   // Marked again from the status view: it applied to message 0, which is
   // shown again by the previous-message command without the tag.
-  EXPECT_NE(Texts(*FindWindow(dir.Dump("unmarked.json"), "翠灯 （QN0101.LOG： 翠風）")).back(),
-            "Mark");
+  const std::vector<std::string> unmarked =
+      Texts(WindowOf(dir.Dump("unmarked.json"), "翠灯 （QN0101.LOG： 翠風）"));
+  EXPECT_EQ(unmarked.size(), 6u);  // three header texts and three body lines
+  EXPECT_EQ(std::count(unmarked.begin(), unmarked.end(), "Mark"), 0);
   // While the dialog is up, the open log is still the one shown.
   const auto dialog = dir.Dump("dialog.json");
   EXPECT_NE(FindWindow(dialog, "ファイルの選択"), nullptr);
   EXPECT_EQ(FindWindow(dialog, "File Open6"), nullptr);
   const auto reopened = dir.Dump("reopened.json");
-  const auto* other = FindWindow(reopened, "翠灯 （QN0102.LOG： 翠風）");
-  ASSERT_NE(other, nullptr);
-  EXPECT_NE(Texts(*other).back(), "Mark");
+  const std::vector<std::string> other = Texts(WindowOf(reopened, "翠灯 （QN0102.LOG： 翠風）"));
+  EXPECT_EQ(other.size(), 6u);
+  EXPECT_EQ(std::count(other.begin(), other.end(), "Mark"), 0);
 }
 
 TEST_F(ReadingTest, RawViewsShowTheirStretches) {
@@ -125,11 +126,11 @@ TEST_F(ReadingTest, RawViewsShowTheirStretches) {
         "dump DIR/boards.json\n"
         "snap DIR/boards.png\n");
   const auto status = dir.Dump("status.json");
-  EXPECT_EQ(Texts(*FindWindow(status, "翠灯 （QN0101.LOG： 翠風）")),
+  EXPECT_EQ(Texts(WindowOf(status, "翠灯 （QN0101.LOG： 翠風）")),
             (std::vector<std::string>{"USERID: QN00001  Password:", "ようこそ 翠灯ネットへ",
                                       "前回のログイン 1997/01/04"}));
   const auto boards = dir.Dump("boards.json");
-  const std::vector<std::string> lines = Texts(*FindWindow(boards, "翠灯 （QN0101.LOG： 翠風）"));
+  const std::vector<std::string> lines = Texts(WindowOf(boards, "翠灯 （QN0101.LOG： 翠風）"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].substr(0, 7), "0001: #");
   const auto* main = FindWindow(boards, "翠灯 （QN0101.LOG： 翠風）");
@@ -154,7 +155,7 @@ TEST_F(ReadingTest, ScrollsByLinesAndPages) {
   const auto& first = (*main)["text"][0];
   EXPECT_EQ(first["y"], -16);
   const auto page = dir.Dump("page.json");
-  const int pos = (*FindWindow(page, "翠灯 （QN0103.LOG： 翠風）"))["vscroll"]["pos"];
+  const int pos = WindowOf(page, "翠灯 （QN0103.LOG： 翠風）")["vscroll"]["pos"];
   // One page less one line: the client height.
   EXPECT_GT(pos, 16 + 16 * 10);
 }

@@ -98,6 +98,13 @@ const nlohmann::json* FindWindow(const nlohmann::json& dump, const std::string& 
   return nullptr;
 }
 
+const nlohmann::json& WindowOf(const nlohmann::json& dump, const std::string& title) {
+  static const nlohmann::json none = nlohmann::json::object();
+  if (const nlohmann::json* window = FindWindow(dump, title)) return *window;
+  ADD_FAILURE() << "no window \"" << title << "\" in " << dump.dump(1);
+  return none;
+}
+
 std::vector<std::string> Texts(const nlohmann::json& window) {
   std::vector<std::string> texts;
   if (window.contains("text")) {

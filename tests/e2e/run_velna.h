@@ -37,6 +37,9 @@ class ProgramDir {
 
 // The window titled `title` in a dump, or null.
 const nlohmann::json* FindWindow(const nlohmann::json& dump, const std::string& title);
+// The window titled `title`; a test failure and an empty object when the
+// dump has none.
+const nlohmann::json& WindowOf(const nlohmann::json& dump, const std::string& title);
 // The texts drawn by a window's last paint, in order.
 std::vector<std::string> Texts(const nlohmann::json& window);
 
