@@ -2,15 +2,17 @@
 # Runs the platform's sample program on the SDL screen in a real X window on
 # a private Xvfb display and drives it with X events from xdotool, as a
 # person would: a click in its list window, a key, a menu chosen with two
-# clicks, text typed into the dialog's edit field and Enter in the dialog.
+# clicks, text typed into the dialog's edit field, Enter in the dialog and
+# the host window's close button.
 # The screenshot must show the desktop the headless screen composes, scaled
 # twice; the program's dumps (through VELNA_SCRIPT) must show the effects.
 #
-#   sample_window_test.sh PLATFORM_SAMPLE OUTPUT_DIR
+#   sample_window_test.sh PLATFORM_SAMPLE X_CLOSE_WINDOW OUTPUT_DIR
 set -euo pipefail
 
 sample=$1
-out=$2
+closer=$2
+out=$3
 mkdir -p "$out"
 rm -f "$out"/*.json "$out"/*.png "$out"/*.rgb "$out"/display "$out"/*.txt "$out"/script
 
@@ -28,13 +30,16 @@ VELNA_SCREEN=headless VELNA_SCRIPT="$out/script" "$sample" 2>"$out/headless_stde
 start_xvfb
 
 # The xdotool steps below fit easily into the first wait; the dialog is then
-# dumped and snapped open, and dumped again once Enter has closed it.
+# dumped and snapped open, and dumped again once Enter has closed it. The
+# last wait is cut short by closing the host window.
 cat >"$out/script" <<SCRIPT
 wait 6000
 dump $out/dialog.json
 snap $out/dialog_desktop.png
 wait 2500
 dump $out/closed.json
+wait 20000
+dump $out/never.json
 SCRIPT
 VELNA_SCREEN=sdl VELNA_SCRIPT="$out/script" "$sample" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 program_pid=$!
@@ -74,7 +79,11 @@ differing=$(compare -metric AE "$out/dialog_halved.png" "$out/dialog_desktop.png
 [ "$differing" -le 32 ] 2>/dev/null || fail "$differing pixels differ from the program's own snap"
 xdotool key Return
 wait_until "the second dump" test -s "$out/closed.json"
+# The window manager's close button: the main window closes, and with it the
+# program, long before its script would end.
+"$closer" "$wid"
 expect_exit 5
+[ ! -e "$out/never.json" ] || fail "the program ran to the end of its script"
 
 has() { grep -qF -- "$2" "$out/$1" || fail "$1 has no $2"; }
 lacks() { ! grep -qF -- "$2" "$out/$1" || fail "$1 still has $2"; }
