@@ -133,6 +133,12 @@ bool dialog_message(HWND dialog, MSG& m) {
         command_from(dialog, IDCANCEL);
         return true;
       }
+      // A letter typed on a control that takes no characters is a mnemonic;
+      // screens deliver such letters as keys only.
+      const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+      const bool plain = !(state().modifiers & (screen::kModCtrl | screen::kModAlt));
+      if (letter && plain && !(code & DLGC_WANTCHARS))
+        return press_mnemonic(dialog, static_cast<char>(key));
       return false;
     }
     case WM_CHAR: {
