@@ -43,7 +43,9 @@ TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
         "dump DIR/first.json\n"
         "menu 次を見る\n"
         "dump DIR/second.json\n"
-        "snap DIR/message.png\n");
+        "menu 次を見る\n"
+        "menu 次を見る\n"
+        "dump DIR/third.json\n");
   const auto open = dir.Dump("open.json");
   const auto* main = FindWindow(open, "翠灯 （QN0101.LOG： 翠風）");
   ASSERT_NE(main, nullptr) << open.dump(1);
@@ -68,6 +70,10 @@ TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
   EXPECT_EQ(texts[1], "");
   EXPECT_EQ(texts[2], "件名: お知らせ");
   EXPECT_EQ(texts[3], "来週の集まりのお知らせです。");
+  // The last message ends with the file; stepping on from it stays there.
+  EXPECT_EQ(Texts(WindowOf(dir.Dump("third.json"), "翠灯 （QN0101.LOG： 翠風）")),
+            (std::vector<std::string>{"# 987 From: 山田", "Board No3: 雑談", "Re: 今日の話題",
+                                      "わたしも元気です。"}));
   // The list keeps the item last chosen there.
   EXPECT_EQ(WindowOf(second, "List")["controls"][0]["selected"], nlohmann::json({0}));
 }
