@@ -43,6 +43,7 @@ void destroy_caret_of(HWND window) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

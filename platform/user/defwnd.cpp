@@ -294,6 +294,7 @@ void frame_input(const screen::InputEvent& e) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

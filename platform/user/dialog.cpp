@@ -240,6 +240,7 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC 
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

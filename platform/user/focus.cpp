@@ -82,6 +82,7 @@ void activate_next(HWND leaving, HWND owner) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

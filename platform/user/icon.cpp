@@ -47,6 +47,7 @@ HICON shared_icon(const std::string& key, const gfx::IndexedImage& image) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

@@ -341,6 +341,7 @@ Menu* find_menu(HMENU menu) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

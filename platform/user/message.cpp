@@ -167,6 +167,7 @@ LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

@@ -45,6 +45,7 @@ COLORREF sys_color(int index) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

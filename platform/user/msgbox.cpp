@@ -62,6 +62,7 @@ void set_message_box_hook(MessageBoxHook hook) { state().message_box_hook = std:
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

@@ -66,6 +66,7 @@ void invalidate_tree(Window& w, const RECT& client_rect, bool erase) {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

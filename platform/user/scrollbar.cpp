@@ -398,6 +398,7 @@ void register_scroll_bar_class() {
 
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
 

@@ -296,12 +296,13 @@ std::string utf8_to_sjis(std::string_view utf8) {
   return out;
 }
 
-// ---- Classes ---------------------------------------------------------------
-
 }  // namespace plat::user
 
+// The functions of user.h, at global scope where their callers see them.
 using namespace plat;
 using namespace plat::user;
+
+// ---- Classes ---------------------------------------------------------------
 
 ATOM RegisterClass(const WNDCLASS* window_class) {
   ensure_started();
