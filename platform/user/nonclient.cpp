@@ -158,7 +158,7 @@ NcLayout nc_layout_for(DWORD style, bool child, bool has_menu, int width, int he
   const bool caption = (style & WS_CAPTION) == WS_CAPTION;
   if (style & WS_THICKFRAME) {
     l.border = 4;
-  } else if ((!child && (style & DS_MODALFRAME)) || (style & WS_DLGFRAME) == WS_DLGFRAME) {
+  } else if ((!child && (style & DS_MODALFRAME)) || (style & WS_CAPTION) == WS_DLGFRAME) {
     l.border = child ? 2 : 4;
   } else if (style & WS_BORDER) {
     l.border = 1;

@@ -345,6 +345,7 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, in
   if (!c) return HWND();
   Window* parent_window = find_window(parent);
   if ((style & WS_CHILD) && !parent_window) return HWND();
+  if (!(style & WS_CHILD) && menu && !find_menu(menu)) return HWND();
 
   const HWND handle = allocate_window();
   if (!handle) return HWND();

@@ -70,7 +70,52 @@ TEST_F(WindowTest, CreationSendsNcCreateCreateSizeMoveInOrderWithTheClientSize) 
   EXPECT_FALSE(IsWindowVisible(w));
 }
 
-TEST_F(WindowTest, CreateFailsForUnknownClassOrChildWithoutParent) {
+TEST_F(WindowTest, TheFrameAndItsPartsDecideTheClientArea) {
+  const HWND parent = make("Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  struct Case {
+    DWORD style;
+    int width;  // of the client area, from a 300 x 200 window
+    int height;
+  };
+  const Case cases[] = {
+      {WS_OVERLAPPEDWINDOW, 292, 172},         // sizing frame 4, caption 20
+      {WS_OVERLAPPED | WS_CAPTION, 298, 178},  // thin border
+      {WS_POPUP | WS_CAPTION | DS_MODALFRAME, 292, 172},
+      {WS_POPUP, 300, 200},
+      {WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 275, 155},
+      {WS_CHILD | WS_BORDER, 298, 198},
+      {WS_CHILD | WS_BORDER | WS_VSCROLL, 282, 198},  // the bar overlaps the border
+      {WS_CHILD | 0x80, 300, 200},                    // a control style, not a modal frame
+  };
+  for (const Case& c : cases) {
+    const bool child = (c.style & WS_CHILD) != 0;
+    const HWND w = make("", c.style, child ? parent : HWND(), child ? 1 : 0);
+    ASSERT_TRUE(w);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, c.width) << std::hex << c.style;
+    EXPECT_EQ(client.bottom, c.height) << std::hex << c.style;
+  }
+}
+
+TEST_F(WindowTest, HitTestingNamesThePartsOfTheFrame) {
+  const HWND w = make("W", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE);
+  // The window is at (10, 20), 300 x 200.
+  struct Case {
+    int x, y;
+    LRESULT hit;
+  };
+  const Case cases[] = {{160, 30, HTCAPTION},   {20, 30, HTSYSMENU},  {280, 30, HTMINBUTTON},
+                        {300, 30, HTMAXBUTTON}, {11, 21, HTTOPLEFT},  {308, 218, HTBOTTOMRIGHT},
+                        {11, 120, HTLEFT},      {160, 219, HTBOTTOM}, {100, 100, HTCLIENT},
+                        {298, 100, HTVSCROLL},  {400, 100, HTNOWHERE}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(WindowTest, CreateFailsForUnknownClassOrChildWithoutParentOrAMenuThatIsNone) {
+  EXPECT_FALSE(make("menu", WS_OVERLAPPED, HWND(), 0x3333));
   EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(),
                             HINSTANCE(), nullptr));
   EXPECT_FALSE(make("child", WS_CHILD));
