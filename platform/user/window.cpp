@@ -682,9 +682,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     if (s.capture == window) s.capture = HWND();
   }
   send(window, WM_ENABLE, now ? TRUE : FALSE, 0);
+  // A control shows its state in its client area; a top-level window (an
+  // owner under a modal dialog) keeps what it has painted.
   if ((w = find_window(window))) {
     w->nc_dirty = true;
-    invalidate_all(*w);
+    if (!is_top_level(*w)) invalidate_all(*w);
   }
   return was_disabled;
 }
