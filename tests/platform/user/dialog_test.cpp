@@ -45,6 +45,7 @@ TEST_F(SampleTest, DialogManagerKeys) {
       {"key Enter", IDOK},
       {"key Escape", IDCANCEL},
       {"sys \"All kinds\" close", IDCANCEL},
+      {"key Alt+Space\nkey C", IDCANCEL},                  // the system menu by keyboard
       {"key Tab\nkey Tab\nkey Tab\nkey Enter", IDCANCEL},  // edit, list, OK, Cancel
       {"key Tab\nkey Shift+Tab\nkey Shift+Tab\nkey Enter", IDCANCEL}};
   for (const Case& c : cases) {
