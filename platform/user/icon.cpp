@@ -38,7 +38,7 @@ HICON shared_icon(const std::string& key, const gfx::IndexedImage& image) {
   WORD handle = s.next_icon;
   while (handle == 0 || s.icons.contains(handle)) handle = static_cast<WORD>(handle + 1);
   s.next_icon = static_cast<WORD>(handle + 1);
-  s.icons[handle] = Icon{image, true};
+  s.icons[handle] = Icon{image};
   s.icon_by_name[key] = HICON(handle);
   return HICON(handle);
 }

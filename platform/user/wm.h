@@ -102,9 +102,9 @@ struct MenuTemplateItem {
   std::vector<MenuTemplateItem> items;  // of a popup
 };
 
+// Resource icons are shared, one per name, and live as long as the context.
 struct Icon {
   gfx::IndexedImage image;
-  bool shared = true;  // resource icons live as long as the resources
 };
 
 struct Timer {
