@@ -8,28 +8,28 @@
 
 namespace {
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   std::size_t width = 0;
   bool is_long = false;
 };
 
-void pad(std::string& out, const std::string& body, const Spec& spec) {
-  if (body.size() >= spec.width) {
+void pad(std::string& out, const std::string& body, const Conversion& conversion) {
+  if (body.size() >= conversion.width) {
     out += body;
     return;
   }
-  const std::size_t fill = spec.width - body.size();
-  if (spec.left) {
+  const std::size_t fill = conversion.width - body.size();
+  if (conversion.left) {
     out += body;
     out.append(fill, ' ');
-  } else if (spec.zero && !body.empty() && body[0] == '-') {
+  } else if (conversion.zero && !body.empty() && body[0] == '-') {
     out += '-';
     out.append(fill, '0');
     out.append(body, 1);
   } else {
-    out.append(fill, spec.zero ? '0' : ' ');
+    out.append(fill, conversion.zero ? '0' : ' ');
     out += body;
   }
 }
@@ -54,35 +54,35 @@ std::string format(const char* fmt, va_list args, bool all_long) {
       continue;
     }
     ++p;
-    Spec spec;
+    Conversion conversion;
     for (;; ++p) {
       if (*p == '-') {
-        spec.left = true;
+        conversion.left = true;
       } else if (*p == '0') {
-        spec.zero = true;
+        conversion.zero = true;
       } else {
         break;
       }
     }
-    if (spec.left) spec.zero = false;
+    if (conversion.left) conversion.zero = false;
     while (*p >= '0' && *p <= '9')
-      spec.width = spec.width * 10 + static_cast<std::size_t>(*p++ - '0');
+      conversion.width = conversion.width * 10 + static_cast<std::size_t>(*p++ - '0');
     if (*p == 'l') {
-      spec.is_long = true;
+      conversion.is_long = true;
       ++p;
     }
     if (*p == '\0') break;
     const auto next_integer = [&]() -> long {
-      return (all_long || spec.is_long) ? va_arg(args, long) : va_arg(args, int);
+      return (all_long || conversion.is_long) ? va_arg(args, long) : va_arg(args, int);
     };
     switch (*p) {
       case 's': {
         const char* text = va_arg(args, const char*);
-        pad(out, text != nullptr ? text : "(null)", spec);
+        pad(out, text != nullptr ? text : "(null)", conversion);
         break;
       }
       case 'c':
-        pad(out, std::string(1, static_cast<char>(next_integer())), spec);
+        pad(out, std::string(1, static_cast<char>(next_integer())), conversion);
         break;
       case 'd':
       case 'i': {
@@ -91,15 +91,15 @@ std::string format(const char* fmt, va_list args, bool all_long) {
             digits(value < 0 ? 0ull - static_cast<unsigned long long>(value)
                              : static_cast<unsigned long long>(value),
                    10, false);
-        pad(out, value < 0 ? "-" + magnitude : magnitude, spec);
+        pad(out, value < 0 ? "-" + magnitude : magnitude, conversion);
         break;
       }
       case 'u':
-        pad(out, digits(static_cast<std::uint32_t>(next_integer()), 10, false), spec);
+        pad(out, digits(static_cast<std::uint32_t>(next_integer()), 10, false), conversion);
         break;
       case 'x':
       case 'X':
-        pad(out, digits(static_cast<std::uint32_t>(next_integer()), 16, *p == 'X'), spec);
+        pad(out, digits(static_cast<std::uint32_t>(next_integer()), 16, *p == 'X'), conversion);
         break;
       default:  // %% and unknown conversions stand for the character itself
         out += *p;
