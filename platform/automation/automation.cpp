@@ -584,6 +584,9 @@ bool automation_idle() {
   if (r.next >= r.commands.size()) {
     r.finished = true;
     if (r.in_process) {
+      // The test's loop can only get control back once the dialogs that the
+      // script opened are closed.
+      if (s.modal_depth > r.modal_depth) fail("the script ended with a dialog still open");
       PostMessage(HWND(), WM_NULL, 0, 0);
     } else {
       end_session();
@@ -633,6 +636,7 @@ std::string run_script(std::string_view text,
   script.commands = user::parse(text);
   script.in_process = true;
   script.hooks = hooks;
+  script.modal_depth = s.modal_depth;
   s.script = std::move(script);
   try {
     MSG m;

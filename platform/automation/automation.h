@@ -18,8 +18,9 @@ bool start_from_environment();
 // until every command has run. Besides the commands of the scripts, a line
 // `call NAME` runs hooks[NAME] when the program is idle (inside any modal
 // loop that is running then). Returns "" on success, else "LINE: reason".
-// The session is not ended afterwards. Not from inside a hook: one script
-// runs at a time.
+// The session is not ended afterwards; a script that leaves a dialog open
+// ends with an error (the dialog's loop is left by an exception). Not from inside a hook: one
+// script runs at a time.
 std::string run_script(std::string_view text,
                        const std::map<std::string, std::function<void()>>& hooks = {});
 

@@ -349,7 +349,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       w->nc_dirty = true;
       mark_window_dirty(*w);
-      if (is_top_level(*w) && !w->owner && state().screen) state().screen->set_title(w->text);
+      title_changed(*w);
       return TRUE;
     case WM_GETTEXT:
       return get_text(*w, wParam, lParam);

@@ -214,6 +214,7 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC 
   }
 
   int result = -1;
+  ++state().modal_depth;
   for (;;) {
     d = find_window(dialog);
     if (!d) break;
@@ -231,6 +232,7 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC 
       DispatchMessage(&m);
     }
   }
+  --state().modal_depth;
   if (owner_was_enabled && find_window(owner_handle)) EnableWindow(owner_handle, TRUE);
   if (find_window(dialog)) DestroyWindow(dialog);
   if (owner_was_enabled && find_window(owner_handle) && !GetActiveWindow())

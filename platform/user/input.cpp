@@ -99,7 +99,18 @@ void mouse_button(const screen::InputEvent& e, bool down) {
   if (!(w = find_window(handle))) return;
   Window* top = top_level_of(w);
   if (!w->enabled || (top && !top->enabled)) {
-    if (down) MessageBeep(0);
+    // A click on a window under a modal dialog brings the dialog forward.
+    if (down) {
+      MessageBeep(0);
+      for (HWND h : s.zorder) {
+        Window* owned = find_window(h);
+        if (top && owned && owned->owner == top->handle && owned->visible && owned->enabled &&
+            is_dialog(*owned)) {
+          set_active(h, 2);
+          break;
+        }
+      }
+    }
     return;
   }
   if (down && top && s.active != top->handle) {

@@ -63,6 +63,7 @@ struct State {
 
   MessageBoxHook message_box_hook;
   std::optional<ScriptRun> script;
+  int modal_depth = 0;  // dialog loops running
   bool trace = false;
   Clock::time_point last_reap;
 };

@@ -275,6 +275,18 @@ void mark_window_dirty(const Window& w) {
   mark_dirty(r);
 }
 
+void title_changed(const Window& w) {
+  State& s = state();
+  if (!s.screen || !is_top_level(w) || w.owner) return;
+  // Handles are given out in increasing order, so the first in the map is
+  // the oldest.
+  for (const auto& [handle, other] : s.windows) {
+    if (other->destroyed || !is_top_level(*other) || other->owner) continue;
+    if (other.get() == &w) s.screen->set_title(w.text);
+    return;
+  }
+}
+
 std::string upper_ascii(std::string_view text) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -391,6 +403,7 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, in
   }
   send_size_and_move(handle);
   if (!find_window(handle)) return HWND();
+  title_changed(*find_window(handle));
   if (style & WS_MAXIMIZE) {
     ShowWindow(handle, (style & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
   } else if (style & WS_MINIMIZE) {

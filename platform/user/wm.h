@@ -180,6 +180,7 @@ struct ScriptRun {
   std::string wait_exit_pattern;
   std::map<std::string, std::function<void()>> hooks;  // in-process "call NAME"
   bool finished = false;
+  int modal_depth = 0;  // dialog loops running when an in-process script started
   std::string error;
 };
 
@@ -205,6 +206,9 @@ POINT surface_offset(const Window& window);
 RECT client_clip(const Window& window);
 void mark_dirty(const RECT& screen);
 void mark_window_dirty(const Window& window);
+// The host window's title follows the program's main window: the oldest
+// living top-level window without an owner.
+void title_changed(const Window& window);
 void invalidate_tree(Window& window, const RECT& client_rect, bool erase);
 // The whole client area (and the children on it), with erasing.
 void invalidate_all(Window& window);

@@ -121,6 +121,11 @@ TEST_F(SampleTest, ScriptErrorsNameTheLineAndTheReason) {
   }
 }
 
+TEST_F(SampleTest, AnInProcessScriptThatLeavesADialogOpenEndsWithAnError) {
+  EXPECT_EQ(plat::automation::run_script("menu File/Dialog..."),
+            "1: the script ended with a dialog still open");
+}
+
 TEST_F(SampleTest, TheDumpDescribesEveryWindowTopmostFirst) {
   const std::string d = dump();
   EXPECT_EQ(d.rfind("{\"screen\": {\"width\": 800, \"height\": 600}, \"cursor\": \"arrow\"", 0),

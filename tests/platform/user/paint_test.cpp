@@ -135,10 +135,12 @@ class RecordingScreen final : public plat::screen::Screen {
     text_input = enabled;
     caret_at = caret;
   }
-  void set_title(const std::string&) override {}
-  void beep() override {}
+  void set_title(const std::string& text) override { title = text; }
+  void beep() override { ++beeps; }
 
   int presents = 0;
+  int beeps = 0;
+  std::string title;
   plat::screen::CursorShape cursor = plat::screen::CursorShape::Arrow;
   bool text_input = false;
   RECT caret_at;
@@ -186,6 +188,25 @@ TEST_F(ScreenTest, TextInputFollowsTheFocusedEditAndCompositionIsDrawnAtTheCaret
         }}});
   EXPECT_FALSE(screen->text_input) << "off again once no edit has the focus";
   EXPECT_GT(screen->presents, 0);
+}
+
+TEST_F(ScreenTest, TheHostTitleFollowsTheMainWindow) {
+  EXPECT_EQ(screen->title, "Sample");
+  SetWindowText(rec().main, "Renamed");
+  EXPECT_EQ(screen->title, "Renamed");
+  SetWindowText(rec().list_window, "Owned");
+  EXPECT_EQ(screen->title, "Renamed");
+}
+
+TEST_F(ScreenTest, AClickOnTheOwnerOfAModalDialogBeepsAndBringsTheDialogForward) {
+  run("menu File/Dialog...\ncall away\nclick 60 280\ncall check\nkey Escape",
+      {{"away", [&] { SetActiveWindow(rec().list_window); }},
+       {"check", [&] {
+          char caption[32];
+          GetWindowText(GetActiveWindow(), caption, sizeof caption);
+          EXPECT_STREQ(caption, "All kinds");
+          EXPECT_EQ(screen->beeps, 1);
+        }}});
 }
 
 TEST_F(ScreenTest, TheScreenIsToldTheCursorShape) {
