@@ -110,3 +110,41 @@ TEST_F(SampleTest, TheScrollBarControlNotifiesItsParentWithItsHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+using plat::user::ScrollBarInfo;
+using plat::user::ScrollPart;
+
+TEST(ScrollGeometry, TheThumbStandsInProportionAndAnEmptyRangeHasNone) {
+  const RECT bar{0, 0, 17, 134};  // arrows of 17, a shaft of 100, a travel of 83
+  struct Case {
+    ScrollBarInfo info;
+    int thumb_top;  // -1: no thumb
+  };
+  const Case cases[] = {{{0, 100, 0}, 17},  {{0, 100, 100}, 100},
+                        {{0, 100, 50}, 58}, {{0, 100000, 50000}, 58},
+                        {{-50, 50, 0}, 58}, {{0, 0, 0}, -1},
+                        {{5, 5, 5}, -1},    {{0, 2000000000, 2000000000}, 100}};
+  for (const Case& c : cases) {
+    const auto g = plat::user::scroll_geometry(bar, true, c.info);
+    if (c.thumb_top < 0) {
+      EXPECT_TRUE(plat::gfx::is_empty(g.thumb)) << c.info.min << ".." << c.info.max;
+      EXPECT_EQ(plat::user::scroll_part_at(g, POINT{8, 30}), ScrollPart::PageUp);
+      EXPECT_EQ(plat::user::scroll_part_at(g, POINT{8, 110}), ScrollPart::PageDown);
+    } else {
+      EXPECT_EQ(g.thumb.top, c.thumb_top)
+          << c.info.min << ".." << c.info.max << " at " << c.info.pos;
+      EXPECT_EQ(g.thumb.bottom - g.thumb.top, 17);
+    }
+  }
+  const auto g = plat::user::scroll_geometry(bar, true, ScrollBarInfo{0, 100, 50});
+  EXPECT_EQ(plat::user::scroll_part_at(g, POINT{8, 5}), ScrollPart::LineUp);
+  EXPECT_EQ(plat::user::scroll_part_at(g, POINT{8, 130}), ScrollPart::LineDown);
+  EXPECT_EQ(plat::user::scroll_part_at(g, POINT{8, 30}), ScrollPart::PageUp);
+  EXPECT_EQ(plat::user::scroll_part_at(g, POINT{8, 60}), ScrollPart::Thumb);
+  EXPECT_EQ(plat::user::scroll_part_at(g, POINT{8, 90}), ScrollPart::PageDown);
+  EXPECT_EQ(plat::user::scroll_part_at(g, POINT{30, 60}), ScrollPart::None);
+}
+
+}  // namespace
