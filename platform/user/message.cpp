@@ -28,12 +28,28 @@ DWORD now_ms() {
           .count());
 }
 
+int running_children() {
+  int count = 0;
+  for (const kernel::Child& child : kernel::children()) count += child.running ? 1 : 0;
+  return count;
+}
+
+// The end of a child process wakes the queue with a WM_NULL, so that a loop
+// waiting in GetMessage for the child looks at it again. A child that came
+// and went between two looks counts as ended too.
 void reap_if_due() {
   State& s = state();
   const auto now = Clock::now();
   if (now - s.last_reap < kChildPoll) return;
   s.last_reap = now;
-  if (kernel::any_child_running()) kernel::reap_children();
+  const std::size_t started = kernel::children().size();
+  if (started == s.children_seen && s.children_running == 0) return;
+  kernel::reap_children();
+  const int running = running_children();
+  const int ended = static_cast<int>(started - s.children_seen) + s.children_running - running;
+  if (ended > 0) PostMessage(HWND(), WM_NULL, 0, 0);
+  s.children_seen = started;
+  s.children_running = running;
 }
 
 // The first window, in painting order (parents before their children),
@@ -140,7 +156,9 @@ void wait_for_something(HWND filter) {
   if (Timer* t = next_timer(filter)) consider(t->due);
   if (s.scroll.active) consider(s.scroll.repeat_due);
   if (auto d = automation_deadline()) consider(*d);
-  if (kernel::any_child_running()) consider(Clock::now() + kChildPoll);
+  if (s.children_running > 0 || kernel::children().size() != s.children_seen) {
+    consider(Clock::now() + kChildPoll);
+  }
   int timeout = -1;
   if (deadline) {
     const auto left =

@@ -66,6 +66,8 @@ struct State {
   int modal_depth = 0;  // dialog loops running
   bool trace = false;
   Clock::time_point last_reap;
+  std::size_t children_seen = 0;  // of the kernel's children list, at the last look
+  int children_running = 0;
 };
 
 State& state();

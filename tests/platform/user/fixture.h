@@ -22,6 +22,7 @@ class PlatformTest : public ::testing::Test {
   void SetUp() override {
     plat::user::reset_state();
     plat::gdi::reset_state();
+    plat::kernel::reset_state();
     plat::user::attach_screen(plat::screen::make_headless_screen(800, 600));
     std::string error;
     ASSERT_TRUE(plat::user::load_resource_script(sample::resource_script(), &error)) << error;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "kernel/process.h"
 
 namespace {
 
@@ -88,6 +89,21 @@ TEST_F(MessageTest, KeysBecomeKeyDownAndControlCharactersTextBecomesBytes) {
   EXPECT_EQ(got()[2].wParam, static_cast<WPARAM>('a'));
   EXPECT_EQ(got()[3].wParam, 0x93u);
   EXPECT_EQ(got()[4].wParam, 0xFAu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageTest, GetMessageWakesWhenAChildProcessEnds) {
+  ASSERT_GT(WinExec("sleep 0.1", 1), 32u);
+  MSG m;
+  // No window, input or timer can end this wait: only the child's exit.
+  ASSERT_TRUE(GetMessage(&m, HWND(), 0, 0));
+  EXPECT_EQ(m.message, WM_NULL);
+  plat::kernel::reap_children();
+  ASSERT_FALSE(plat::kernel::children().empty());
+  EXPECT_FALSE(plat::kernel::children().back().running);
 }
 
 }  // namespace
