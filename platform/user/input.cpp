@@ -180,13 +180,8 @@ void text(const screen::InputEvent& e) {
 // system menu's Close would.
 void close_request() {
   State& s = state();
-  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
-    Window* w = find_window(*it);
-    if (w && !w->owner) {
-      PostMessage(w->enabled ? w->handle : s.active, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return;
-    }
-  }
+  Window* w = find_window(main_window());
+  if (w) PostMessage(w->enabled ? w->handle : s.active, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace

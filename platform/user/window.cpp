@@ -275,16 +275,18 @@ void mark_window_dirty(const Window& w) {
   mark_dirty(r);
 }
 
-void title_changed(const Window& w) {
-  State& s = state();
-  if (!s.screen || !is_top_level(w) || w.owner) return;
+HWND main_window() {
   // Handles are given out in increasing order, so the first in the map is
   // the oldest.
-  for (const auto& [handle, other] : s.windows) {
-    if (other->destroyed || !is_top_level(*other) || other->owner) continue;
-    if (other.get() == &w) s.screen->set_title(w.text);
-    return;
+  for (const auto& [handle, w] : state().windows) {
+    if (!w->destroyed && is_top_level(*w) && !w->owner) return w->handle;
   }
+  return HWND();
+}
+
+void title_changed(const Window& w) {
+  State& s = state();
+  if (s.screen && w.handle == main_window()) s.screen->set_title(w.text);
 }
 
 std::string upper_ascii(std::string_view text) {

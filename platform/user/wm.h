@@ -206,8 +206,9 @@ POINT surface_offset(const Window& window);
 RECT client_clip(const Window& window);
 void mark_dirty(const RECT& screen);
 void mark_window_dirty(const Window& window);
-// The host window's title follows the program's main window: the oldest
-// living top-level window without an owner.
+// The program's main window: the oldest living top-level window without an
+// owner. The host window's title follows its title.
+HWND main_window();
 void title_changed(const Window& window);
 void invalidate_tree(Window& window, const RECT& client_rect, bool erase);
 // The whole client area (and the children on it), with erasing.

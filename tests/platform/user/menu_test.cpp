@@ -90,3 +90,23 @@ TEST_F(SampleTest, SystemMenuCommandsGoThroughTheWindowProcedure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleTest, TheHostsCloseButtonClosesTheMainWindowUnlessItRefuses) {
+  plat::screen::InputEvent close;
+  close.kind = plat::screen::InputKind::CloseRequest;
+  run("menu Lock");
+  plat::user::route_input(close);
+  settle();
+  EXPECT_TRUE(saw("refused close"));
+  EXPECT_TRUE(IsWindow(rec().main));
+  run("wait 700");
+  plat::user::route_input(close);
+  MSG m;
+  while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>(sample::kExitCode));
+  EXPECT_FALSE(IsWindow(rec().main));
+}
+
+}  // namespace
