@@ -1,6 +1,12 @@
 // The window manager's internal records: classes, windows, menus, icons,
 // timers and the trackers for menus, scroll bars and frame drags. Only the
 // user room includes this; other rooms use user.h and user_internal.h.
+//
+// Where to start reading: window.cpp (windows and their show states),
+// message.cpp (the queue and what GetMessage waits for), input.cpp (screen
+// events to messages), paint.cpp and compose.cpp (surfaces and the
+// desktop), nonclient.cpp and defwnd.cpp (frames and default handling),
+// then menu.cpp, scrollbar.cpp, dialog.cpp and msgbox.cpp.
 #pragma once
 
 #include <chrono>
