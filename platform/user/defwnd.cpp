@@ -149,11 +149,8 @@ LRESULT nc_button_down(HWND window, WPARAM hit, LPARAM lParam) {
       send(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
       return 0;
     case HTMINBUTTON:
-      send(window, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
-      return 0;
     case HTMAXBUTTON:
-      send(window, WM_SYSCOMMAND, w->show == ShowState::Maximized ? SC_RESTORE : SC_MAXIMIZE,
-           lParam);
+      start_caption_button(window, static_cast<LRESULT>(hit));
       return 0;
     case HTVSCROLL:
       start_scroll_tracking(window, SB_VERT, p);
@@ -215,6 +212,41 @@ LRESULT get_text(Window& w, WPARAM size, LPARAM lParam) {
 Window* top_of(HWND window) { return top_level_of(find_window(window)); }
 
 }  // namespace
+
+void start_caption_button(HWND window, LRESULT hit) {
+  Window* w = find_window(window);
+  if (!w) return;
+  state().caption_button = CaptionButtonTracker{true, window, hit, true};
+  w->nc_dirty = true;
+}
+
+bool caption_button_pressed(const Window& w, LRESULT hit) {
+  const CaptionButtonTracker& t = state().caption_button;
+  return t.active && t.window == w.handle && t.hit == hit && t.pressed;
+}
+
+void caption_button_input(const screen::InputEvent& e) {
+  CaptionButtonTracker& t = state().caption_button;
+  Window* w = find_window(t.window);
+  if (!w) {
+    t.active = false;
+    return;
+  }
+  if (e.kind != screen::InputKind::MouseMove && e.kind != screen::InputKind::MouseUp) return;
+  const bool over = nc_hit_test(*w, POINT{e.x, e.y}) == t.hit;
+  if (over != t.pressed) {
+    t.pressed = over;
+    w->nc_dirty = true;
+  }
+  if (e.kind != screen::InputKind::MouseUp) return;
+  t.active = false;
+  w->nc_dirty = true;
+  if (!over) return;
+  WPARAM command = SC_MINIMIZE;
+  if (t.hit == HTMAXBUTTON) command = w->show == ShowState::Maximized ? SC_RESTORE : SC_MAXIMIZE;
+  send(t.window, WM_SYSCOMMAND, command,
+       MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y)));
+}
 
 void start_frame_tracking(HWND window, LRESULT hit, POINT screen) {
   Window* w = find_window(window);

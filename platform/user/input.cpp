@@ -218,6 +218,10 @@ void route_input(const screen::InputEvent& e) {
     frame_input(e);
     return;
   }
+  if (s.caption_button.active) {
+    caption_button_input(e);
+    return;
+  }
   if (s.scroll.active) {
     scroll_input(e);
     return;

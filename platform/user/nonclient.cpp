@@ -41,9 +41,9 @@ std::string fit_text(const std::string& text, int width) {
   return text.substr(0, end);
 }
 
-void draw_button_box(gfx::Surface& s, const RECT& r, const RECT& clip) {
+void draw_button_box(gfx::Surface& s, const RECT& r, const RECT& clip, bool pressed) {
   gfx::fill_rect(s, r, clip, px(COLOR_BTNFACE));
-  gfx::draw_bevel(s, r, clip, true, 2);
+  gfx::draw_bevel(s, r, clip, !pressed, pressed ? 1 : 2);
 }
 
 void draw_caption(Window& w, gfx::Surface& s, const NcLayout& l, POINT at, const RECT& clip) {
@@ -66,8 +66,9 @@ void draw_caption(Window& w, gfx::Surface& s, const NcLayout& l, POINT at, const
     text_left = box.right + 4;
   }
   if (!gfx::is_empty(l.maxbox)) {
-    const RECT box = offset(l.maxbox, at);
-    draw_button_box(s, box, clip);
+    const bool pressed = caption_button_pressed(w, HTMAXBUTTON);
+    const RECT box = offset(offset(l.maxbox, at), POINT{pressed ? 1 : 0, pressed ? 1 : 0});
+    draw_button_box(s, offset(l.maxbox, at), clip, pressed);
     if (w.show == ShowState::Maximized) {
       draw_arrow(s, RECT{box.left, box.top - 3, box.right, box.bottom - 3}, Arrow::Up, clip);
       draw_arrow(s, RECT{box.left, box.top + 4, box.right, box.bottom + 4}, Arrow::Down, clip);
@@ -77,8 +78,9 @@ void draw_caption(Window& w, gfx::Surface& s, const NcLayout& l, POINT at, const
     text_right = std::min(text_right, box.left - 4);
   }
   if (!gfx::is_empty(l.minbox)) {
-    const RECT box = offset(l.minbox, at);
-    draw_button_box(s, box, clip);
+    const bool pressed = caption_button_pressed(w, HTMINBUTTON);
+    const RECT box = offset(offset(l.minbox, at), POINT{pressed ? 1 : 0, pressed ? 1 : 0});
+    draw_button_box(s, offset(l.minbox, at), clip, pressed);
     draw_arrow(s, box, Arrow::Down, clip);
     text_right = std::min(text_right, box.left - 4);
   }

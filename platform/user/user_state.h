@@ -59,6 +59,7 @@ struct State {
 
   MenuTracker menu;
   FrameTracker frame;
+  CaptionButtonTracker caption_button;
   ScrollTracker scroll;
 
   MessageBoxHook message_box_hook;

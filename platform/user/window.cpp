@@ -142,6 +142,7 @@ void destroy_tree(HWND handle) {
   if (s.caret.window == handle) destroy_caret_of(handle);
   if (s.menu.active && s.menu.window == handle) end_menu();
   if (s.frame.active && s.frame.window == handle) s.frame.active = false;
+  if (s.caption_button.active && s.caption_button.window == handle) s.caption_button.active = false;
   if (s.scroll.active && s.scroll.window == handle) s.scroll.active = false;
   if (w->proc) w->proc(handle, WM_NCDESTROY, 0, 0);
   if (w->menu && is_top_level(*w)) DestroyMenu(w->menu);

@@ -157,6 +157,15 @@ struct FrameTracker {
   POINT pointer;          // where the keys have put the pointer
 };
 
+// A caption button (minimise, maximise) held down: it acts on release
+// over it.
+struct CaptionButtonTracker {
+  bool active = false;
+  HWND window;
+  LRESULT hit = HTMINBUTTON;
+  bool pressed = true;  // the pointer is over the button
+};
+
 enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 
 struct ScrollTracker {
@@ -292,6 +301,11 @@ void menu_input(const screen::InputEvent& event);
 // Frame drags.
 void start_frame_tracking(HWND window, LRESULT hit, POINT screen);
 void frame_input(const screen::InputEvent& event);
+
+// Caption buttons.
+void start_caption_button(HWND window, LRESULT hit);
+void caption_button_input(const screen::InputEvent& event);
+bool caption_button_pressed(const Window& window, LRESULT hit);
 
 // Scroll tracking input and its repeat.
 void scroll_input(const screen::InputEvent& event);

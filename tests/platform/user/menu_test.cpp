@@ -110,3 +110,32 @@ TEST_F(SampleTest, TheHostsCloseButtonClosesTheMainWindowUnlessItRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleTest, ACaptionButtonActsOnReleaseOverIt) {
+  const plat::user::Window* w = plat::user::find_window(rec().main);
+  const RECT box = plat::user::nc_layout(*w).minbox;
+  RECT r;
+  GetWindowRect(rec().main, &r);
+  const POINT on{r.left + (box.left + box.right) / 2, r.top + (box.top + box.bottom) / 2};
+  auto mouse = [&](plat::screen::InputKind kind, POINT p) {
+    plat::screen::InputEvent e;
+    e.kind = kind;
+    e.x = p.x;
+    e.y = p.y;
+    e.button = 1;
+    plat::user::route_input(e);
+    settle();
+  };
+  mouse(plat::screen::InputKind::MouseDown, on);
+  EXPECT_TRUE(plat::user::caption_button_pressed(*w, HTMINBUTTON));
+  mouse(plat::screen::InputKind::MouseMove, POINT{on.x - 100, on.y});
+  mouse(plat::screen::InputKind::MouseUp, POINT{on.x - 100, on.y});
+  EXPECT_FALSE(IsIconic(rec().main)) << "released elsewhere";
+  mouse(plat::screen::InputKind::MouseDown, on);
+  mouse(plat::screen::InputKind::MouseUp, on);
+  EXPECT_TRUE(IsIconic(rec().main));
+}
+
+}  // namespace
