@@ -102,6 +102,36 @@ void focus_control(HWND control) {
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE); }
 
+// The arrow keys move among the controls of the focus's group: from a
+// WS_GROUP control up to the next one (labels are passed over).
+HWND next_in_group(HWND dialog, HWND control, bool previous) {
+  Window* d = find_window(dialog);
+  if (!d) return HWND();
+  const std::vector<HWND>& all = d->children;
+  const auto at = std::find(all.begin(), all.end(), control);
+  if (at == all.end()) return HWND();
+  std::size_t first = static_cast<std::size_t>(at - all.begin());
+  while (first > 0) {
+    Window* c = find_window(all[first]);
+    if (c && (c->style & WS_GROUP)) break;
+    --first;
+  }
+  std::size_t end = static_cast<std::size_t>(at - all.begin()) + 1;
+  while (end < all.size()) {
+    Window* c = find_window(all[end]);
+    if (c && (c->style & WS_GROUP)) break;
+    ++end;
+  }
+  const std::size_t count = end - first;
+  std::size_t index = static_cast<std::size_t>(at - all.begin()) - first;
+  for (std::size_t k = 1; k < count; ++k) {
+    index = (index + (previous ? count - 1 : 1)) % count;
+    Window* c = find_window(all[first + index]);
+    if (c && c->visible && c->enabled && !same_name(c->class_name, "STATIC")) return c->handle;
+  }
+  return HWND();
+}
+
 }  // namespace
 
 bool is_dialog(const Window& w) { return same_name(w.class_name, kDialogClass); }
@@ -131,6 +161,12 @@ bool dialog_message(HWND dialog, MSG& m) {
       }
       if (key == VK_ESCAPE) {
         command_from(dialog, IDCANCEL);
+        return true;
+      }
+      const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+      if (arrow && !(code & DLGC_WANTARROWS)) {
+        if (HWND next = next_in_group(dialog, focus, key == VK_LEFT || key == VK_UP))
+          focus_control(next);
         return true;
       }
       // A letter typed on a control that takes no characters is a mnemonic;

@@ -103,10 +103,17 @@ TEST_F(SampleTest, MessageBoxButtonsAndAnswers) {
     int result;
   };
   const Case cases[] = {
-      {"Box/Info", "button OK", IDOK},         {"Box/Info", "key Escape", IDOK},
-      {"Box/Question", "button はい", IDYES},  {"Box/Question", "button いいえ", IDNO},
-      {"Box/Question", "key Alt+N", IDNO},     {"Box/Question", "key Enter", IDYES},
-      {"Box/Confirm", "key Escape", IDCANCEL}, {"Box/Confirm", "button キャンセル", IDCANCEL}};
+      {"Box/Info", "button OK", IDOK},
+      {"Box/Info", "key Escape", IDOK},
+      {"Box/Question", "button はい", IDYES},
+      {"Box/Question", "button いいえ", IDNO},
+      {"Box/Question", "key Alt+N", IDNO},
+      {"Box/Question", "key Enter", IDYES},
+      {"Box/Question", "key N", IDNO},                 // a plain letter on a button is its mnemonic
+      {"Box/Question", "key Right\nkey Enter", IDNO},  // arrows move among the buttons
+      {"Box/Confirm", "key Left\nkey Enter", IDCANCEL},
+      {"Box/Confirm", "key Escape", IDCANCEL},
+      {"Box/Confirm", "button キャンセル", IDCANCEL}};
   for (const Case& c : cases) {
     rec().box_result = 0;
     run(std::string("menu ") + c.menu + "\n" + c.answer);
