@@ -203,7 +203,6 @@ TEST_F(ReadingTest, DeletesAChosenFile) {
 TEST_F(ReadingTest, TheListWindowCanBeNeitherClosedNorMinimised) {
   RunOk(
       "sys List close\n"
-      "wait 1000\n"
       "sys List minimize\n"
       "size List 300 400\n"
       "dump DIR/list.json\n");

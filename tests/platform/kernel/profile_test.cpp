@@ -219,10 +219,13 @@ TEST_F(ProfileTest, ReplacementLeavesNoTemporaryFileAndKeepsMode) {
       ini_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   struct stat before {};
   ASSERT_EQ(::stat(ini_.c_str(), &before), 0);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(put("s", "k", std::to_string(i).c_str()));
+  // One write: a new file, made while the old one still exists, is renamed
+  // over it. (Over several writes a freed inode number may come back.)
+  ASSERT_TRUE(put("s", "k", "0"));
   struct stat after {};
   ASSERT_EQ(::stat(ini_.c_str(), &after), 0);
-  EXPECT_NE(before.st_ino, after.st_ino);  // a new file was renamed over the old one
+  EXPECT_NE(before.st_ino, after.st_ino);
+  for (int i = 1; i < 3; ++i) ASSERT_TRUE(put("s", "k", std::to_string(i).c_str()));
   EXPECT_EQ(std::filesystem::status(ini_).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   int entries = 0;
