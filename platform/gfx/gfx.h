@@ -63,6 +63,9 @@ void copy_surface(Surface& dst, int dx, int dy, const Surface& src, const RECT& 
 inline constexpr int kFontHeight = 16;
 inline constexpr int kCellWidth = 8;
 int text_width(std::string_view sjis);
+// The longest start of `sjis` that is at most `width` pixels wide, never
+// ending inside a double-byte character.
+std::string_view fit_text(std::string_view sjis, int width);
 // Draws at (x, y) = top-left of the first cell. `background` is used only when
 // `opaque`. Returns the width drawn.
 int draw_text(Surface& s, int x, int y, std::string_view sjis, Pixel foreground, bool opaque,

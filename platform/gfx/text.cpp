@@ -17,6 +17,18 @@ int text_width(std::string_view sjis) {
   return width;
 }
 
+std::string_view fit_text(std::string_view sjis, int width) {
+  int used = 0;
+  std::size_t pos = 0;
+  while (pos < sjis.size()) {
+    const font::Cell cell = font::cell_at(sjis, pos);
+    if (used + cell.width > width) break;
+    used += cell.width;
+    pos += cell.bytes;
+  }
+  return sjis.substr(0, pos);
+}
+
 int draw_text(Surface& s, int x, int y, std::string_view sjis, Pixel foreground, bool opaque,
               Pixel background, const RECT& clip) {
   const RECT area = intersect(clip, RECT{0, 0, s.width, s.height});

@@ -12,26 +12,12 @@ namespace {
 
 gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
 
-std::string fit(const std::string& text, int width) {
-  std::size_t end = 0;
-  int used = 0;
-  while (end < text.size()) {
-    const bool dbcs = IsDBCSLeadByte(static_cast<BYTE>(text[end])) && end + 1 < text.size();
-    const std::size_t len = dbcs ? 2 : 1;
-    const int w = gfx::text_width(std::string_view(text).substr(end, len));
-    if (used + w > width) break;
-    used += w;
-    end += len;
-  }
-  return text.substr(0, end);
-}
-
 void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
   const RECT r = icon_rect(w);
   if (const gfx::IndexedImage* image = icon_image(class_icon(w))) {
     gfx::draw_indexed(desk, r.left, r.top, *image, clip);
   }
-  const std::string title = fit(w.text, 72);
+  const std::string title(gfx::fit_text(w.text, 72));
   const int width = gfx::text_width(title);
   const int x = (r.left + r.right) / 2 - width / 2;
   const int y = r.bottom + 2;

@@ -26,21 +26,6 @@ RECT offset(const RECT& r, POINT by) {
 
 gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
 
-// Cuts a text to a width without splitting a double-byte character.
-std::string fit_text(const std::string& text, int width) {
-  std::size_t end = 0;
-  int used = 0;
-  while (end < text.size()) {
-    const bool dbcs = IsDBCSLeadByte(static_cast<BYTE>(text[end])) && end + 1 < text.size();
-    const std::size_t len = dbcs ? 2 : 1;
-    const int w = gfx::text_width(std::string_view(text).substr(end, len));
-    if (used + w > width) break;
-    used += w;
-    end += len;
-  }
-  return text.substr(0, end);
-}
-
 void draw_button_box(gfx::Surface& s, const RECT& r, const RECT& clip, bool pressed) {
   gfx::fill_rect(s, r, clip, px(COLOR_BTNFACE));
   gfx::draw_bevel(s, r, clip, !pressed, pressed ? 1 : 2);
@@ -84,7 +69,7 @@ void draw_caption(Window& w, gfx::Surface& s, const NcLayout& l, POINT at, const
     draw_arrow(s, box, Arrow::Down, clip);
     text_right = std::min(text_right, box.left - 4);
   }
-  const std::string title = fit_text(w.text, std::max(0, text_right - text_left));
+  const std::string title(gfx::fit_text(w.text, std::max(0, text_right - text_left)));
   const int width = gfx::text_width(title);
   const int x = text_left + std::max(0, (text_right - text_left - width) / 2);
   const int y = caption.top + (caption.bottom - caption.top - gfx::kFontHeight) / 2;

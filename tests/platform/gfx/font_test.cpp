@@ -202,4 +202,22 @@ TEST(FontWidth, CountsCellsNotBytes) {
   for (const auto& c : cases) EXPECT_EQ(plat::gfx::text_width(c.text), c.width) << c.text;
 }
 
+TEST(FontWidth, FitTextCutsBetweenCharacters) {
+  struct Case {
+    std::string_view text;
+    int width;
+    std::string_view fits;
+  };
+  const Case cases[] = {
+      {"ABC", 16, "AB"},
+      {"A\x82\xA0", 23, "A"},  // あ needs 16 more pixels
+      {"A\x82\xA0", 24, "A\x82\xA0"},
+      {"\x82\xA0"
+       "B",
+       8, ""},
+      {"AB", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::gfx::fit_text(c.text, c.width), c.fits) << c.width;
+}
+
 }  // namespace
