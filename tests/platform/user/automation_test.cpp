@@ -16,25 +16,31 @@ namespace {
 TEST_F(SampleTest, ALockedIconRefusesToOpenAndToCloseAndAnimatesItsClassIcon) {
   const HICON frame1 = LoadIcon(HINSTANCE(1), "FRAME1");
   const HICON frame2 = LoadIcon(HINSTANCE(1), "FRAME2");
-  std::vector<WORD> icons;
+  // Each sample: the ticks so far and the class icon then.
+  std::vector<std::pair<int, WORD>> icons;
   run("menu Lock\nsys Sample restore\nsys Sample close\nwait 200\ncall icon\nwait 160\ncall icon",
-      {{"icon", [&] { icons.push_back(GetClassWord(rec().main, GCW_HICON)); }}});
+      {{"icon", [&] { icons.emplace_back(rec().ticks, GetClassWord(rec().main, GCW_HICON)); }}});
   EXPECT_TRUE(saw("refused open"));
   EXPECT_TRUE(saw("refused close"));
   EXPECT_TRUE(IsWindow(rec().main));
   ASSERT_EQ(icons.size(), 2u);
-  EXPECT_NE(icons[0], icons[1]) << "the timer changed the class icon";
-  for (WORD icon : icons) EXPECT_TRUE(icon == frame1.value || icon == frame2.value);
+  EXPECT_GT(icons[1].first, icons[0].first) << "the timer ticked while the window was locked";
+  for (const auto& [ticks, icon] : icons) {
+    if (ticks > 0)
+      EXPECT_EQ(icon, (ticks % 2 ? frame1 : frame2).value) << "each tick shows the other frame";
+  }
   EXPECT_NE(dump().find("\"title\": \"Sample\", \"class\": \"SampleMain\", \"rect\""),
             std::string::npos);
   EXPECT_NE(dump().find("\"state\": \"minimized\""), std::string::npos);
   EXPECT_FALSE(IsWindowVisible(rec().list_window)) << "owned windows hide with their owner";
 
-  run("wait 700");
+  wait_until_unlocked();
   EXPECT_FALSE(IsIconic(rec().main)) << "the lock ended and restored the window";
   EXPECT_TRUE(IsWindowVisible(rec().list_window));
   run("dblclick 100 10");  // the desktop: nothing there
-  run("menu Lock\nwait 700\nsys Sample minimize\nsys Sample restore");
+  run("menu Lock");
+  wait_until_unlocked();
+  run("sys Sample minimize\nsys Sample restore");
   EXPECT_FALSE(IsIconic(rec().main)) << "a double click on the icon restores an unlocked window";
 }
 

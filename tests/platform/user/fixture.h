@@ -67,6 +67,12 @@ class SampleTest : public PlatformTest {
     settle();
   }
   sample::Record& rec() { return sample::record(); }
+  // The lock of the sample ends after its timer ticks; however slowly the
+  // machine runs them, this waits for that (ten seconds at most).
+  void wait_until_unlocked() {
+    for (int i = 0; i < 200 && rec().locked; ++i) run("wait 50");
+    ASSERT_FALSE(rec().locked);
+  }
   bool saw(const std::string& event) {
     for (const std::string& e : rec().events) {
       if (e == event) return true;

@@ -101,7 +101,7 @@ TEST_F(SampleTest, TheHostsCloseButtonClosesTheMainWindowUnlessItRefuses) {
   settle();
   EXPECT_TRUE(saw("refused close"));
   EXPECT_TRUE(IsWindow(rec().main));
-  run("wait 700");
+  wait_until_unlocked();
   plat::user::route_input(close);
   MSG m;
   while (GetMessage(&m, HWND(), 0, 0)) DispatchMessage(&m);

@@ -111,8 +111,9 @@ TEST_F(SampleTest, SnapshotsOfTheLook) {
   const std::string dir = VELNA_SNAP_DIR;
   run("snap " + dir + "/start.png\n" + "menu File/Dialog...\ntype Hello\nsnap " + dir +
       "/dialog.png\nkey Escape\n" + "menu Box/Question\nsnap " + dir +
-      "/question.png\nbutton はい\n" + "menu Lock\nsnap " + dir + "/icon.png\nwait 800\n" +
-      "click 60 64\nsnap " + dir + "/menu.png\nkey Escape\nkey Escape");
+      "/question.png\nbutton はい\n" + "menu Lock\nsnap " + dir + "/icon.png\n");
+  wait_until_unlocked();
+  run("click 60 64\nsnap " + dir + "/menu.png\nkey Escape\nkey Escape");
   for (const char* name : {"start.png", "dialog.png", "question.png", "icon.png", "menu.png"}) {
     EXPECT_GT(std::filesystem::file_size(dir + "/" + name), 1000u) << name;
   }

@@ -27,7 +27,7 @@ inline constexpr int kIdBar = 103;
 inline constexpr int kLines = 100;  // lines of the main view
 inline constexpr int kLineHeight = 16;
 inline constexpr int kExitCode = 5;   // posted by the main window's WM_DESTROY
-inline constexpr int kLockTicks = 4;  // timer ticks before the lock ends
+inline constexpr int kLockTicks = 8;  // timer ticks before the lock ends
 
 // What the sample has seen, for the tests to look at.
 struct Record {
