@@ -26,8 +26,8 @@ TEST_F(SampleTest, ALockedIconRefusesToOpenAndToCloseAndAnimatesItsClassIcon) {
   ASSERT_EQ(icons.size(), 2u);
   EXPECT_GT(icons[1].first, icons[0].first) << "the timer ticked while the window was locked";
   for (const auto& [ticks, icon] : icons) {
-    if (ticks > 0)
-      EXPECT_EQ(icon, (ticks % 2 ? frame1 : frame2).value) << "each tick shows the other frame";
+    if (ticks == 0) continue;  // the class icon before the first tick
+    EXPECT_EQ(icon, (ticks % 2 ? frame1 : frame2).value) << "each tick shows the other frame";
   }
   EXPECT_NE(dump().find("\"title\": \"Sample\", \"class\": \"SampleMain\", \"rect\""),
             std::string::npos);
