@@ -18,10 +18,6 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-bool StartsWith(std::string_view line, std::string_view prefix) {
-  return line.size() >= prefix.size() && line.substr(0, prefix.size()) == prefix;
-}
-
 // The cut rule of header lines 2 and 3: a last byte in these ranges is
 // taken for the first byte of a double-byte character.
 bool IsCutLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEE); }
@@ -218,15 +214,18 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
 
 }  // namespace
 
-bool IsMessageHeader(std::string_view line) { return StartsWith(line, "Message"); }
-bool IsMailHeader(std::string_view line) { return StartsWith(line, "Private M"); }
+bool LineBegins(std::string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() && line.substr(0, prefix.size()) == prefix;
+}
+bool IsMessageHeader(std::string_view line) { return LineBegins(line, "Message"); }
+bool IsMailHeader(std::string_view line) { return LineBegins(line, "Private M"); }
 bool IsBoardLikeLine(std::string_view line) {
   return line.size() > 4 && line[0] == '0' && line[4] == ':';
 }
 bool IsBoardLine(std::string_view line) {
   return IsBoardLikeLine(line) && line.size() > 5 && line[5] == ' ';
 }
-bool IsMenuLine(std::string_view line) { return StartsWith(line, "MAIN "); }
+bool IsMenuLine(std::string_view line) { return LineBegins(line, "MAIN "); }
 bool IsStopLine(std::string_view line) {
   return IsMessageHeader(line) || IsMailHeader(line) || IsBoardLikeLine(line) || IsMenuLine(line);
 }

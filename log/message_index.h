@@ -22,6 +22,7 @@ std::int16_t BuildMessageIndex(HWND owner);
 std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit);
 
 // Line forms, tested on the first bytes of a line.
+bool LineBegins(std::string_view line, std::string_view prefix);
 bool IsMessageHeader(std::string_view line);
 bool IsMailHeader(std::string_view line);
 bool IsBoardLine(std::string_view line);      // "0", ":" at 4, blank at 5

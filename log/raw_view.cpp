@@ -16,19 +16,15 @@ namespace velna {
 
 namespace {
 
-bool StartsWith(std::string_view line, std::string_view prefix) {
-  return line.size() >= prefix.size() && line.substr(0, prefix.size()) == prefix;
-}
-
 // Whether a line starts, ends or keeps up a stretch of the view.
 bool NextShowing(std::string_view line, bool showing) {
   if (App.ViewMode == 1) {
-    if (StartsWith(line, "USERID")) showing = true;
-    if (StartsWith(line, "MAIN")) showing = false;
+    if (LineBegins(line, "USERID")) showing = true;
+    if (LineBegins(line, "MAIN")) showing = false;
     return showing;
   }
   if (IsBoardLine(line)) return line.size() > 6 && line[6] == '#';
-  if (StartsWith(line, "MAIN")) return false;
+  if (LineBegins(line, "MAIN")) return false;
   return showing;
 }
 
