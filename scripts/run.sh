@@ -21,4 +21,8 @@ if [ ! -f "$program_dir/velna.ini" ]; then
     iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$program_dir/velna.ini"
   echo "A demo profile was set up: choose ログファイル → ログの選択 and open QN1220.LOG."
 fi
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${VELNA_SCRIPT:-}" ]; then
+  echo "No display: 翠灯 runs on the headless screen, where nothing can be seen or typed." >&2
+  echo "Run this on a desktop, or drive it with VELNA_SCRIPT=FILE (see README.md)." >&2
+fi
 exec "$program_dir/velna"
