@@ -67,19 +67,36 @@ WPARAM mouse_keys() {
   return keys;
 }
 
-void mouse_move() {
+// Posts a mouse message to the window that has the capture; false when none
+// has it.
+bool post_to_capture(UINT message) {
   State& s = state();
-  if (Window* cap = find_window(s.capture)) {
-    post_mouse(*cap, HTCLIENT, WM_MOUSEMOVE, s.mouse, mouse_keys());
-    return;
-  }
+  Window* cap = find_window(s.capture);
+  if (!cap) return false;
+  post_mouse(*cap, HTCLIENT, message, s.mouse, mouse_keys());
+  return true;
+}
+
+// The window under the mouse and the part of it that is hit; null when
+// there is none, or when it went away while it was asked.
+Window* window_hit(LRESULT& hit) {
+  const State& s = state();
   Window* w = window_at(s.mouse);
+  if (!w) return nullptr;
+  const HWND handle = w->handle;
+  hit = hit_of(*w, s.mouse);
+  return find_window(handle);
+}
+
+void mouse_move() {
+  if (post_to_capture(WM_MOUSEMOVE)) return;
+  LRESULT hit = HTNOWHERE;
+  const Window* w = window_hit(hit);
   if (!w) return;
   const HWND handle = w->handle;
-  const LRESULT hit = hit_of(*w, s.mouse);
-  if (!(w = find_window(handle))) return;
   send(handle, WM_SETCURSOR, handle.value, MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
-  if ((w = find_window(handle))) post_mouse(*w, hit, WM_MOUSEMOVE, s.mouse, mouse_keys());
+  if (Window* still = find_window(handle))
+    post_mouse(*still, hit, WM_MOUSEMOVE, state().mouse, mouse_keys());
 }
 
 void mouse_button(const screen::InputEvent& e, bool down) {
@@ -88,15 +105,11 @@ void mouse_button(const screen::InputEvent& e, bool down) {
   if (left) s.mouse_buttons = down ? (s.mouse_buttons | 1) : (s.mouse_buttons & ~1u);
   const UINT base =
       left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
-  if (Window* cap = find_window(s.capture)) {
-    post_mouse(*cap, HTCLIENT, base, s.mouse, mouse_keys());
-    return;
-  }
-  Window* w = window_at(s.mouse);
+  if (post_to_capture(base)) return;
+  LRESULT hit = HTNOWHERE;
+  Window* w = window_hit(hit);
   if (!w) return;
   const HWND handle = w->handle;
-  const LRESULT hit = hit_of(*w, s.mouse);
-  if (!(w = find_window(handle))) return;
   Window* top = top_level_of(w);
   if (!w->enabled || (top && !top->enabled)) {
     // A click on a window under a modal dialog brings the dialog forward.
