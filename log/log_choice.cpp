@@ -9,6 +9,7 @@
 #include "shell/app_state.h"
 #include "shell/bounded_text.h"
 #include "shell/list_window.h"
+#include "shell/wait_cursor.h"
 
 namespace velna {
 
@@ -73,8 +74,7 @@ void OpenLog(HWND window) {
     return;
   }
   if (!ChooseLogFile(window)) return;
-  const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  ShowCursor(TRUE);
+  const HCURSOR previous = BeginWait();
   ResetMessageList();
   BuildMessageIndex(window);
   SelectNetProfile();
@@ -83,8 +83,7 @@ void OpenLog(HWND window) {
   App.MarkCount = 0;
   for (std::int16_t& mark : App.Marks) mark = -1;
   App.CurMsg = -1;
-  ShowCursor(FALSE);
-  SetCursor(previous);
+  EndWait(previous);
 }
 
 BOOL ChooseFileToDelete(HWND window) {

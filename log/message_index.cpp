@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "shell/app_state.h"
 #include "shell/bounded_text.h"
@@ -205,9 +204,9 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
       break;
     }
   }
-  const std::string name(work + 15, end - 15);
-  wsprintf(App.BoardNames[App.BoardCount], work[6] == '#' ? "%3d#%s" : "%3d %s", number,
-           name.c_str());
+  // The name is cut out in place: nothing is allocated while the index is built.
+  work[end] = '\0';
+  wsprintf(App.BoardNames[App.BoardCount], work[6] == '#' ? "%3d#%s" : "%3d %s", number, work + 15);
   App.BoardNumbers[App.BoardCount] = static_cast<std::int16_t>(number);
   ++App.BoardCount;
 }

@@ -68,8 +68,8 @@ std::int16_t PaintMessage(HWND window, HDC dc) {
     ++App.BodyLines;
   }
   const std::int64_t height = y - App.ClientHeight + line;
-  App.ViewHeight = static_cast<std::int32_t>(
-      std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, height)));
+  App.ViewHeight =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(height, INT32_MIN, INT32_MAX));
   _lclose(file);
 
   if (marked) {

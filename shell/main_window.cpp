@@ -16,6 +16,7 @@
 #include "shell/app_state.h"
 #include "shell/bounded_text.h"
 #include "shell/message_table.h"
+#include "shell/wait_cursor.h"
 
 namespace velna {
 
@@ -128,11 +129,9 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
     if (App.CurMsg != -1) PaintMessage(window, dc);
     SetScrollRange(window, SB_VERT, 0, App.ViewHeight, TRUE);
   } else if (App.ViewMode == 1 || App.ViewMode == 2) {
-    const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    ShowCursor(TRUE);
+    const HCURSOR previous = BeginWait();
     PaintRawView(window, dc);
-    ShowCursor(FALSE);
-    SetCursor(previous);
+    EndWait(previous);
   }
   EndPaint(window, &paint);
   return 0;

@@ -28,20 +28,26 @@ DcTarget* dc_target(HDC dc) {
 
 using namespace plat::gdi;
 
-COLORREF SetTextColor(HDC dc, COLORREF color) {
+namespace {
+
+// Replaces one colour of a context; the previous one, or CLR_INVALID for a
+// handle that is not a context.
+COLORREF replace_color(HDC dc, COLORREF DeviceContext::*which, COLORREF color) {
   DeviceContext* context = find_object<DeviceContext>(dc.value);
   if (!context) return CLR_INVALID;
-  const COLORREF previous = context->text_color;
-  context->text_color = color & 0x00FFFFFF;
+  const COLORREF previous = context->*which;
+  context->*which = color & 0x00FFFFFF;
   return previous;
 }
 
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  return replace_color(dc, &DeviceContext::text_color, color);
+}
+
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  DeviceContext* context = find_object<DeviceContext>(dc.value);
-  if (!context) return CLR_INVALID;
-  const COLORREF previous = context->bk_color;
-  context->bk_color = color & 0x00FFFFFF;
-  return previous;
+  return replace_color(dc, &DeviceContext::bk_color, color);
 }
 
 COLORREF GetTextColor(HDC dc) {

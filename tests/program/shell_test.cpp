@@ -99,14 +99,15 @@ const std::string kLog =
     "0012:x ends the body\n";
 
 TEST_F(ShellTest, StartsWithTheWindowsPlacedFromTheScreenSize) {
+  // The default desktop is 1024 x 768: a tenth of it is 102 x 76.
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
   RECT main;
   GetWindowRect(App.MainWindow, &main);
-  const int w = GetSystemMetrics(SM_CXSCREEN) / 10;
-  const int h = GetSystemMetrics(SM_CYSCREEN) / 10;
-  EXPECT_EQ(main.left, w);
-  EXPECT_EQ(main.top, h);
-  EXPECT_EQ(main.right - main.left, 8 * w);
-  EXPECT_EQ(main.bottom - main.top, 8 * h);
+  EXPECT_EQ(main.left, 102);
+  EXPECT_EQ(main.top, 76);
+  EXPECT_EQ(main.right - main.left, 816);
+  EXPECT_EQ(main.bottom - main.top, 608);
   EXPECT_EQ(App.LineHeight, 16);
   EXPECT_TRUE(IndexTablesReady());
   EXPECT_EQ(TextOf(App.QuoteHeader), "\x81\x84");
