@@ -11,8 +11,8 @@
 #include "kernel/kernel_state.h"
 #include "kernel/kernel_testing.h"
 #include "log/message_index.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "kernel/process.h"
 #include "log/message_index.h"
 #include "platform/program.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
 #include "shell/list_window.h"
 #include "shell/startup.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 #include "user/user_internal.h"
 #include "user/user_state.h"
 

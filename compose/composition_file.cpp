@@ -1,7 +1,7 @@
 // The composition file's removal when the program ends.
 #include "compose/composition_file.h"
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace velna {
 

@@ -4,12 +4,8 @@
 
 #include <string_view>
 
-#include "log/message_index.h"
-#include "settings/settings_file.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
-#include "shell/list_window.h"
-#include "shell/wait_cursor.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 
@@ -40,13 +36,6 @@ BOOL RunFileDialog(HWND window, const char* filter, char (&path)[P], char (&titl
   return GetOpenFileName(&request);
 }
 
-// "翠灯 （LOG： HANDLE）": at most 51 bytes.
-void SetLogTitle(HWND window) {
-  char title[52];
-  wsprintf(title, "翠灯 （%s： %s）", App.LogTitle, App.ActiveProfile.HANDLE);
-  SetWindowText(window, title);
-}
-
 }  // namespace
 
 // The dialog fills buffers of its own: LogPath and LogTitle keep naming the
@@ -65,25 +54,6 @@ BOOL ChooseLogFile(HWND window) {
     CopyText(App.LogTitle, TextOf(title));
   }
   return chosen;
-}
-
-void OpenLog(HWND window) {
-  if (!IndexTablesReady()) {
-    MessageBox(window, "索引の領域が確保できなかったため、ログを開けません。", "Index Alloc Error",
-               MB_OK);
-    return;
-  }
-  if (!ChooseLogFile(window)) return;
-  const HCURSOR previous = BeginWait();
-  ResetMessageList();
-  BuildMessageIndex(window);
-  SelectNetProfile();
-  SetLogTitle(window);
-  FillMessageList();
-  App.MarkCount = 0;
-  for (std::int16_t& mark : App.Marks) mark = -1;
-  App.CurMsg = -1;
-  EndWait(previous);
 }
 
 BOOL ChooseFileToDelete(HWND window) {

@@ -5,9 +5,7 @@
 
 namespace velna {
 
-// Command "ログの選択": choose a log, index it, put its net profile in force,
-// set the title and fill the list window.
-void OpenLog(HWND window);
+// The log dialog: on a choice, LogPath and LogTitle name the chosen file.
 BOOL ChooseLogFile(HWND window);
 BOOL ChooseFileToDelete(HWND window);
 // Deletes the file named by DeletePath and tells the user the outcome.

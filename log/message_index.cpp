@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 

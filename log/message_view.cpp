@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "log/message_index.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace velna {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "log/message_index.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 
@@ -18,7 +18,7 @@ namespace {
 
 // Whether a line starts, ends or keeps up a stretch of the view.
 bool NextShowing(std::string_view line, bool showing) {
-  if (App.ViewMode == 1) {
+  if (App.ViewMode == kStatusView) {
     if (LineBegins(line, "USERID")) showing = true;
     if (LineBegins(line, "MAIN")) showing = false;
     return showing;

@@ -8,9 +8,8 @@
 
 namespace velna {
 
-// Paints the view of ViewMode 1 or 2 and sets the window's vertical scroll
-// range to the view's height. Returns 0, drawing nothing, when the log
-// cannot be opened.
+// Paints the status view or the one-line board view (ViewMode) and sets the window's vertical
+// scroll range to the view's height. Returns 0, drawing nothing, when the log cannot be opened.
 std::int16_t PaintRawView(HWND window, HDC dc);
 
 }  // namespace velna

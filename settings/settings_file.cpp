@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 

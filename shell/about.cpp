@@ -1,7 +1,7 @@
 // The dialog colour scheme and the About box.
 #include "shell/about.h"
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace velna {
 

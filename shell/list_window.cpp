@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
 #include "shell/message_table.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 
@@ -42,7 +42,7 @@ LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 LRESULT OnCommand(HWND, WPARAM wParam, LPARAM lParam) {
   if (wParam == kListBoxId && HIWORD(lParam) == LBN_SELCHANGE) {
     App.CurMsg = static_cast<std::int16_t>(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0));
-    App.ViewMode = 0;
+    App.ViewMode = kMessageView;
     InvalidateRect(App.MainWindow, nullptr, TRUE);
   }
   return 0;

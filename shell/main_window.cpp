@@ -11,12 +11,14 @@
 #include "log/log_choice.h"
 #include "log/message_view.h"
 #include "log/raw_view.h"
+#include "resources/command_ids.h"
 #include "settings/settings_file.h"
 #include "shell/about.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
 #include "shell/message_table.h"
-#include "shell/wait_cursor.h"
+#include "shell/open_log.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
+#include "state/wait_cursor.h"
 
 namespace velna {
 
@@ -48,12 +50,12 @@ void ChooseAndDeleteFile(HWND window) {
 
 void ShowStatusView(HWND window) {
   ResetScroll(window);
-  App.ViewMode = 1;
+  App.ViewMode = kStatusView;
 }
 
 void ShowBoardView(HWND window) {
   ResetScroll(window);
-  App.ViewMode = 2;
+  App.ViewMode = kBoardView;
 }
 
 void Mark(HWND) { ToggleMark(); }
@@ -66,22 +68,22 @@ struct Command {
 
 // id, operation, how the command ends
 constexpr Command kCommands[] = {
-    {100, ShowAbout, Ending::Common},
-    {102, OpenLog, Ending::Common},
-    {103, ShowPrevious, Ending::Common},
-    {104, ShowNext, Ending::Common},
-    {106, ChooseAndDeleteFile, Ending::CommonThenNoMessage},
-    {109, ShowStatusView, Ending::InvalidateOnly},
-    {110, ShowBoardView, Ending::InvalidateOnly},
-    {116, Mark, Ending::InvalidateOnly},
+    {IDM_ABOUT, ShowAbout, Ending::Common},
+    {IDM_OPENLOG, OpenLog, Ending::Common},
+    {IDM_PREVIOUS, ShowPrevious, Ending::Common},
+    {IDM_NEXT, ShowNext, Ending::Common},
+    {IDM_DELETEFILE, ChooseAndDeleteFile, Ending::CommonThenNoMessage},
+    {IDM_STATUSVIEW, ShowStatusView, Ending::InvalidateOnly},
+    {IDM_BOARDVIEW, ShowBoardView, Ending::InvalidateOnly},
+    {IDM_MARK, Mark, Ending::InvalidateOnly},
 };
 
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   for (const Command& command : kCommands) {
     if (command.id != wParam) continue;
-    if (command.id == 116 && App.CurMsg == -1) return 0;
+    if (command.id == IDM_MARK && App.CurMsg == -1) return 0;
     command.run(window);
-    if (command.ending != Ending::InvalidateOnly) App.ViewMode = 0;
+    if (command.ending != Ending::InvalidateOnly) App.ViewMode = kMessageView;
     InvalidateAll(window);
     if (command.ending == Ending::CommonThenNoMessage) App.CurMsg = -1;
     return 0;
@@ -125,10 +127,10 @@ LRESULT OnTimer(HWND window, WPARAM, LPARAM) {
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
-  if (App.ViewMode == 0) {
+  if (App.ViewMode == kMessageView) {
     if (App.CurMsg != -1) PaintMessage(window, dc);
     SetScrollRange(window, SB_VERT, 0, App.ViewHeight, TRUE);
-  } else if (App.ViewMode == 1 || App.ViewMode == 2) {
+  } else if (App.ViewMode == kStatusView || App.ViewMode == kBoardView) {
     const HCURSOR previous = BeginWait();
     PaintRawView(window, dc);
     EndWait(previous);
@@ -164,6 +166,13 @@ constexpr MessageHandler kHandlers[] = {
 };
 
 }  // namespace
+
+bool HasCommand(WPARAM id) {
+  for (const Command& command : kCommands) {
+    if (command.id == id) return true;
+  }
+  return false;
+}
 
 std::optional<int> ScrolledPosition(int position, WPARAM code) {
   switch (code) {

@@ -9,6 +9,9 @@ namespace velna {
 
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// True when the command table has a row for menu command `id`.
+bool HasCommand(WPARAM id);
+
 // Marks or unmarks CurMsg (at most five marks, kept in marking order).
 void ToggleMark();
 

@@ -3,10 +3,10 @@
 // the one message loop until the main window is destroyed.
 #include "platform/program.h"
 #include "settings/settings_file.h"
-#include "shell/app_state.h"
 #include "shell/list_window.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "state/app_state.h"
 
 namespace velna {
 

@@ -1,6 +1,6 @@
 // The bounded-text helper: copies and appends stay within their fields and
 // never leave half of a double-byte character.
-#include "shell/bounded_text.h"
+#include "state/bounded_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "kernel/codepage.h"
 #include "kernel/kernel_state.h"
 #include "kernel/kernel_testing.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 #include "user/user_internal.h"
 #include "user/user_state.h"
 

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "platform/program.h"
+#include "resources/command_ids.h"
 #include "shell/list_window.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 namespace {
@@ -105,6 +110,23 @@ TEST_F(ListLineTest, MailsShowTheirHeadOthersTheBoardAndTitle) {
     CopyText(App.MsgTitles[0], c.title);
     EXPECT_EQ(MessageListLine(0), c.line) << c.head << " / " << c.info;
   }
+}
+
+// Every item of the menu resource reaches a row of the command table, except
+// the commands listed here, which are still to be built.
+TEST(CommandTable, EveryMenuItemHasACommand) {
+  const std::set<WPARAM> still_to_come = {IDM_REPLY,       IDM_PROFILE,  IDM_NEWWRITE,
+                                          IDM_EDITOR,      IDM_SENDMAIL, IDM_HANDLEHEADER,
+                                          IDM_QUOTEHEADER, IDM_MOVERES};
+  const std::string script = ProgramResourceScript();
+  const std::regex item(R"(MENUITEM "[^"]*" +(\d+))");
+  int items = 0;
+  for (std::sregex_iterator it(script.begin(), script.end(), item), end; it != end; ++it) {
+    const WPARAM id = std::stoul((*it)[1]);
+    ++items;
+    EXPECT_NE(HasCommand(id), still_to_come.count(id) == 1) << "menu command " << id;
+  }
+  EXPECT_EQ(items, 16);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "fixture.h"
 #include "kernel/kernel_testing.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "fixture.h"
 #include "settings/settings_file.h"
-#include "shell/app_state.h"
-#include "shell/bounded_text.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 namespace {

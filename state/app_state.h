@@ -30,6 +30,11 @@ struct NetProfile {
   char LogDir[81] = "";
 };
 
+// The values of ViewMode: what the main window paints.
+inline constexpr std::int16_t kMessageView = 0;
+inline constexpr std::int16_t kStatusView = 1;
+inline constexpr std::int16_t kBoardView = 2;
+
 struct AppState {
   // Instance, windows and the look of the main window.
   HINSTANCE Instance;
@@ -41,7 +46,7 @@ struct AppState {
 
   // View state. Pixel and line quantities of a paint are 32-bit so that a
   // message or raw view of 100,000 lines scrolls correctly.
-  std::int16_t ViewMode = 0;
+  std::int16_t ViewMode = kMessageView;
   std::int16_t MsgCount = 0;
   std::int16_t CurMsg = -1;
   std::int32_t ViewHeight = 0;

@@ -1,5 +1,5 @@
 // The single AppState and the one-time allocation of the message index.
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace velna {
 
