@@ -9,7 +9,7 @@
 #include "gfx/gfx.h"
 #include "user/controls.h"
 #include "user/edit_model.h"
-#include "user/user_state.h"
+#include "user/user_internal.h"
 
 namespace plat::user {
 
@@ -27,7 +27,7 @@ struct Edit {
 
 Edit* edit_of(HWND window) { return window_state_as<Edit>(window); }
 
-bool shift_down() { return (state().modifiers & screen::kModShift) != 0; }
+bool shift_down() { return GetKeyState(VK_SHIFT) < 0; }
 
 // The text area: the client rectangle less the margins, one line high and
 // centred vertically.

@@ -272,3 +272,29 @@ void route_input(const screen::InputEvent& e) {
 }
 
 }  // namespace plat::user
+
+// The functions of user.h, at global scope where their callers see them.
+using namespace plat;
+using namespace plat::user;
+
+int GetKeyState(int virtual_key) {
+  const State& s = state();
+  bool down = false;
+  switch (static_cast<UINT>(virtual_key)) {
+    case VK_SHIFT:
+      down = (s.modifiers & screen::kModShift) != 0;
+      break;
+    case VK_CONTROL:
+      down = (s.modifiers & screen::kModCtrl) != 0;
+      break;
+    case VK_MENU:
+      down = (s.modifiers & screen::kModAlt) != 0;
+      break;
+    case VK_LBUTTON:
+      down = (s.mouse_buttons & 1) != 0;
+      break;
+    default:
+      break;
+  }
+  return down ? -0x8000 : 0;
+}

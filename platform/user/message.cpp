@@ -210,13 +210,12 @@ void WaitMessage() {
 
 BOOL TranslateMessage(const MSG* message) {
   if (!message) return FALSE;
-  State& s = state();
   if (message->message == WM_KEYDOWN) {
     const UINT key = static_cast<UINT>(message->wParam);
     BYTE ch = 0;
     if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
       ch = static_cast<BYTE>(key);
-    } else if ((s.modifiers & screen::kModCtrl) && key >= 'A' && key <= 'Z') {
+    } else if (GetKeyState(VK_CONTROL) < 0 && key >= 'A' && key <= 'Z') {
       ch = static_cast<BYTE>(key - 'A' + 1);
     }
     if (!ch) return FALSE;

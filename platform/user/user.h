@@ -15,9 +15,7 @@ using ATOM = WORD;
 inline LPCSTR MAKEINTRESOURCE(WORD id) {
   return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
 }
-inline bool IS_INTRESOURCE(LPCSTR name) {
-  return reinterpret_cast<std::uintptr_t>(name) < 0x10000;
-}
+inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
 
 // ---- Window styles -------------------------------------------------------
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -230,8 +228,8 @@ inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_RIGHT = 0x0002;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-inline constexpr UINT EM_GETSEL = WM_USER + 0;   // returns MAKELONG(start, end)
-inline constexpr UINT EM_SETSEL = WM_USER + 1;   // lParam MAKELONG(start, end); end -1 = to the end
+inline constexpr UINT EM_GETSEL = WM_USER + 0;  // returns MAKELONG(start, end)
+inline constexpr UINT EM_SETSEL = WM_USER + 1;  // lParam MAKELONG(start, end); end -1 = to the end
 inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
 inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
@@ -275,6 +273,7 @@ inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
 inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 inline constexpr LRESULT DLGC_STATIC = 0x0100;
 inline constexpr LRESULT DLGC_BUTTON = 0x2000;
@@ -384,8 +383,8 @@ ATOM RegisterClass(const WNDCLASS* window_class);
 BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance);
 // `menu` is the menu of a top-level window, or the child identifier of a
 // child window (HMENU(id)).
-HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
 void UpdateWindow(HWND window);
@@ -431,8 +430,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exit_code);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Painting ------------------------------------------------------------
 void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
@@ -471,6 +469,10 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // ---- Message boxes and sounds --------------------------------------------
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
+
+// ---- The keyboard ----------------------------------------------------------
+// Negative while the key is down: VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON.
+int GetKeyState(int virtual_key);
 
 // ---- Mouse capture and the caret ------------------------------------------
 HWND SetCapture(HWND window);
