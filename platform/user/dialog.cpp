@@ -12,11 +12,15 @@ namespace {
 
 constexpr const char* kDialogClass = "#DIALOG";
 
-bool is_button(const Window& w) { return same_name(w.class_name, "BUTTON"); }
+// What a control is and which keys it takes, as it answers WM_GETDLGCODE;
+// `message` is the key message about to be handled, when there is one.
+LRESULT dialog_code(HWND control, const MSG* message = nullptr) {
+  return send(control, WM_GETDLGCODE, message ? message->wParam : 0,
+              reinterpret_cast<LPARAM>(message));
+}
 
-bool is_push_button(const Window& w) {
-  const DWORD kind = w.style & 0x0F;
-  return is_button(w) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON);
+bool is_push_button(LRESULT code) {
+  return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
 bool can_take_focus(const Window& w) { return w.visible && w.enabled && (w.style & WS_TABSTOP); }
@@ -68,6 +72,12 @@ void command_from(HWND dialog, int id) {
        MAKELPARAM(button.value, BN_CLICKED));
 }
 
+// A static's text is a label with a mnemonic unless it is shown as it
+// stands or names an icon.
+bool is_label(const Window& w, LRESULT code) {
+  return (code & DLGC_STATIC) && !(w.style & SS_NOPREFIX) && (w.style & 0x0F) != SS_ICON;
+}
+
 // The control whose `&` mnemonic is the letter; for a label, the control
 // after it.
 bool press_mnemonic(HWND dialog, char letter) {
@@ -79,9 +89,10 @@ bool press_mnemonic(HWND dialog, char letter) {
   for (std::size_t i = 0; i < children.size(); ++i) {
     Window* c = find_window(children[i]);
     if (!c || !c->visible || !c->enabled) continue;
-    const bool label = same_name(c->class_name, "STATIC") && !(c->style & SS_NOPREFIX) &&
-                       (c->style & 0x0F) != SS_ICON;
-    if (!is_button(*c) && !label) continue;
+    const LRESULT code = dialog_code(children[i]);
+    if (!(c = find_window(children[i]))) continue;
+    const bool label = is_label(*c, code);
+    if (!(code & DLGC_BUTTON) && !label) continue;
     if (menu_display(c->text).mnemonic != wanted) continue;
     if (label) {
       if (HWND next = GetNextDlgTabItem(dialog, children[i], FALSE)) SetFocus(next);
@@ -96,8 +107,7 @@ bool press_mnemonic(HWND dialog, char letter) {
 
 void focus_control(HWND control) {
   SetFocus(control);
-  if (send(control, WM_GETDLGCODE) & DLGC_HASSETSEL)
-    send(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  if (dialog_code(control) & DLGC_HASSETSEL) send(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE); }
@@ -107,7 +117,7 @@ HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALS
 HWND next_in_group(HWND dialog, HWND control, bool previous) {
   Window* d = find_window(dialog);
   if (!d) return HWND();
-  const std::vector<HWND>& all = d->children;
+  const std::vector<HWND> all = d->children;
   const auto at = std::find(all.begin(), all.end(), control);
   if (at == all.end()) return HWND();
   std::size_t first = static_cast<std::size_t>(at - all.begin());
@@ -127,132 +137,165 @@ HWND next_in_group(HWND dialog, HWND control, bool previous) {
   for (std::size_t k = 1; k < count; ++k) {
     index = (index + (previous ? count - 1 : 1)) % count;
     Window* c = find_window(all[first + index]);
-    if (c && c->visible && c->enabled && !same_name(c->class_name, "STATIC")) return c->handle;
+    if (c && c->visible && c->enabled && !(dialog_code(c->handle) & DLGC_STATIC))
+      return all[first + index];
   }
   return HWND();
+}
+
+// Enter away from the push buttons: the default push button, or IDOK when
+// the dialog has none.
+void press_default(HWND dialog) {
+  const LRESULT answer = send(dialog, DM_GETDEFID);
+  command_from(dialog, HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : IDOK);
+}
+
+// The dialog manager's keys, unless the focused control takes them (its
+// dialog code); true when the key was used.
+bool key_down(HWND dialog, HWND focus, LRESULT code, UINT key) {
+  if (key == VK_TAB && !(code & DLGC_WANTTAB)) {
+    const BOOL back = GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE;
+    if (HWND next = GetNextDlgTabItem(dialog, focus, back)) focus_control(next);
+    return true;
+  }
+  if (key == VK_RETURN) {
+    if (is_push_button(code) && is_descendant(dialog, focus)) {
+      click_button(dialog, focus);
+    } else {
+      press_default(dialog);
+    }
+    return true;
+  }
+  if (key == VK_ESCAPE) {
+    command_from(dialog, IDCANCEL);
+    return true;
+  }
+  const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+  if (arrow && !(code & DLGC_WANTARROWS)) {
+    if (HWND next = next_in_group(dialog, focus, key == VK_LEFT || key == VK_UP))
+      focus_control(next);
+    return true;
+  }
+  // A letter typed on a control that takes no characters is a mnemonic;
+  // screens deliver such letters as keys only.
+  const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+  if (letter && plain && !(code & DLGC_WANTCHARS))
+    return press_mnemonic(dialog, static_cast<char>(key));
+  return false;
+}
+
+// The thick border of the default push button: on the push button that has
+// the focus, else on the dialog's default one. Each push button answers
+// which border it shows; only those that must change are told.
+void show_default_border(HWND dialog) {
+  Window* d = find_window(dialog);
+  if (!d) return;
+  const Window* focus = find_window(GetFocus());
+  const bool on_push_button = focus && !is_top_level(*focus) && focus->parent == dialog &&
+                              is_push_button(dialog_code(focus->handle));
+  const HWND thick = on_push_button  ? GetFocus()
+                     : d->default_id ? GetDlgItem(dialog, d->default_id)
+                                     : HWND();
+  for (HWND child : std::vector<HWND>(d->children)) {
+    const LRESULT code = find_window(child) ? dialog_code(child) : 0;
+    if (!is_push_button(code)) continue;
+    const bool wanted = child == thick;
+    if (wanted != ((code & DLGC_DEFPUSHBUTTON) != 0))
+      send(child, BM_SETSTYLE, wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
 }
 
 }  // namespace
 
 bool is_dialog(const Window& w) { return same_name(w.class_name, kDialogClass); }
 
+void dialog_focus_changed(HWND focus) {
+  Window* w = find_window(focus);
+  if (!w || is_top_level(*w)) return;
+  Window* parent = find_window(w->parent);
+  if (parent && is_dialog(*parent)) show_default_border(parent->handle);
+}
+
 bool dialog_message(HWND dialog, MSG& m) {
   if (m.hwnd != dialog && !is_descendant(dialog, m.hwnd)) return false;
+  if (m.message != WM_KEYDOWN && m.message != WM_CHAR && m.message != WM_SYSCHAR) return false;
   const HWND focus = GetFocus();
-  const LRESULT code =
-      focus ? send(focus, WM_GETDLGCODE, m.wParam, reinterpret_cast<LPARAM>(&m)) : 0;
+  const LRESULT code = focus ? dialog_code(focus, &m) : 0;
   switch (m.message) {
-    case WM_KEYDOWN: {
-      if (code & DLGC_WANTALLKEYS) return false;
-      const UINT key = static_cast<UINT>(m.wParam);
-      if (key == VK_TAB && !(code & DLGC_WANTTAB)) {
-        const bool back = (state().modifiers & screen::kModShift) != 0;
-        if (HWND next = GetNextDlgTabItem(dialog, focus, back ? TRUE : FALSE)) focus_control(next);
-        return true;
-      }
-      if (key == VK_RETURN) {
-        Window* f = find_window(focus);
-        if (f && is_push_button(*f) && is_descendant(dialog, focus)) {
-          click_button(dialog, focus);
-        } else {
-          command_from(dialog, LOWORD(send(dialog, DM_GETDEFID)));
-        }
-        return true;
-      }
-      if (key == VK_ESCAPE) {
-        command_from(dialog, IDCANCEL);
-        return true;
-      }
-      const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
-      if (arrow && !(code & DLGC_WANTARROWS)) {
-        if (HWND next = next_in_group(dialog, focus, key == VK_LEFT || key == VK_UP))
-          focus_control(next);
-        return true;
-      }
-      // A letter typed on a control that takes no characters is a mnemonic;
-      // screens deliver such letters as keys only.
-      const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-      const bool plain = !(state().modifiers & (screen::kModCtrl | screen::kModAlt));
-      if (letter && plain && !(code & DLGC_WANTCHARS))
-        return press_mnemonic(dialog, static_cast<char>(key));
-      return false;
-    }
+    case WM_KEYDOWN:
+      return !(code & DLGC_WANTALLKEYS) &&
+             key_down(dialog, focus, code, static_cast<UINT>(m.wParam));
     case WM_CHAR: {
       const BYTE ch = static_cast<BYTE>(m.wParam);
       if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) return false;
       if (ch < 0x80 && ch > ' ') return press_mnemonic(dialog, static_cast<char>(ch));
       return false;
     }
-    case WM_SYSCHAR:
-      return press_mnemonic(dialog, static_cast<char>(m.wParam));
     default:
-      return false;
+      return press_mnemonic(dialog, static_cast<char>(m.wParam));
   }
 }
 
-int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
-               LPARAM init_param) {
-  ensure_started();
-  State& s = state();
-  Window* owner_window = top_level_of(find_window(owner));
-  const HWND owner_handle = owner_window ? owner_window->handle : HWND();
+namespace {
 
-  const DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+// Placement: the window rectangle for the template's client size, at its
+// place over the owner (or centred), kept on the desktop.
+RECT dialog_rect(const DialogTemplate& t, DWORD style, const Window* owner) {
+  const State& s = state();
   const NcLayout probe = nc_layout_for(style, false, false, 1000, 1000);
-  const int client_w = t.width * kDialogUnitX;
-  const int client_h = t.height * kDialogUnitY;
-  const int width = client_w + probe.client.left + (1000 - probe.client.right);
-  const int height = client_h + probe.client.top + (1000 - probe.client.bottom);
+  const int width = t.width * kDialogUnitX + probe.client.left + (1000 - probe.client.right);
+  const int height = t.height * kDialogUnitY + probe.client.top + (1000 - probe.client.bottom);
   int x = 0;
   int y = 0;
   if (t.x == CW_USEDEFAULT) {
-    const RECT area =
-        owner_window ? screen_rect(*owner_window) : RECT{0, 0, s.desktop.width, s.desktop.height};
+    const RECT area = owner ? screen_rect(*owner) : RECT{0, 0, s.desktop.width, s.desktop.height};
     x = (area.left + area.right - width) / 2;
     y = (area.top + area.bottom - height) / 2;
   } else {
-    const POINT origin = owner_window ? client_origin(*owner_window) : POINT{};
+    const POINT origin = owner ? client_origin(*owner) : POINT{};
     x = origin.x + t.x * kDialogUnitX;
     y = origin.y + t.y * kDialogUnitY;
   }
   x = std::clamp(x, 0, std::max(0, s.desktop.width - width));
   y = std::clamp(y, 0, std::max(0, s.desktop.height - height));
+  return RECT{x, y, x + width, y + height};
+}
 
-  const HWND dialog = CreateWindow(kDialogClass, t.caption.c_str(), style, x, y, width, height,
-                                   owner_handle, HMENU(), instance, nullptr);
-  if (!dialog) return -1;
+// Creation: the dialog window and its controls, hidden; the first push
+// button that calls itself the default gives the default identifier.
+HWND create_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure) {
+  const DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+  const RECT r = dialog_rect(t, style, find_window(owner));
+  const HWND dialog =
+      CreateWindow(kDialogClass, t.caption.c_str(), style, r.left, r.top, r.right - r.left,
+                   r.bottom - r.top, owner, HMENU(), instance, nullptr);
+  if (!dialog) return HWND();
   for (const DialogItem& item : t.items) {
     const HWND control = CreateWindow(
         item.class_name.c_str(), item.text.c_str(), item.style | WS_CHILD | WS_VISIBLE,
         item.x * kDialogUnitX, item.y * kDialogUnitY, item.width * kDialogUnitX,
         item.height * kDialogUnitY, dialog, HMENU(static_cast<WORD>(item.id)), instance, nullptr);
-    if (!control) {
+    Window* d = find_window(dialog);
+    if (!control || !d) {
       DestroyWindow(dialog);
-      return -1;
+      return HWND();
     }
-    Window* c = find_window(control);
-    if (c && is_button(*c) && (item.style & 0x0F) == BS_DEFPUSHBUTTON) {
-      if (Window* d = find_window(dialog)) d->default_id = item.id;
-    }
+    if (!d->default_id && (dialog_code(control) & DLGC_DEFPUSHBUTTON)) d->default_id = item.id;
   }
   Window* d = find_window(dialog);
-  if (!d) return -1;
+  if (!d) return HWND();
   d->dialog_proc = procedure;
+  return dialog;
+}
 
-  const bool owner_was_enabled = owner_handle && IsWindowEnabled(owner_handle);
-  if (owner_was_enabled) EnableWindow(owner_handle, FALSE);
-
-  const HWND first = first_tab_item(dialog);
-  const LRESULT wants_focus = send(dialog, WM_INITDIALOG, first.value, init_param);
-  if (find_window(dialog) && !(find_window(dialog)->dialog_ended)) {
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    if (wants_focus && first && find_window(first)) focus_control(first);
-  }
-
+// The loop: messages go through the dialog manager until EndDialog; the
+// result, or -1 when the dialog went away or the program quit.
+int dialog_loop(HWND dialog) {
   int result = -1;
   ++state().modal_depth;
   for (;;) {
-    d = find_window(dialog);
+    Window* d = find_window(dialog);
     if (!d) break;
     if (d->dialog_ended) {
       result = d->dialog_result;
@@ -269,6 +312,29 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC 
     }
   }
   --state().modal_depth;
+  return result;
+}
+
+}  // namespace
+
+int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
+               LPARAM init_param) {
+  ensure_started();
+  Window* owner_window = top_level_of(find_window(owner));
+  const HWND owner_handle = owner_window ? owner_window->handle : HWND();
+  const HWND dialog = create_dialog(instance, t, owner_handle, procedure);
+  if (!dialog) return -1;
+
+  const bool owner_was_enabled = owner_handle && IsWindowEnabled(owner_handle);
+  if (owner_was_enabled) EnableWindow(owner_handle, FALSE);
+  const HWND first = first_tab_item(dialog);
+  const LRESULT wants_focus = send(dialog, WM_INITDIALOG, first.value, init_param);
+  if (find_window(dialog) && !(find_window(dialog)->dialog_ended)) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    if (wants_focus && first && find_window(first)) focus_control(first);
+  }
+  const int result = dialog_loop(dialog);
+
   if (owner_was_enabled && find_window(owner_handle)) EnableWindow(owner_handle, TRUE);
   if (find_window(dialog)) DestroyWindow(dialog);
   if (owner_was_enabled && find_window(owner_handle) && !GetActiveWindow())
@@ -381,14 +447,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (HWND first = first_tab_item(dialog)) SetFocus(first);
       return 0;
     case DM_GETDEFID:
-      return MAKELONG(static_cast<WORD>(d->default_id), static_cast<WORD>(DC_HASDEFID));
-    case DM_SETDEFID: {
-      const int old = d->default_id;
-      d->default_id = static_cast<int>(wParam);
-      if (HWND b = GetDlgItem(dialog, old)) send(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      if (HWND b = GetDlgItem(dialog, d->default_id)) send(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      return d->default_id
+                 ? MAKELONG(static_cast<WORD>(d->default_id), static_cast<WORD>(DC_HASDEFID))
+                 : 0;
+    case DM_SETDEFID:
+      d->default_id = static_cast<WORD>(wParam);
+      show_default_border(dialog);
       return TRUE;
-    }
     case WM_NEXTDLGCTL: {
       const HWND target = LOWORD(lParam)
                               ? HWND(static_cast<WORD>(wParam))

@@ -115,6 +115,7 @@ HWND SetFocus(HWND window) {
   s.focus = window;
   if (find_window(previous)) send(previous, WM_KILLFOCUS, window.value, 0);
   if (s.focus == window && find_window(window)) send(window, WM_SETFOCUS, previous.value, 0);
+  if (s.focus == window) dialog_focus_changed(window);
   return find_window(old) ? old : HWND();
 }
 

@@ -83,8 +83,8 @@ struct Window {
   DLGPROC dialog_proc = nullptr;
   bool dialog_ended = false;
   int dialog_result = 0;
-  int default_id = IDOK;
-  HWND dialog_focus;  // control that had the focus when the dialog was deactivated
+  int default_id = 0;  // DM_SETDEFID; 0 when the dialog has no default push button
+  HWND dialog_focus;   // control that had the focus when the dialog was deactivated
 };
 
 struct MenuItem {
@@ -328,6 +328,8 @@ void destroy_caret_of(HWND window);
 bool is_dialog(const Window& window);
 void register_dialog_class();
 bool dialog_message(HWND dialog, MSG& message);
+// The focus moved to `focus`: in a dialog the default border follows it.
+void dialog_focus_changed(HWND focus);
 
 // Resources.
 const DialogTemplate* find_dialog_template(std::string_view name);

@@ -55,6 +55,91 @@ TEST_F(SampleTest, DialogManagerKeys) {
   }
 }
 
+// Which push button shows the thick border, as the buttons answer.
+bool thick(int id) {
+  return (SendDlgItemMessage(active(), id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+}
+
+TEST_F(SampleTest, TheDefaultBorderFollowsTheFocusedPushButtonAndTheDefaultIdentifier) {
+  run("menu File/Dialog...\nkey Tab\nkey Tab\nkey Tab\ncall on_cancel\nkey Tab\ncall on_edit\n"
+      "call set_cancel\nkey Enter",
+      {{"on_cancel",
+        [&] {
+          EXPECT_TRUE(thick(IDCANCEL));
+          EXPECT_FALSE(thick(IDOK));
+          EXPECT_EQ(SendMessage(active(), DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+        }},
+       {"on_edit",
+        [&] {
+          EXPECT_EQ(GetFocus(), GetDlgItem(active(), sample::kIdName));
+          EXPECT_TRUE(thick(IDOK));
+          EXPECT_FALSE(thick(IDCANCEL));
+        }},
+       {"set_cancel", [&] {
+          SendMessage(active(), DM_SETDEFID, IDCANCEL, 0);
+          EXPECT_EQ(SendMessage(active(), DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
+          EXPECT_TRUE(thick(IDCANCEL));
+          EXPECT_FALSE(thick(IDOK));
+        }}});
+  EXPECT_EQ(rec().dialog_result, IDCANCEL) << "Enter in the edit presses the new default";
+}
+
+// A control of a class the dialog manager has never heard of, which wants
+// Tab and Enter as a multi-line editor does, and records what reaches it.
+std::vector<std::string>& sink_seen() {
+  static std::vector<std::string> seen;
+  return seen;
+}
+
+LRESULT key_sink(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GETDLGCODE: {
+      const MSG* m = reinterpret_cast<const MSG*>(lParam);
+      const bool enter = m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN;
+      return DLGC_WANTTAB | DLGC_WANTCHARS | (enter ? DLGC_WANTALLKEYS : 0);
+    }
+    case WM_KEYDOWN:
+      sink_seen().push_back("key " + std::to_string(wParam));
+      return 0;
+    case WM_CHAR:
+      sink_seen().push_back("char " + std::to_string(wParam));
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+BOOL ending_on_command(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message != WM_COMMAND) return message == WM_INITDIALOG ? TRUE : FALSE;
+  sink_seen().push_back("command " + std::to_string(LOWORD(wParam)));
+  EndDialog(dialog, LOWORD(wParam));
+  return TRUE;
+}
+
+TEST_F(SampleTest, AControlAsksForTabAndEnterThroughItsDialogCode) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = key_sink;
+  wc.lpszClassName = "KEYSINK";
+  ASSERT_TRUE(RegisterClass(&wc));
+  plat::user::DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.x = CW_USEDEFAULT;
+  t.width = 100;
+  t.height = 60;
+  t.caption = "Sink";
+  t.items.push_back({7, "KEYSINK", "", WS_TABSTOP, 4, 4, 60, 30});
+  t.items.push_back({IDOK, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 40, 30, 14});
+  sink_seen().clear();
+  int result = 0;
+  run("call open\nkey Tab\nkey Enter\ntype a\nkey Escape",
+      {{"open", [&] {
+          result = plat::user::run_dialog(HINSTANCE(1), t, rec().main, ending_on_command, 0);
+        }}});
+  EXPECT_EQ(sink_seen(), (std::vector<std::string>{"key 9", "char 9", "key 13", "char 13",
+                                                   "char 97", "command 2"}));
+  EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(SampleTest, TabOrderFollowsTheTabStopsAndALabelMnemonicFocusesTheNextControl) {
   run("menu File/Dialog...\nkey Tab\ncall list\nkey Alt+N\ncall edit\nkey Escape",
       {{"list", [&] { EXPECT_EQ(GetFocus(), GetDlgItem(active(), sample::kIdList)); }},
