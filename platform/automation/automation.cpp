@@ -306,19 +306,21 @@ void select_command(std::string rest) {
   if (index < 0 || index >= count) fail("the list box has no item " + std::to_string(index));
   const HWND handle = list->handle;
   run().steps.push_back([handle, index] {
-    Window* l = find_window(handle);
-    if (!l) fail("the list box is gone");
+    if (!find_window(handle)) fail("the list box is gone");
+    // The item is scrolled into view if it is not wholly in view, then its
+    // row, as the list box reports it, is clicked.
     RECT client;
     GetClientRect(handle, &client);
-    const int rows = std::max(1, (client.bottom - client.top) / gfx::kFontHeight);
-    LRESULT top = SendMessage(handle, LB_GETTOPINDEX, 0, 0);
-    if (index < top || index >= top + rows) {
+    RECT row;
+    SendMessage(handle, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
+    if (row.top < client.top || row.bottom > client.bottom) {
       SendMessage(handle, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
-      top = SendMessage(handle, LB_GETTOPINDEX, 0, 0);
+      SendMessage(handle, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                  reinterpret_cast<LPARAM>(&row));
     }
-    const POINT origin = client_origin(*l);
-    click_now(POINT{origin.x + 4, origin.y + static_cast<int>(index - top) * gfx::kFontHeight +
-                                      gfx::kFontHeight / 2});
+    POINT point = center(row);
+    ClientToScreen(handle, &point);
+    click_now(point);
   });
 }
 

@@ -32,9 +32,31 @@ ListBox* list_of(HWND window) { return window_state_as<ListBox>(window); }
 // Indexes travel in 16-bit words; -1 arrives as 0xFFFF.
 int index_arg(std::uintmax_t value) { return static_cast<short>(LOWORD(value)); }
 
-int visible_rows(HWND window) {
+RECT client_of(HWND window) {
   RECT client;
   GetClientRect(window, &client);
+  return client;
+}
+
+// Row geometry, the one place that says where an item stands: painting, hit
+// testing, LB_GETITEMRECT and the automation's clicks all go through it.
+// Rows are kItemHeight high, the top index at the top of the client area;
+// rows above it lie above the client area.
+RECT row_rect(const RECT& client, const ListBox& list, int index) {
+  const int y = client.top + (index - list.model.top) * kItemHeight;
+  return RECT{client.left, y, client.right, y + kItemHeight};
+}
+
+// The index of the row at client height y (not necessarily an item).
+int row_at(const RECT& client, const ListBox& list, int y) {
+  const int offset = y - client.top;
+  const int rows = offset >= 0 ? offset / kItemHeight : (offset - kItemHeight + 1) / kItemHeight;
+  return list.model.top + rows;
+}
+
+// Rows that fit wholly; at least one.
+int visible_rows(HWND window) {
+  const RECT client = client_of(window);
   return std::max(1, (client.bottom - client.top) / kItemHeight);
 }
 
@@ -61,9 +83,11 @@ void after_user_move(HWND window, ListBox& list, bool selection_changed) {
   if (selection_changed) notify(window, list, LBN_SELCHANGE);
 }
 
-int item_at(const ListBox& list, int y) {
-  if (y < 0) return -1;
-  const int index = list.model.top + y / kItemHeight;
+// The item under client height y, or -1.
+int item_at(HWND window, const ListBox& list, int y) {
+  const RECT client = client_of(window);
+  if (y < client.top) return -1;
+  const int index = row_at(client, list, y);
   return valid_index(list.model, index) ? index : -1;
 }
 
@@ -84,7 +108,7 @@ void on_button_down(HWND window, ListBox& list, LPARAM lParam) {
     list.tracking = true;
   }
   // The notification goes last: the parent may change or destroy the list.
-  const int index = item_at(list, static_cast<short>(HIWORD(lParam)));
+  const int index = item_at(window, list, static_cast<short>(HIWORD(lParam)));
   if (index >= 0) after_user_move(window, list, click_item(list.model, index));
 }
 
@@ -92,10 +116,11 @@ void on_mouse_move(HWND window, ListBox& list, LPARAM lParam) {
   if (!list.tracking || item_count(list.model) == 0) return;
   // Above or below the rows the selection moves on by one, scrolling.
   const int y = static_cast<short>(HIWORD(lParam));
+  const RECT client = client_of(window);
   const int rows = visible_rows(window);
-  const bool above = y < 0;
-  const bool below = y >= rows * kItemHeight;
-  int index = above ? list.model.top - 1 : below ? list.model.top + rows : item_at(list, y);
+  const bool above = y < client.top;
+  const bool below = y >= row_rect(client, list, list.model.top + rows).top;
+  int index = above ? list.model.top - 1 : below ? list.model.top + rows : item_at(window, list, y);
   if (!above && !below && index < 0) return;
   index = std::clamp(index, 0, item_count(list.model) - 1);
   after_user_move(window, list, move_caret_to(list.model, index));
@@ -108,7 +133,7 @@ void on_button_up(ListBox& list) {
 }
 
 void on_double_click(HWND window, ListBox& list, LPARAM lParam) {
-  const int index = item_at(list, static_cast<short>(HIWORD(lParam)));
+  const int index = item_at(window, list, static_cast<short>(HIWORD(lParam)));
   if (!list.model.multiple && index >= 0) {
     after_user_move(window, list, click_item(list.model, index));
   }
@@ -270,6 +295,13 @@ LRESULT on_set_top(HWND window, ListBox& list, WPARAM index) {
   return LB_OKAY;
 }
 
+LRESULT on_get_item_rect(HWND window, const ListBox& list, WPARAM index, LPARAM rect) {
+  const int i = index_arg(index);
+  if (!valid_index(list.model, i) || rect == 0) return LB_ERR;
+  *reinterpret_cast<RECT*>(rect) = row_rect(client_of(window), list, i);
+  return LB_OKAY;
+}
+
 LRESULT on_find(const ListBox& list, WPARAM start, LPARAM prefix) {
   if (prefix == 0) return LB_ERR;
   const int found = find_prefix(list.model, index_arg(start), reinterpret_cast<LPCSTR>(prefix));
@@ -309,12 +341,9 @@ void on_paint(HWND window, const ListBox& list) {
   FillRect(dc, &client, background);
   if (const gdi::DcTarget* target = gdi::dc_target(dc)) {
     // Only the rows in view are drawn, however long the list is.
-    const int last = std::min(item_count(list.model),
-                              list.model.top + (client.bottom - client.top) / kItemHeight + 1);
+    const int last = std::min(item_count(list.model), row_at(client, list, client.bottom - 1) + 1);
     for (int index = list.model.top; index < last; ++index) {
-      const int y = client.top + (index - list.model.top) * kItemHeight;
-      paint_row(dc, *target, list, index, RECT{client.left, y, client.right, y + kItemHeight}, text,
-                back);
+      paint_row(dc, *target, list, index, row_rect(client, list, index), text, back);
     }
   }
   EndPaint(window, &paint);
@@ -396,6 +425,8 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return list->model.top;
     case LB_SETTOPINDEX:
       return on_set_top(window, *list, wParam);
+    case LB_GETITEMRECT:
+      return on_get_item_rect(window, *list, wParam, lParam);
     case LB_FINDSTRING:
       return on_find(*list, wParam, lParam);
     case LB_GETSELCOUNT:

@@ -213,6 +213,7 @@ inline constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
 inline constexpr UINT LB_FINDSTRING = WM_USER + 16;
 inline constexpr UINT LB_GETSELCOUNT = WM_USER + 17;
 inline constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
+inline constexpr UINT LB_GETITEMRECT = WM_USER + 25;  // lParam RECT*, client coordinates
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr LRESULT LB_ERRSPACE = -2;

@@ -177,6 +177,54 @@ TEST_F(ListBoxTest, ScrollBarAndWheelMoveTheTopIndex) {
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1000 - rows - 4 + 2);
 }
 
+TEST_F(ListBoxTest, ItemRectanglesAreTheRowsThatArePaintedAndHit) {
+  // Ten and a half rows: the eleventh shows its upper half.
+  const HWND list = child("LISTBOX", "", WS_VSCROLL, RECT{10, 10, 210, 10 + 10 * kRow + 8}, 7);
+  for (int i = 0; i < 30; ++i) {
+    const std::string item = "item " + std::to_string(i);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  SendMessage(list, LB_SETTOPINDEX, 5, 0);
+  RECT client;
+  GetClientRect(list, &client);
+  struct Case {
+    int index;
+    int top;  // of its row, in client coordinates
+  };
+  const Case cases[] = {{5, 0}, {7, 2 * kRow}, {15, 10 * kRow}, {4, -kRow}, {0, -5 * kRow}};
+  auto row_of = [&](int index) {
+    RECT row{};
+    EXPECT_EQ(SendMessage(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row)), LB_OKAY);
+    return row;
+  };
+  for (const Case& c : cases) {
+    const RECT row = row_of(c.index);
+    EXPECT_EQ(row.top, c.top) << c.index;
+    EXPECT_EQ(row.bottom, c.top + kRow) << c.index;
+    EXPECT_EQ(row.left, 0);
+    EXPECT_EQ(row.right, client.right);
+  }
+  // A click in a row chooses its item, whose highlight fills that row; the
+  // half-shown row is chosen too and scrolled wholly into view.
+  for (const int index : {7, 15}) {
+    RECT row = row_of(index);
+    const int y = (row.top + std::min<int>(row.bottom, client.bottom)) / 2;
+    SendMessage(list, WM_LBUTTONDOWN, 1, at(row.right / 2, y));
+    SendMessage(list, WM_LBUTTONUP, 0, at(row.right / 2, y));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), index);
+    row = row_of(index);
+    EXPECT_LE(row.bottom, client.bottom) << index;
+    // Inside the focus rectangle that rings the row.
+    EXPECT_EQ(pixel_at(list, row.right - 4, row.top + 1), GetSysColor(COLOR_HIGHLIGHT)) << index;
+    EXPECT_EQ(pixel_at(list, row.right - 4, row.bottom - 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(pixel_at(list, row.right - 4, row.top - 1), GetSysColor(COLOR_WINDOW)) << index;
+    EXPECT_EQ(pixel_at(list, row.right - 4, row.bottom), GetSysColor(COLOR_WINDOW)) << index;
+  }
+  RECT untouched{1, 2, 3, 4};
+  EXPECT_EQ(SendMessage(list, LB_GETITEMRECT, 30, reinterpret_cast<LPARAM>(&untouched)), LB_ERR);
+  EXPECT_EQ(untouched.left, 1);
+}
+
 TEST_F(ListBoxTest, PaintsTheSelectionInHighlightColoursAfterAskingItsParent) {
   const HWND list = list_with(5, LBS_NOTIFY);
   SendMessage(list, LB_SETCURSEL, 1, 0);
