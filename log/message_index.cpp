@@ -91,12 +91,17 @@ void RecordLineStart(std::string_view line, std::int32_t offset, LeftOut& left_o
 // with all of its bytes up to that line end in view. A full chunk without a
 // CR LF (a line of 254 bytes or more) is cut at its last LF instead, or,
 // without one, after 255 bytes, so that the scan always moves on and every
-// offset recorded is a true line start.
+// offset recorded is a true line start. A line longer than a chunk is
+// recorded only once a later chunk shows a line end after it: a last line
+// without one is never indexed, whatever its length.
 int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
   char* const buf = App.LineBuf;
   std::int64_t pos = 0;
   int board_lines = 0;
   App.MsgCount = 0;
+  char long_line[16];  // the first bytes of a line longer than a chunk
+  std::size_t long_line_size = 0;
+  std::int64_t long_line_offset = -1;
   UINT n = 0;
   do {
     n = ReadAt(file, static_cast<std::int32_t>(pos), buf);
@@ -122,11 +127,20 @@ int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
         valid = k + 1;
         next = k;
       } else {
-        // Only the line after a LF at byte 0 begins here; it is longer than
-        // the chunk.
-        valid = n;
+        if (last_lf) {
+          // Only the line after the LF at byte 0 begins here, and it is
+          // longer than the chunk.
+          long_line_size = std::min(sizeof long_line, std::size_t{n} - 1);
+          std::memcpy(long_line, buf + 1, long_line_size);
+          long_line_offset = pos + 1;
+        }
         next = n - 1;
       }
+    }
+    if (valid > 0 && long_line_offset >= 0) {
+      RecordLineStart(std::string_view(long_line, long_line_size),
+                      static_cast<std::int32_t>(long_line_offset), left_out, board_lines);
+      long_line_offset = -1;
     }
     for (std::size_t j = 0; j + 1 < valid; ++j) {
       if (buf[j] != LF) continue;
@@ -270,12 +284,19 @@ std::int16_t BuildMessageIndex(HWND owner) {
 
 std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit) {
   if (!IndexTablesReady()) return 0;
+  const HFILE file = OpenLogToIndex(owner);
+  if (file == HFILE_ERROR) return 0;
+  return BuildMessageIndexOf(owner, file, offset_limit);
+}
+
+HFILE OpenLogToIndex(HWND owner) {
   OFSTRUCT info;
   const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
-  if (file == HFILE_ERROR) {
-    MessageBox(owner, "Not found file", "File Open7", MB_OK);
-    return 0;
-  }
+  if (file == HFILE_ERROR) MessageBox(owner, "Not found file", "File Open7", MB_OK);
+  return file;
+}
+
+std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit) {
   LeftOut left_out;
   const int board_lines = FindLineStarts(file, offset_limit, left_out);
   for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(file, k);

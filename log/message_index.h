@@ -21,6 +21,13 @@ std::int16_t BuildMessageIndex(HWND owner);
 // The same with a lower limit on the offsets indexed (tests).
 std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit);
 
+// The build in its two steps, for a caller that keeps the open log when the
+// new one cannot be opened: opening App.LogPath (HFILE_ERROR after telling
+// the user), then building from it, which closes it. The index tables must
+// exist.
+HFILE OpenLogToIndex(HWND owner);
+std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit);
+
 // Line forms, tested on the first bytes of a line.
 bool LineBegins(std::string_view line, std::string_view prefix);
 bool IsMessageHeader(std::string_view line);

@@ -45,29 +45,41 @@ std::int16_t PaintRawView(HWND window, HDC dc) {
   std::int64_t y = -pos;
   std::int64_t offset = 0;
   bool showing = false;
+  bool continued = false;  // the read begins inside a line longer than the buffer
   for (;;) {
     if (offset > kMaxIndexedOffset) break;
     const UINT count = ReadAt(file, static_cast<std::int32_t>(offset), buf);
     if (count == 0 || count == LREAD_ERROR) break;
-    std::string_view line;
+    std::string_view piece;
+    bool line_ends = true;
     if (const void* lf = std::memchr(buf, '\n', count)) {
       const auto i = static_cast<std::size_t>(static_cast<const char*>(lf) - buf);
-      line = std::string_view(buf, i > 0 ? i - 1 : 0);
+      piece = std::string_view(buf, i > 0 ? i - 1 : 0);
       offset += i + 1;
+    } else if (count < kLineBufSize) {
+      // The last line of the log, without a line end.
+      piece = std::string_view(buf, count > 1 && buf[count - 1] == '\r' ? count - 1 : count);
+      offset += count;
     } else {
-      // A line of 256 bytes or more, or a last line without a line end: its
-      // pieces are shown as lines of their own, cut between characters.
-      std::size_t piece = CompleteLength(std::string_view(buf, count));
-      if (piece == 0) piece = count;
-      line = std::string_view(buf, piece);
-      offset += piece;
+      // A piece of a long line, cut between characters. A CR at its end may
+      // begin the line end, so it is left to the next read.
+      const std::size_t end = buf[count - 1] == '\r' ? count - 1 : count;
+      std::size_t length = CompleteLength(std::string_view(buf, end));
+      if (length == 0) length = end;
+      piece = std::string_view(buf, length);
+      offset += length;
+      line_ends = false;
     }
-    showing = NextShowing(line, showing);
-    if (showing) {
+    // Only a line's first piece can start or end a stretch; the others are
+    // shown with it, and a last piece that holds nothing but the line end is
+    // no line of its own.
+    if (!continued) showing = NextShowing(piece, showing);
+    if (showing && !(continued && piece.empty())) {
       if (y < client.bottom && y > -18)
-        TextOut(dc, 0, static_cast<int>(y), line.data(), static_cast<int>(line.size()));
+        TextOut(dc, 0, static_cast<int>(y), piece.data(), static_cast<int>(piece.size()));
       y += App.LineHeight;
     }
+    continued = !line_ends;
   }
   _lclose(file);
   SelectObject(dc, previous_font);

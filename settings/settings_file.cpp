@@ -39,7 +39,16 @@ const char* LoadModuleDir() {
   return App.ModuleDir;
 }
 
-void ReportModuleDirTooLong() {
+void ReportUnusableModuleDir() {
+  char full[512];
+  // The platform names no path that has no Shift-JIS form.
+  if (GetModuleFileName(App.Instance, full, sizeof full) == 0) {
+    MessageBox(nullptr,
+               "翠灯を置いたディレクトリの名前には、翠灯で使えない文字が含まれています。\n"
+               "使える文字だけの名前のディレクトリに置いてから起動してください。",
+               "ERROR", MB_OK);
+    return;
+  }
   MessageBox(nullptr,
              "翠灯を置いたディレクトリのパスが長すぎます。\n"
              "もっと短いパスのディレクトリに置いてから起動してください。",

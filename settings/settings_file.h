@@ -16,11 +16,12 @@ namespace velna {
 inline constexpr std::size_t kMaxModuleDirLength = 80 - 12;
 
 // Fills App.ModuleDir with the program's directory and its trailing "/".
-// When that directory is too long, ModuleDir is left empty and the result
-// is null: nothing beside the program may then be read or written.
+// When that directory is too long, or its name has no Shift-JIS form,
+// ModuleDir is left empty and the result is null: nothing beside the
+// program may then be read or written.
 const char* LoadModuleDir();
-// Tells the user, at start-up, that the program's directory is too long.
-void ReportModuleDirTooLong();
+// Tells the user, at start-up, why the program's directory cannot be used.
+void ReportUnusableModuleDir();
 
 // Builds the path of a file in ModuleDir; false (and an empty path) when
 // the program's directory cannot be used.

@@ -9,6 +9,7 @@
 #include "settings/settings_file.h"
 #include "shell/list_window.h"
 #include "state/app_state.h"
+#include "state/bounded_text.h"
 #include "state/wait_cursor.h"
 
 namespace velna {
@@ -30,10 +31,23 @@ void OpenLog(HWND window) {
                MB_OK);
     return;
   }
+  char open_path[sizeof App.LogPath];
+  char open_title[sizeof App.LogTitle];
+  CopyText(open_path, TextOf(App.LogPath));
+  CopyText(open_title, TextOf(App.LogTitle));
   if (!ChooseLogFile(window)) return;
   const HCURSOR previous = BeginWait();
+  // A log that cannot be opened changes nothing: the open log stays with
+  // its title, profile, list and marks.
+  const HFILE log = OpenLogToIndex(window);
+  if (log == HFILE_ERROR) {
+    CopyText(App.LogPath, TextOf(open_path));
+    CopyText(App.LogTitle, TextOf(open_title));
+    EndWait(previous);
+    return;
+  }
   ResetMessageList();
-  BuildMessageIndex(window);
+  BuildMessageIndexOf(window, log, kMaxIndexedOffset);
   SelectNetProfile();
   SetLogTitle(window);
   FillMessageList();

@@ -47,9 +47,9 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
 
   App.Instance = instance;
   // Every file beside the program is named from its directory: one too
-  // long for the path fields would name wrong files.
+  // long for the path fields, or one it cannot name, would name wrong files.
   if (!LoadModuleDir()) {
-    ReportModuleDirTooLong();
+    ReportUnusableModuleDir();
     return false;
   }
   const int w = GetSystemMetrics(SM_CXSCREEN) / 10;

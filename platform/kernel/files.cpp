@@ -127,6 +127,20 @@ void update_windows(const OpenFileEntry& writer, const char* data, std::int64_t 
   }
 }
 
+// The read-only attribute of this platform: the file's permission bits give
+// the user no write access (privileges that override them do not count).
+// A symbolic link is never read-only; deleting it removes only the link.
+bool is_read_only(const std::string& host) {
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
+  bool in_group = st.st_gid == ::getegid();
+  gid_t groups[256];
+  const int count = ::getgroups(256, groups);
+  for (int i = 0; i < count && !in_group; ++i) in_group = groups[i] == st.st_gid;
+  return (st.st_mode & (in_group ? S_IWGRP : S_IWOTH)) == 0;
+}
+
 }  // namespace
 }  // namespace plat::kernel
 
@@ -138,7 +152,15 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     fill_info(info, path, 2);
     return HFILE_ERROR;
   }
+  if (state().opens_until_failure > 0 && --state().opens_until_failure == 0) {
+    fill_info(info, path, 5);
+    return HFILE_ERROR;
+  }
   if (style & OF_DELETE) {
+    if (is_read_only(host)) {
+      fill_info(info, path, 5);
+      return HFILE_ERROR;
+    }
     if (::unlink(host.c_str()) != 0) {
       fill_info(info, path, dos_error(errno));
       return HFILE_ERROR;

@@ -55,8 +55,9 @@ struct State {
   WORD next_instance = 33;
   WORD next_task = 0x2000;
   // Test seams (kernel_testing.h).
-  std::optional<std::string> module_path_override;
-  int allocations_until_failure = 0;  // 0: never fail
+  std::optional<std::string> module_path_override;  // a host path
+  int allocations_until_failure = 0;                // 0: never fail
+  int opens_until_failure = 0;                      // 0: never fail
   // Counts host read calls made for _lread, so the read-ahead can be checked.
   std::uint64_t host_reads = 0;
 };

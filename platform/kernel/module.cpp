@@ -15,15 +15,18 @@ using namespace plat::kernel;
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   if (instance && instance != kProgramInstance) return 0;
-  std::string cp932;
+  std::string host;
   if (state().module_path_override) {
-    cp932 = *state().module_path_override;
+    host = *state().module_path_override;
   } else {
     char link[4096];
     const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link);
     if (n <= 0 || n == static_cast<ssize_t>(sizeof link)) return 0;
-    if (!utf8_to_cp932(std::string_view(link, static_cast<std::size_t>(n)), cp932)) return 0;
+    host.assign(link, static_cast<std::size_t>(n));
   }
+  // A path with no CP932 form cannot be named to the program.
+  std::string cp932;
+  if (!utf8_to_cp932(host, cp932)) return 0;
   return copy_bounded(buffer, size, cp932);
 }
 

@@ -4,11 +4,13 @@
 
 namespace plat::kernel::testing {
 
-void set_module_path(const std::string& cp932_path) { state().module_path_override = cp932_path; }
+void set_module_path(const std::string& host_path) { state().module_path_override = host_path; }
 
 void clear_module_path() { state().module_path_override.reset(); }
 
 void fail_nth_allocation(int n) { state().allocations_until_failure = n > 0 ? n : 0; }
+
+void fail_nth_open(int n) { state().opens_until_failure = n > 0 ? n : 0; }
 
 std::uint64_t host_read_count() { return state().host_reads; }
 

@@ -77,7 +77,7 @@ std::string ProgramTest::dir_sjis() const { return Sjis(dir_.string() + "/", fal
 
 void ProgramTest::MoveProgramTo(const std::filesystem::path& directory) {
   std::filesystem::create_directories(directory);
-  plat::kernel::testing::set_module_path(Sjis((directory / "velna").string(), false));
+  plat::kernel::testing::set_module_path((directory / "velna").string());
 }
 
 void ProgramTest::UseLog(const std::string& title, std::string_view bytes) {

@@ -217,9 +217,16 @@ TEST_F(MessageIndexTest, EveryHeaderIsFoundWhereverChunksBreak) {
 }
 
 TEST_F(MessageIndexTest, AHeaderWithoutALineEndAtTheEndIsNotIndexed) {
-  Build(Log({"top", MessageLine("#0001", "x"), InfoLine("i"), "Title:t"}) +
-        MessageLine("#0002", "y"));
-  EXPECT_EQ(App.MsgCount, 1);
+  // Whatever its length, also where it fills whole chunks; the same header
+  // with its line end is indexed.
+  const std::string before = Log({"x", MessageLine("#0001", "x"), InfoLine("i"), "Title:t"});
+  for (std::size_t tail : {1, 220, 221, 222, 223, 224, 300, 478, 479, 1000}) {
+    const std::string header = MessageLine("#0012", "From: abc") + std::string(tail, 'Z');
+    Build(before + header);
+    EXPECT_EQ(App.MsgCount, 1) << header.size();
+    Build(before + header + "\r\n");
+    EXPECT_EQ(App.MsgCount, 2) << header.size();
+  }
 }
 
 TEST_F(MessageIndexTest, LongLinesAreSteppedOver) {

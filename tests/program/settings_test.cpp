@@ -170,9 +170,10 @@ TEST_F(SettingsTest, ATooLongProgramDirectoryIsNeverUsed) {
   EXPECT_FALSE(std::filesystem::exists(dir() / "velna.ini"));
   EXPECT_FALSE(std::filesystem::exists("velna.ini"));
 
-  ReportModuleDirTooLong();
+  ReportUnusableModuleDir();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "ERROR");
+  EXPECT_NE(boxes[0].text.find("長すぎます"), std::string::npos);
 
   // One byte shorter fits, with room for every file name beside it.
   MoveProgramTo(dir() / std::string(kMaxModuleDirLength - dir().string().size() - 2, 'd'));
@@ -180,6 +181,17 @@ TEST_F(SettingsTest, ATooLongProgramDirectoryIsNeverUsed) {
   EXPECT_EQ(TextOf(App.ModuleDir).size(), kMaxModuleDirLength);
   char path[81];
   EXPECT_TRUE(ModuleFilePath("__signat.ure", path));
+}
+
+TEST_F(SettingsTest, AProgramDirectoryWithoutAShiftJisNameIsNeverUsed) {
+  MoveProgramTo(dir() / "\u00fc");
+  EXPECT_EQ(LoadModuleDir(), nullptr);
+  EXPECT_EQ(TextOf(App.ModuleDir), "");
+  ReportUnusableModuleDir();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ERROR");
+  EXPECT_NE(boxes[0].text.find("使えない文字"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(boxes[0].text.find("長すぎ"), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "automation/automation.h"
 #include "fixture.h"
 #include "gdi/gdi_internal.h"
+#include "kernel/kernel_testing.h"
 #include "kernel/process.h"
 #include "log/log_choice.h"
 #include "log/message_index.h"
@@ -243,6 +244,49 @@ TEST_F(ShellTest, RawViewsDrawOnlyNearTheWindowAndSetTheirRange) {
   EXPECT_EQ(runs[1].s, "shown");
 }
 
+TEST_F(ShellTest, RawViewsTestOnlyTheFirstPieceOfALongLine) {
+  struct Case {
+    std::int16_t view;
+    std::string log;
+    std::vector<std::string> shown;
+  };
+  const std::string z(256, 'z');
+  const std::string x(256, 'x');
+  const std::string y255(255, 'y');
+  const std::string w(511, 'w');
+  const Case cases[] = {
+      // Pieces after a line's first are never taken for line starts.
+      {1, "first\n" + z + "USERID fake\nnot a status line\nMAIN\n", {}},
+      {1,
+       "USERID: a\n" + x + "MAIN tail\nafter long\nMAIN\n",
+       {"USERID: a", x, "MAIN tail", "after long"}},
+      {2,
+       "0001: #b\n" + x + "0002:  other\nstill\nMAIN\n",
+       {"0001: #b", x, "0002:  other", "still"}},
+      // A line of 255 bytes (or 511) ends with its CR in the buffer: it is
+      // shown without the CR and counted once.
+      {1, "USERID a\n" + y255 + "\nnext\nMAIN\n", {"USERID a", y255, "next"}},
+      {1,
+       "USERID a\n" + w + "\nnext\nMAIN\n",
+       {"USERID a", w.substr(0, 256), w.substr(256), "next"}},
+      // The last line without a line end, here a bare CR.
+      {1, "USERID a\nlast\r", {"USERID a", "last"}},
+  };
+  for (const Case& c : cases) {
+    Open("QN0101.LOG", c.log);
+    App.ViewMode = c.view;
+    SetScrollPos(App.MainWindow, SB_VERT, 0, FALSE);
+    Repaint();
+    std::vector<std::string> shown;
+    for (const TextRun& run : Runs()) shown.push_back(run.s);
+    EXPECT_EQ(shown, c.shown) << c.log.substr(0, 12);
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+    EXPECT_EQ(maximum, static_cast<int>(c.shown.size()) * 16) << c.log.substr(0, 12);
+  }
+}
+
 TEST_F(ShellTest, TheEditorLockRefusesCloseAndRestoreAndAnimatesTheIcon) {
   App.EditorBusy = 1;
   ShowWindow(App.MainWindow, SW_MINIMIZE);
@@ -295,6 +339,41 @@ TEST_F(ShellTest, OpeningALogSetsTheTitleAndClearsMarks) {
   EXPECT_EQ(TextOf(App.LogTitle), "ZZ0101.LOG");
 }
 
+TEST_F(ShellTest, ALogThatCannotBeOpenedKeepsTheOpenLog) {
+  test::WriteBytes(dir() / "velna.ini",
+                   Sjis("[Net- 1]\nINDEX=ZZ\nHANDLE=zz\n[Net- 2]\nINDEX=QN\nHANDLE=qn\n"));
+  UseLog("ZZ0101.LOG", Sjis(kLog));
+  test::WriteBytes(dir() / "QN0101.LOG", Sjis("top\n"));
+  const auto open = [] { OpenLog(App.MainWindow); };
+  const auto choose = [&](const std::string& name) {
+    return plat::automation::run_script(
+        "call open\ntype " + (dir() / name).string() + "\nkey Enter\n", {{"open", open}});
+  };
+  ASSERT_EQ(choose("ZZ0101.LOG"), "");
+  App.MarkCount = 1;
+  App.Marks[0] = 1;
+  App.CurMsg = 1;
+  SendMessage(App.ListBox, LB_SETCURSEL, 1, 0);
+  char title_before[64];
+  GetWindowText(App.MainWindow, title_before, sizeof title_before);
+
+  plat::kernel::testing::fail_nth_open(1);
+  ASSERT_EQ(choose("QN0101.LOG"), "");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "File Open7");
+  EXPECT_EQ(TextOf(App.LogTitle), "ZZ0101.LOG");
+  EXPECT_EQ(TextOf(App.LogPath), dir_sjis() + "ZZ0101.LOG");
+  char title[64];
+  GetWindowText(App.MainWindow, title, sizeof title);
+  EXPECT_STREQ(title, title_before);
+  EXPECT_EQ(TextOf(App.ActiveProfile.HANDLE), "zz");
+  EXPECT_EQ(SendMessage(App.ListBox, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(App.MarkCount, 1);
+  EXPECT_EQ(App.Marks[0], 1);
+  EXPECT_EQ(App.CurMsg, 1);
+}
+
 TEST_F(ShellTest, AFailedDeletionIsNotReportedAsDone) {
   CopyText(App.DeletePath, dir_sjis() + "missing.up");
   DeleteChosenFile(App.MainWindow);
@@ -302,6 +381,14 @@ TEST_F(ShellTest, AFailedDeletionIsNotReportedAsDone) {
   EXPECT_EQ(boxes[0].caption, "Kill File");
   EXPECT_NE(boxes[0].text.find("削除できませんでした"), std::string::npos);
   EXPECT_NE(boxes[0].text.find("missing.up"), std::string::npos);
+
+  // A read-only file stays.
+  test::WriteBytes(dir() / "kept.up", "x");
+  std::filesystem::permissions(dir() / "kept.up", std::filesystem::perms::owner_read);
+  CopyText(App.DeletePath, dir_sjis() + "kept.up");
+  DeleteChosenFile(App.MainWindow);
+  EXPECT_NE(boxes.back().text.find("削除できませんでした"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir() / "kept.up"));
 
   test::WriteBytes(dir() / "old.up", "x");
   CopyText(App.DeletePath, dir_sjis() + "old.up");

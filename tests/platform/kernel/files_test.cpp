@@ -73,6 +73,21 @@ TEST_F(FilesTest, ExistAndDeleteLeaveNoHandle) {
   EXPECT_TRUE(plat::kernel::state().files.empty() || !plat::kernel::state().files[0]);
 }
 
+TEST_F(FilesTest, AReadOnlyFileIsNotDeleted) {
+  // Read-only: no write permission for the user, whatever privileges the
+  // process has. A link to such a file is deleted itself.
+  OFSTRUCT info;
+  write_host(path("ro"), "1");
+  std::filesystem::permissions(path("ro"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(OpenFile(path("ro").c_str(), &info, OF_DELETE), HFILE_ERROR);
+  EXPECT_EQ(info.nErrCode, 5u);
+  EXPECT_EQ(read_host(path("ro")), "1");
+  std::filesystem::create_symlink(path("ro"), path("link"));
+  EXPECT_GE(OpenFile(path("link").c_str(), &info, OF_DELETE), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(path("link")));
+  EXPECT_TRUE(std::filesystem::exists(path("ro")));
+}
+
 TEST_F(FilesTest, AccessModesAndBadHandles) {
   write_host(path("r"), "abc");
   const HFILE r = open("r", OF_READ);

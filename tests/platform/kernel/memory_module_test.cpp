@@ -66,8 +66,8 @@ TEST_F(KernelTest, ModuleFileNameIsTheExecutableBounded) {
   EXPECT_EQ(GetModuleFileName(plat::kernel::kProgramInstance, buffer, sizeof buffer), n);
   EXPECT_EQ(GetModuleFileName(HINSTANCE(500), buffer, sizeof buffer), 0);
 
-  const std::string simulated = "/opt/\x83\\\x83\\/velna";  // /opt/ソソ/velna
-  plat::kernel::testing::set_module_path(simulated);
+  const std::string simulated = "/opt/\x83\\\x83\\/velna";  // /opt/ソソ/velna in CP932
+  plat::kernel::testing::set_module_path("/opt/ソソ/velna");
   struct Case {
     int size;
     int expected;
@@ -78,6 +78,9 @@ TEST_F(KernelTest, ModuleFileNameIsTheExecutableBounded) {
     EXPECT_EQ(GetModuleFileName(HINSTANCE(), buffer, c.size), c.expected) << c.size;
     EXPECT_EQ(std::string(buffer), simulated.substr(0, static_cast<std::size_t>(c.expected)));
   }
+  // A path without a CP932 form cannot be returned at all.
+  plat::kernel::testing::set_module_path("/opt/\u00fc/velna");
+  EXPECT_EQ(GetModuleFileName(HINSTANCE(), buffer, sizeof buffer), 0);
   plat::kernel::testing::clear_module_path();
   EXPECT_EQ(GetModuleFileName(HINSTANCE(), buffer, sizeof buffer), n);
 }
