@@ -1,67 +1,82 @@
-// Paint of the message view and of the status view over a large log: every
-// paint reads its lines afresh from the file.
+// In-process figures of the log readers: the index build of each log, one
+// repaint of each raw view and of the long message, and the long message's
+// reads alone (the same 256-byte reads, nothing drawn) as its baseline.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
-#include "gdi/gdi_state.h"
-#include "kernel/kernel_state.h"
-#include "kernel/process.h"
+#include "bench_program.h"
 #include "log/message_index.h"
-#include "platform/program.h"
-#include "shell/list_window.h"
-#include "shell/startup.h"
 #include "state/app_state.h"
-#include "state/bounded_text.h"
-#include "user/user_internal.h"
-#include "user/user_state.h"
+
+namespace velna::bench {
 
 namespace {
 
-// A status stretch of 20,000 lines and a message of 20,000 lines.
-std::string WriteLog() {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "velna-view-bench.log").string();
-  std::ofstream out(path, std::ios::binary);
-  out << "top\r\nUSERID QN00001\r\n";
-  for (int i = 0; i < 20000; ++i) out << "status line " << i << std::string(30, '.') << "\r\n";
-  out << "MAIN menu\r\nMessage  #0001          From: a\r\n"
-      << std::string(24, ' ') << "Board No1: x\r\nTitle:t\r\n";
-  for (int i = 0; i < 20000; ++i) out << "body line " << i << std::string(30, '.') << "\r\n";
-  return path;
+// Both long-message figures must be of the same 5,000 body lines.
+void CheckLongMessage(benchmark::State& state, int body_lines) {
+  if (body_lines != 5000) state.SkipWithError("the longest message is not of 5,000 lines");
 }
 
-void Start(const std::string& path) {
-  plat::user::reset_state();
-  plat::gdi::reset_state();
-  plat::kernel::reset_state();
-  plat::user::load_resource_script(ProgramResourceScript(), nullptr);
-  velna::App = velna::AppState{};
-  velna::StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL);
-  velna::CopyText(velna::App.LogPath, path);
-  velna::BuildMessageIndex(velna::App.MainWindow);
-  velna::FillMessageList();
+void Index(benchmark::State& state, const std::string& log) {
+  StartProgramOn(log);
+  for (auto _ : state) benchmark::DoNotOptimize(BuildMessageIndex(App.MainWindow));
+  StopProgram();
 }
 
-void Paint(benchmark::State& state, std::int16_t view_mode) {
-  const std::string path = WriteLog();
-  Start(path);
-  velna::App.CurMsg = 0;
-  velna::App.ViewMode = view_mode;
+void Repaint(benchmark::State& state, std::int16_t view_mode) {
+  StartProgramOn(Logs().back());
+  App.ViewMode = view_mode;
+  App.CurMsg = static_cast<std::int16_t>(LongestMessage());
   for (auto _ : state) {
-    InvalidateRect(velna::App.MainWindow, nullptr, TRUE);
-    UpdateWindow(velna::App.MainWindow);
+    InvalidateRect(App.MainWindow, nullptr, TRUE);
+    UpdateWindow(App.MainWindow);
   }
-  DestroyWindow(velna::App.MainWindow);
-  std::filesystem::remove(path);
+  if (view_mode == kMessageView) CheckLongMessage(state, App.BodyLines);
+  StopProgram();
 }
 
-void BM_PaintMessageOf20000Lines(benchmark::State& state) { Paint(state, 0); }
-void BM_PaintStatusViewOf20000Lines(benchmark::State& state) { Paint(state, 1); }
-BENCHMARK(BM_PaintMessageOf20000Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintStatusViewOf20000Lines)->Unit(benchmark::kMillisecond);
+// The reads of a message paint: three header lines, then each body line up
+// to the stop line, every one a seek and a 256-byte read.
+void LongMessageReads(benchmark::State& state) {
+  StartProgramOn(Logs().back());
+  const std::int32_t offset = App.MsgOffsets[LongestMessage()];
+  int lines = 0;
+  for (auto _ : state) {
+    OFSTRUCT info;
+    const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
+    UINT count = 0;
+    UINT length = 0;
+    std::int32_t next = offset;
+    for (int header = 0; header < 3 && next >= 0; ++header)
+      next = NextLineStart(file, next, App.LineBuf, count, length);
+    lines = 0;
+    while (next >= 0) {
+      next = NextLineStart(file, next, App.LineBuf, count, length);
+      if (count == 0 || IsStopLine(std::string_view(App.LineBuf, length))) break;
+      ++lines;
+    }
+    _lclose(file);
+  }
+  CheckLongMessage(state, lines);
+  StopProgram();
+}
 
 }  // namespace
+
+void RegisterViewBenchmarks() {
+  for (const std::string& log : Logs()) {
+    const std::string name = "index/" + std::filesystem::path(log).filename().string();
+    benchmark::RegisterBenchmark(name.c_str(), Index, log)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("status_view_repaint", Repaint, kStatusView)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("board_view_repaint", Repaint, kBoardView)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("long_message_paint", Repaint, kMessageView)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("long_message_reads", LongMessageReads)
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace velna::bench

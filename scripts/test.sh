@@ -12,9 +12,12 @@ for variant in normal sanitize; do
   sanitize=OFF
   [ "$variant" = sanitize ] && sanitize=ON
   echo "=== $variant build ==="
+  started=$SECONDS
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELNA_SANITIZE=$sanitize -DVELNA_WERROR=ON >/dev/null
   cmake --build "$dir" -j "$jobs"
   ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+  # The benchmark table (bench/run.sh) reports how long each build took.
+  echo $((SECONDS - started)) > "$dir/test-seconds"
 done

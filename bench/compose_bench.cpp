@@ -1,0 +1,86 @@
+// In-process figures of the compositor: the whole 1024 x 768 desktop with
+// the main window, the list window and a dialog open, the composite after a
+// one-line scroll of the main window, and one copy of the frame buffer as
+// the baseline of both.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench_program.h"
+#include "kernel/process.h"
+#include "state/app_state.h"
+#include "user/user_internal.h"
+#include "user/wm.h"
+
+namespace velna::bench {
+
+namespace {
+
+// The dialog runs the benchmark from inside its modal loop, once everything
+// on the desktop has been painted.
+benchmark::State* running = nullptr;
+void (*measure)(benchmark::State&) = nullptr;
+
+BOOL BENCHDIALOGPROC(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    PostMessage(dialog, WM_USER, 0, 0);
+    return TRUE;
+  }
+  if (message != WM_USER) return FALSE;
+  MSG pending;
+  while (PeekMessage(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&pending);
+  measure(*running);
+  EndDialog(dialog, 1);
+  return TRUE;
+}
+
+void WithDialogOpen(benchmark::State& state, void (*body)(benchmark::State&)) {
+  StartProgramOn(Logs().back());
+  App.CurMsg = static_cast<std::int16_t>(LongestMessage());
+  running = &state;
+  measure = body;
+  DialogBox(plat::kernel::kProgramInstance, "ABOUTBOX", App.MainWindow, BENCHDIALOGPROC);
+  StopProgram();
+}
+
+void ComposeFull(benchmark::State& state) {
+  const plat::gfx::Surface& desk = plat::user::desktop_surface();
+  for (auto _ : state) {
+    plat::user::mark_dirty(RECT{0, 0, desk.width, desk.height});
+    plat::user::compose();
+  }
+}
+
+void ComposeAfterScroll(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SendMessage(App.MainWindow, WM_VSCROLL, SB_LINEDOWN, 0);
+    UpdateWindow(App.MainWindow);
+    state.ResumeTiming();
+    plat::user::compose();
+  }
+}
+
+void FrameCopy(benchmark::State& state) {
+  const plat::gfx::Surface& desk = plat::user::desktop_surface();
+  std::vector<plat::gfx::Pixel> frame(desk.pixels.size());
+  for (auto _ : state) {
+    std::memcpy(frame.data(), desk.pixels.data(), frame.size() * sizeof(plat::gfx::Pixel));
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+void RegisterComposeBenchmarks() {
+  benchmark::RegisterBenchmark("compose_full", WithDialogOpen, ComposeFull)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("compose_after_scroll", WithDialogOpen, ComposeAfterScroll)
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(400);
+  benchmark::RegisterBenchmark("frame_copy", WithDialogOpen, FrameCopy)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace velna::bench

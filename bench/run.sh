@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The benchmark table: builds the normal build, generates Shift-JIS logs of
+# 1, 10 and 100 MB (--small: 1, 2 and 5 MB, for CI), runs every measurement
+# beside its baseline and prints one table of medians and ratios. The full
+# run first runs the test command, whose durations the table reports.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+small=0
+[ "${1:-}" = "--small" ] && small=1
+if [ "$small" = 1 ]; then
+  sizes=(1000000 2000000 5000000)
+  reps=5
+else
+  bash scripts/test.sh
+  sizes=(1000000 10000000 100000000)
+  reps=11
+fi
+
+dir=build/normal
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$dir" --target velna velna_bench velna_loggen velna_bench_table >/dev/null
+
+work=$dir/bench/work
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+cp "$dir/velna" "$work/velna"
+printf '[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=%s/up.txt\nLogDir=%s/\n' "$work" "$work" |
+  iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$work/velna.ini"
+# QN0000.LOG: just large enough for the same message boxes as the others.
+"$dir/bench/velna_loggen" "$work/QN0000.LOG" 100000
+for i in 0 1 2; do
+  "$dir/bench/velna_loggen" "$work/QN000$((i + 1)).LOG" "${sizes[$i]}"
+done
+
+echo "翠灯 benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) × $(lscpu | sed -n 's/^Model name: *//p'), $(uname -sr)"
+echo
+"$dir/bench/velna_bench_table" "$work" "$dir/bench/velna_bench" "$reps" build
+rm -rf "$work"

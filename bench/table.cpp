@@ -1,0 +1,330 @@
+// The benchmark table: runs every measurement beside its baseline in the
+// same run, repeated and interleaved, and prints one Markdown table of
+// medians and ratios.
+//
+//   velna_bench_table WORKDIR VELNA_BENCH REPETITIONS TEST_TIMES_DIR
+//
+// WORKDIR holds the program ("velna" with its velna.ini) and the generated
+// logs QN0000.LOG (a small log with the same message boxes), QN0001.LOG,
+// QN0002.LOG and QN0003.LOG (smallest to largest); TEST_TIMES_DIR/<build>/
+// test-seconds holds the durations the test command recorded.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Sample {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+  double peak_kb = 0;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// How a process is run: its arguments, extra environment, and whether its
+// standard output goes to a pipe (read and dropped) or to /dev/null.
+struct Command {
+  std::vector<std::string> argv;
+  std::vector<std::string> env;
+  bool output_to_pipe = false;
+  bool quiet = false;  // standard error to /dev/null as well
+};
+
+Sample RunOnce(const Command& command) {
+  std::vector<std::string> env_strings(command.env);
+  for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
+  std::vector<char*> env;
+  for (auto& e : env_strings) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::vector<std::string> arg_strings(command.argv);
+  std::vector<char*> argv;
+  for (auto& a : arg_strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int pipe_fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (command.output_to_pipe) {
+    if (pipe(pipe_fds) != 0) std::perror("pipe");
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  if (command.quiet) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", argv[0]);
+    std::exit(1);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (command.output_to_pipe) {
+    close(pipe_fds[1]);
+    char drop[4096];
+    while (read(pipe_fds[0], drop, sizeof drop) > 0) {
+    }
+    close(pipe_fds[0]);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed with status %d\n", argv[0], status);
+    std::exit(1);
+  }
+  Sample s;
+  s.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
+  s.cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  s.peak_kb = static_cast<double>(usage.ru_maxrss);
+  return s;
+}
+
+// Medians of each command over `repetitions` rounds; the commands take
+// turns within each round so that a change of machine load meets all.
+std::vector<Sample> Measure(const std::vector<Command>& commands, int repetitions) {
+  std::vector<std::vector<Sample>> samples(commands.size());
+  for (const Command& c : commands) RunOnce(c);  // page cache warm, binaries loaded
+  for (int r = 0; r < repetitions; ++r) {
+    for (std::size_t i = 0; i < commands.size(); ++i) samples[i].push_back(RunOnce(commands[i]));
+  }
+  std::vector<Sample> medians;
+  for (const auto& list : samples) {
+    std::vector<double> wall, cpu, peak;
+    for (const Sample& s : list) {
+      wall.push_back(s.wall_ms);
+      cpu.push_back(s.cpu_ms);
+      peak.push_back(s.peak_kb);
+    }
+    medians.push_back(Sample{Median(wall), Median(cpu), Median(peak)});
+  }
+  return medians;
+}
+
+class Table {
+ public:
+  void Row(const std::string& what, const std::string& measured, const std::string& baseline,
+           double ratio, const std::string& goal, bool met, bool has_goal = true) {
+    char ratio_text[32];
+    std::snprintf(ratio_text, sizeof ratio_text, "%.2f", ratio);
+    rows_.push_back({what, measured, baseline, ratio_text, goal,
+                     has_goal ? (met ? "yes" : "**no**") : "(report)"});
+  }
+  void Print() const {
+    std::printf("| What | Measured | Baseline | Ratio | Goal | Met |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const auto& r : rows_) {
+      std::printf("| %s | %s | %s | %s | %s | %s |\n", r[0].c_str(), r[1].c_str(), r[2].c_str(),
+                  r[3].c_str(), r[4].c_str(), r[5].c_str());
+    }
+  }
+
+ private:
+  std::vector<std::array<std::string, 6>> rows_;
+};
+
+std::string Ms(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, ms < 1 ? "%.3f ms" : ms < 100 ? "%.2f ms" : "%.0f ms", ms);
+  return text;
+}
+
+std::string Mb(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+  return text;
+}
+
+std::string Kb(double kb) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f KB", kb);
+  return text;
+}
+
+// The in-process figures: median real time of each benchmark in ms.
+std::map<std::string, double> RunInProcess(const std::string& bench, const fs::path& work,
+                                           const std::vector<fs::path>& logs, int repetitions) {
+  const fs::path out = work / "bench.json";
+  Command c;
+  c.argv = {bench,
+            "--benchmark_repetitions=" + std::to_string(repetitions),
+            "--benchmark_report_aggregates_only=true",
+            "--benchmark_min_time=0.05",
+            "--benchmark_out_format=json",
+            "--benchmark_out=" + out.string()};
+  for (const auto& log : logs) c.argv.push_back(log.string());
+  c.env = {"VELNA_SCREEN=headless", "VELNA_SCREEN_SIZE=1024x768"};
+  c.quiet = true;
+  RunOnce(c);
+  std::ifstream in(out);
+  const nlohmann::json json = nlohmann::json::parse(in);
+  std::map<std::string, double> medians;
+  const std::map<std::string, double> to_ms = {{"ns", 1e-6}, {"us", 1e-3}, {"ms", 1}, {"s", 1e3}};
+  for (const auto& b : json["benchmarks"]) {
+    if (b.value("aggregate_name", "") != "median") continue;
+    medians[b["run_name"].get<std::string>()] =
+        b["real_time"].get<double>() * to_ms.at(b["time_unit"].get<std::string>());
+  }
+  return medians;
+}
+
+std::string Script(const fs::path& work, const std::string& name, const std::string& body) {
+  const fs::path path = work / name;
+  std::ofstream(path) << body;
+  return path.string();
+}
+
+// Opening a log as a user does: the list window moved aside, the file
+// dialog, and the message box that tells of the board lines left out.
+std::string OpenLog(const std::string& log) {
+  return "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype " + log +
+         "\nkey Enter\nbutton OK\n";
+}
+
+double SecondsRecorded(const fs::path& file) {
+  std::ifstream in(file);
+  double seconds = -1;
+  in >> seconds;
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr,
+                 "usage: velna_bench_table WORKDIR VELNA_BENCH REPETITIONS TEST_TIMES_DIR\n");
+    return 2;
+  }
+  const fs::path work = fs::absolute(argv[1]);
+  const std::string bench = fs::absolute(argv[2]).string();
+  const int reps = std::max(1, std::atoi(argv[3]));
+  const fs::path test_times = argv[4];
+  const std::string velna = (work / "velna").string();
+  const std::vector<fs::path> logs = {work / "QN0001.LOG", work / "QN0002.LOG",
+                                      work / "QN0003.LOG"};
+  const fs::path& large = logs.back();
+  const double large_bytes = static_cast<double>(fs::file_size(large));
+  Table table;
+
+  // Whole processes.
+  auto program = [&](const std::string& script_name, const std::string& body) {
+    return Command{{velna},
+                   {"VELNA_SCREEN=headless", "VELNA_SCREEN_SIZE=1024x768",
+                    "VELNA_SCRIPT=" + Script(work, script_name, body)},
+                   false};
+  };
+  const std::string view_all =
+      "select List 0\nmenu Others/通信状況を見る\nmenu Others/一行ボードを見る\n";
+  const std::vector<Command> commands = {
+      {{"/usr/bin/grep", "-c", "^Message", large.string()}, {}, true},
+      {{"/usr/bin/cat", large.string()}, {}, false},
+      {{"/usr/bin/wc", "-l", large.string()}, {}, true},
+      {{"/bin/true"}, {}, false},
+      program("idle.txt", ""),
+      program("open0.txt", OpenLog("QN0000.LOG")),
+      program("open1.txt", OpenLog("QN0001.LOG")),
+      program("open2.txt", OpenLog("QN0002.LOG")),
+      program("open3.txt", OpenLog("QN0003.LOG")),
+      program("views1.txt", OpenLog("QN0001.LOG") + view_all),
+      program("views3.txt", OpenLog("QN0003.LOG") + view_all),
+  };
+  const std::vector<Sample> p = Measure(commands, reps);
+  const Sample &grep = p[0], &cat = p[1], &wc = p[2], &truth = p[3], &idle = p[4], &open0 = p[5],
+               &open3 = p[8], &views1 = p[9], &views3 = p[10];
+  const double open_ms = open3.wall_ms - open0.wall_ms;
+  const std::string at = " (" + Mb(large_bytes) + ")";
+  table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
+            "`grep -c '^Message'` " + Ms(grep.wall_ms), open_ms / grep.wall_ms, "≤ 1.0",
+            open_ms <= grep.wall_ms);
+  table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
+            "`cat > /dev/null` " + Ms(cat.wall_ms), open_ms / cat.wall_ms, "≤ 2",
+            open_ms <= 2 * cat.wall_ms);
+
+  // In-process figures.
+  const std::map<std::string, double> in = RunInProcess(bench, work, logs, reps);
+  auto figure = [&](const std::string& name) {
+    const auto it = in.find(name);
+    if (it == in.end()) {
+      std::fprintf(stderr, "no figure for %s\n", name.c_str());
+      std::exit(1);
+    }
+    return it->second;
+  };
+  std::vector<double> per_mb;
+  for (const auto& log : logs) {
+    per_mb.push_back(figure("index/" + log.filename().string()) /
+                     (static_cast<double>(fs::file_size(log)) / 1e6));
+  }
+  for (std::size_t i = 1; i < logs.size(); ++i) {
+    const double ratio = per_mb[i] / per_mb[0];
+    table.Row("index build per MB, " + Mb(static_cast<double>(fs::file_size(logs[i]))),
+              Ms(per_mb[i]) + "/MB",
+              Ms(per_mb[0]) + "/MB at " + Mb(static_cast<double>(fs::file_size(logs[0]))), ratio,
+              "0.8 to 1.2", ratio >= 0.8 && ratio <= 1.2);
+  }
+  const double status = figure("status_view_repaint"), board = figure("board_view_repaint");
+  table.Row("one repaint of the status view" + at, Ms(status), "`wc -l` " + Ms(wc.wall_ms),
+            status / wc.wall_ms, "≤ 2", status <= 2 * wc.wall_ms);
+  table.Row("one repaint of the one-line board view" + at, Ms(board), "`wc -l` " + Ms(wc.wall_ms),
+            board / wc.wall_ms, "≤ 2", board <= 2 * wc.wall_ms);
+  const double paint = figure("long_message_paint"), reads = figure("long_message_reads");
+  table.Row("`PaintMessage` of the 5,000-line message", Ms(paint),
+            "its 256-byte reads alone " + Ms(reads), paint / reads, "≤ 3", paint <= 3 * reads);
+  const double full = figure("compose_full"),
+               scroll = figure("compose_after_scroll/iterations:400"), copy = figure("frame_copy");
+  table.Row("composite of the whole 1024 × 768 desktop (main, List, dialog)", Ms(full),
+            "one frame copy " + Ms(copy), full / copy, "≤ 20", full <= 20 * copy);
+  table.Row("composite after a one-line scroll", Ms(scroll), "one frame copy " + Ms(copy),
+            scroll / copy, "≤ 2", scroll <= 2 * copy);
+
+  table.Row("process start to first idle, headless (and logoff)", Ms(idle.wall_ms),
+            "`/bin/true` " + Ms(truth.wall_ms), idle.wall_ms / truth.wall_ms, "report", true,
+            false);
+  const double more_kb = views3.peak_kb - views1.peak_kb;
+  table.Row(
+      "peak resident memory, indexing and painting" + at, Kb(views3.peak_kb),
+      "the same on " + Mb(static_cast<double>(fs::file_size(logs[0]))) + " " + Kb(views1.peak_kb),
+      views3.peak_kb / views1.peak_kb, "< 2 MB more (" + Kb(more_kb) + ")", more_kb < 2048);
+
+  for (const char* build : {"normal", "sanitize"}) {
+    const double seconds = SecondsRecorded(test_times / build / "test-seconds");
+    if (seconds < 0) continue;
+    char measured[32];
+    std::snprintf(measured, sizeof measured, "%.0f s", seconds);
+    table.Row(std::string("the test command, ") + build + " build (configure, build, test)",
+              measured, "itself", 1, "report; under 10 min", seconds < 600, true);
+  }
+  table.Print();
+  return 0;
+}
