@@ -12,7 +12,6 @@ namespace velna {
 
 namespace {
 
-constexpr char kSeparator = '/';
 constexpr char kDefaultEditor[] = "notepad.exe";
 constexpr char kDefaultQuoteHeader[] = "\x81\x84";  // full-width ">"
 
@@ -32,7 +31,7 @@ const char* LoadModuleDir() {
   App.ModuleDir[0] = '\0';
   if (length <= 0 || length >= static_cast<int>(sizeof full) - 1) return nullptr;
   std::size_t dir_length = static_cast<std::size_t>(length);
-  if (const char* last = std::strrchr(full, kSeparator))
+  if (const char* last = std::strrchr(full, kPathSeparator))
     dir_length = static_cast<std::size_t>(last - full) + 1;
   if (dir_length > kMaxModuleDirLength) return nullptr;
   CopyText(App.ModuleDir, std::string_view(full, dir_length));
@@ -82,6 +81,18 @@ bool WriteSetting(const char* section, const char* key, const char* value) {
   wsprintf(text, "設定ファイルに書き込めませんでした。\n[%s] %s", section, key);
   MessageBox(App.MainWindow, text, "velna.ini", MB_OK);
   return false;
+}
+
+bool CanStoreAsKey(std::string_view key) {
+  if (key.empty() || key.front() == '[' || key.front() == ';') return false;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (blank(key.front()) || blank(key.back())) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i];
+    if (c == '=' || c == '\r' || c == '\n') return false;
+    if (IsLeadByte(static_cast<unsigned char>(c))) ++i;
+  }
+  return true;
 }
 
 void NetProfileSection(int number, char (&section)[8]) { wsprintf(section, "Net-%2d", number); }

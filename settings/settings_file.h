@@ -5,10 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "win.h"
 
 namespace velna {
+
+// The platform's directory separator, which ends ModuleDir and every LogDir.
+inline constexpr char kPathSeparator = '/';
 
 // Every name built from ModuleDir must fit an 80-byte path field, the
 // longest being the signature file "__signat.ure"; a longer program
@@ -47,6 +51,11 @@ int ReadSetting(const char* section, const char* key, char (&value)[N]) {
 // One write of the settings file. A value that cannot be stored is reported
 // to the user; the result tells whether it was stored.
 bool WriteSetting(const char* section, const char* key, const char* value);
+
+// Whether the settings file gives `key` back unchanged as the name of a key:
+// not empty, no blank at either end, not beginning with "[" or ";", and no
+// "=" or line break in it.
+bool CanStoreAsKey(std::string_view key);
 
 // "Net- 1" .. "Net-20".
 void NetProfileSection(int number, char (&section)[8]);

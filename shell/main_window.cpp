@@ -12,6 +12,8 @@
 #include "log/message_view.h"
 #include "log/raw_view.h"
 #include "resources/command_ids.h"
+#include "settings/profile_dialog.h"
+#include "settings/settings_dialogs.h"
 #include "settings/settings_file.h"
 #include "shell/about.h"
 #include "shell/message_table.h"
@@ -60,6 +62,20 @@ void ShowBoardView(HWND window) {
 
 void Mark(HWND) { ToggleMark(); }
 
+void SetNetProfile(HWND window) { DialogBox(App.Instance, "PROFILE", window, SETPROFILE); }
+
+void RegisterEditor(HWND window) {
+  DialogBox(App.Instance, "EDITER", window, SETEDITER);
+  if (App.EditorDialogOk == 1) WriteEditorPath();
+}
+
+void ChangeHandleHeader(HWND window) {
+  DialogBox(App.Instance, "HEADER", window, HEADER);
+  if (App.HeaderDialogOk) WriteHandleHeader();
+}
+
+void ChangeQuoteHeader(HWND window) { DialogBox(App.Instance, "INYO", window, INYO); }
+
 struct Command {
   WPARAM id;
   void (*run)(HWND);
@@ -73,8 +89,12 @@ constexpr Command kCommands[] = {
     {IDM_PREVIOUS, ShowPrevious, Ending::Common},
     {IDM_NEXT, ShowNext, Ending::Common},
     {IDM_DELETEFILE, ChooseAndDeleteFile, Ending::CommonThenNoMessage},
+    {IDM_PROFILE, SetNetProfile, Ending::Common},
     {IDM_STATUSVIEW, ShowStatusView, Ending::InvalidateOnly},
     {IDM_BOARDVIEW, ShowBoardView, Ending::InvalidateOnly},
+    {IDM_EDITOR, RegisterEditor, Ending::Common},
+    {IDM_HANDLEHEADER, ChangeHandleHeader, Ending::Common},
+    {IDM_QUOTEHEADER, ChangeQuoteHeader, Ending::Common},
     {IDM_MARK, Mark, Ending::InvalidateOnly},
 };
 

@@ -99,6 +99,14 @@ struct AppState {
   NetProfile ActiveProfile;
   char QuoteHeader[9] = "";
 
+  // The settings dialogs' working data.
+  NetProfile EditedProfile;
+  std::int16_t EditedProfileNumber = 0;  // the profile number less one, 0 .. 19
+  char ConfirmText[512] = "";
+  char EditorPathEntry[128] = "";
+  char EditorFileTitle[20] = "";
+  char NewQuoteHeader[9] = "";
+
   // Dialog results and composition parameters.
   std::int16_t EditorDialogOk = 0;
   std::int16_t HeaderDialogOk = 0;

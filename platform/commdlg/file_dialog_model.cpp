@@ -57,6 +57,37 @@ bool to_host(const std::string& path, std::string& host) {
   return kernel::cp932_to_utf8(path, host);
 }
 
+bool is_executable(const std::string& path) {
+  std::string host;
+  struct stat info {};
+  return to_host(path, host) && ::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+// The patterns of a list separated by ';', without their outer blanks.
+std::vector<std::string_view> split_patterns(std::string_view patterns) {
+  std::vector<std::string_view> out;
+  std::size_t at = 0;
+  while (at <= patterns.size()) {
+    std::size_t end = patterns.find(';', at);
+    if (end == std::string_view::npos) end = patterns.size();
+    std::string_view one = patterns.substr(at, end - at);
+    while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+    while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+    if (!one.empty()) out.push_back(one);
+    at = end + 1;
+  }
+  return out;
+}
+
+// Programs on this host have no extension: a pattern "*.exe" stands for
+// them too.
+bool stands_for_programs(std::string_view patterns) {
+  const auto all = split_patterns(patterns);
+  return std::any_of(all.begin(), all.end(),
+                     [](std::string_view one) { return equal_ignoring_case(one, "*.exe"); });
+}
+
 bool less_ignoring_case(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
@@ -92,17 +123,9 @@ bool match_pattern(std::string_view pattern, std::string_view name) {
 }
 
 bool match_any(std::string_view patterns, std::string_view name) {
-  std::size_t at = 0;
-  while (at <= patterns.size()) {
-    std::size_t end = patterns.find(';', at);
-    if (end == std::string_view::npos) end = patterns.size();
-    std::string_view one = patterns.substr(at, end - at);
-    while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
-    while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
-    if (!one.empty() && match_pattern(one, name)) return true;
-    at = end + 1;
-  }
-  return false;
+  const auto all = split_patterns(patterns);
+  return std::any_of(all.begin(), all.end(),
+                     [name](std::string_view one) { return match_pattern(one, name); });
 }
 
 bool has_wildcards(std::string_view name) {
@@ -203,6 +226,7 @@ Listing list_directory(const std::string& directory, std::string_view patterns) 
   if (!to_host(directory, host)) return listing;
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return listing;
+  const bool programs = stands_for_programs(patterns);
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_name[0] == '.') continue;
     std::string name;
@@ -210,7 +234,7 @@ Listing list_directory(const std::string& directory, std::string_view patterns) 
     const std::string path = join_path(directory, name);
     if (is_directory(path)) {
       listing.directories.push_back(name);
-    } else if (is_file(path) && match_any(patterns, name)) {
+    } else if (is_file(path) && (match_any(patterns, name) || (programs && is_executable(path)))) {
       listing.files.push_back(name);
     }
   }

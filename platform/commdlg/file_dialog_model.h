@@ -49,7 +49,9 @@ struct Listing {
   std::vector<std::string> files;        // sorted, matching the patterns
   std::vector<std::string> directories;  // sorted, without "." and ".."
 };
-// Names beginning with "." and names with no CP932 form are left out.
+// Names beginning with "." and names with no CP932 form are left out. A
+// pattern "*.exe" also lists every file that may be executed, since programs
+// here have no extension.
 Listing list_directory(const std::string& directory, std::string_view patterns);
 
 // The name in `directory` that `name` stands for: itself when it exists

@@ -115,9 +115,7 @@ TEST_F(ListLineTest, MailsShowTheirHeadOthersTheBoardAndTitle) {
 // Every item of the menu resource reaches a row of the command table, except
 // the commands listed here, which are still to be built.
 TEST(CommandTable, EveryMenuItemHasACommand) {
-  const std::set<WPARAM> still_to_come = {IDM_REPLY,       IDM_PROFILE,  IDM_NEWWRITE,
-                                          IDM_EDITOR,      IDM_SENDMAIL, IDM_HANDLEHEADER,
-                                          IDM_QUOTEHEADER, IDM_MOVERES};
+  const std::set<WPARAM> still_to_come = {IDM_REPLY, IDM_NEWWRITE, IDM_SENDMAIL, IDM_MOVERES};
   const std::string script = ProgramResourceScript();
   const std::regex item(R"(MENUITEM "[^"]*" +(\d+))");
   int items = 0;

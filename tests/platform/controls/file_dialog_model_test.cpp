@@ -96,6 +96,26 @@ TEST(FileDialogListing, ListsMatchingFilesAndSubdirectoriesInCp932) {
   EXPECT_TRUE(list_directory(dir.path() + "/missing", "*.*").files.empty());
 }
 
+TEST(FileDialogListing, TheExePatternAlsoListsFilesThatMayBeExecuted) {
+  HostDir dir;
+  const auto executable = [&](const std::string& name) {
+    std::filesystem::permissions(dir.file(name), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  };
+  executable("gedit");
+  executable("run.sh");
+  dir.file("TOOL.EXE");
+  dir.file("notes");
+  dir.dir("bin");
+
+  const std::vector<std::string> programs{"gedit", "run.sh", "TOOL.EXE"};
+  EXPECT_EQ(list_directory(dir.path(), "*.exe").files, programs);
+  EXPECT_EQ(list_directory(dir.path(), "*.com; *.EXE").files, programs);
+  EXPECT_EQ(list_directory(dir.path(), "*.exe").directories, std::vector<std::string>{"bin"});
+  EXPECT_EQ(list_directory(dir.path(), "*.sh").files, std::vector<std::string>{"run.sh"});
+  EXPECT_EQ(list_directory(dir.path(), "g*.exe").files, std::vector<std::string>{});
+}
+
 TEST(FileDialogListing, ResolvesATypedNameToItsOneCaseInsensitiveMatch) {
   HostDir dir;
   dir.file("QN0101.LOG");

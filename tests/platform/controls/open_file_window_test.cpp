@@ -2,6 +2,7 @@
 // owner plays the user's part inside the dialog's modal loop (typing into
 // the focused control, keys, list clicks) in a temporary directory.
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -155,6 +156,26 @@ TEST_F(OpenFileTest, OpensWithThePatternSelectedAndATypedNameIsFoundRegardlessOf
   EXPECT_EQ(request_.nFileOffset, dir_.path().size() + 1);
   EXPECT_EQ(request_.nFileExtension, expected.size() - 3);
   EXPECT_EQ(request_.nFilterIndex, 1u);
+  EXPECT_TRUE(script().message_boxes.empty());
+}
+
+TEST_F(OpenFileTest, ANameWithoutExtensionTriesTheDefaultExtensionFirstThenItself) {
+  for (const char* name : {"gedit", "vi", "vi.exe"}) {
+    std::filesystem::permissions(dir_.file(name), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
+  request_.lpstrDefExt = "exe";
+  struct Case {
+    const char* typed;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{"gedit", "gedit"}, Case{"vi", "vi.exe"}}) {
+    script() = Script{};
+    file_[0] = '\0';
+    ASSERT_TRUE(run({type(c.typed), press(VK_RETURN)})) << c.typed;
+    EXPECT_EQ(std::string(file_), dir_.path() + "/" + c.chosen);
+    EXPECT_STREQ(title_, c.chosen);
+  }
   EXPECT_TRUE(script().message_boxes.empty());
 }
 

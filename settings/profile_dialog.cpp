@@ -1,0 +1,193 @@
+// The net profile dialog: the number scroll bar, the overwrite warning with
+// the stored values, the confirmation with the typed ones, and the write of
+// the four keys of one "Net-%2d" section.
+#include "settings/profile_dialog.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "settings/settings_file.h"
+#include "shell/about.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
+
+namespace velna {
+
+namespace {
+
+constexpr int kIndexField = 250;
+constexpr int kUpFileField = 251;
+constexpr int kHandleField = 252;
+constexpr int kLogDirField = 253;
+constexpr int kNumberBar = 254;
+constexpr int kNumberText = 255;
+
+constexpr char kOverwriteWarning[] =
+    "その番号にはすでに、\n"
+    "　ネット識別文字　　　%s\n"
+    "　ハンドル　　　　　　%s\n"
+    "　アップファイルパス　%s\n"
+    "　ログディレクトリ　　%s\n"
+    "が、割り当てられていますが\n"
+    "上書きして宜しいですか？";
+constexpr char kConfirmation[] =
+    "%2d番目に、\n"
+    "　ネット識別文字　　　%s\n"
+    "　ハンドル　　　　　　%s\n"
+    "　アップファイルパス　%s\n"
+    "　ログディレクトリ　　%s\n"
+    "で、宜しいですか？";
+
+// field id, the EditedProfile text it fills, in the order they are taken
+struct Field {
+  int id;
+  char* (*text)(NetProfile&);
+  int size;
+};
+constexpr Field kFields[] = {
+    {kIndexField, [](NetProfile& p) { return p.INDEX; }, sizeof NetProfile::INDEX},
+    {kHandleField, [](NetProfile& p) { return p.HANDLE; }, sizeof NetProfile::HANDLE},
+    {kUpFileField, [](NetProfile& p) { return p.UpFilePath; }, sizeof NetProfile::UpFilePath},
+    {kLogDirField, [](NetProfile& p) { return p.LogDir; }, sizeof NetProfile::LogDir},
+};
+
+HWND NumberBar(HWND dialog) { return GetDlgItem(dialog, kNumberBar); }
+
+void ShowNumber(HWND dialog, int number) {
+  SetScrollPos(NumberBar(dialog), SB_CTL, number, TRUE);
+  char digits[8];
+  wsprintf(digits, "%d", number);
+  SetDlgItemText(dialog, kNumberText, digits);
+}
+
+void ReadNetProfile(int number, NetProfile& profile) {
+  char section[8];
+  NetProfileSection(number, section);
+  ReadSetting(section, "INDEX", profile.INDEX);
+  ReadSetting(section, "HANDLE", profile.HANDLE);
+  ReadSetting(section, "UpFilePath", profile.UpFilePath);
+  ReadSetting(section, "LogDir", profile.LogDir);
+}
+
+void TakeTypedProfile(HWND dialog) {
+  for (const Field& field : kFields) {
+    GetDlgItemText(dialog, field.id, field.text(App.EditedProfile), field.size);
+  }
+  AnsiUpper(App.EditedProfile.INDEX);
+}
+
+// LogDir always ends in the separator; false when there is no room for it.
+bool CompleteLogDir(char (&log_dir)[81]) {
+  const std::string_view dir = TextOf(log_dir);
+  if (!dir.empty() && dir.back() == kPathSeparator) return true;
+  return AppendText(log_dir, std::string_view(&kPathSeparator, 1)) == 1;
+}
+
+void ReportLogDirTooLong(HWND dialog) {
+  MessageBox(dialog,
+             "ログのディレクトリが長すぎます。\n"
+             "最後に付ける「/」を含めて80バイトまでにしてください。",
+             "Profile", MB_OK | MB_ICONEXCLAMATION);
+  SetFocus(GetDlgItem(dialog, kLogDirField));
+}
+
+void CloseDialog(HWND dialog) {
+  DeleteDialogBrush();
+  EndDialog(dialog, 1);
+}
+
+void InitDialog(HWND dialog) {
+  CreateDialogBrush();
+  SetScrollRange(NumberBar(dialog), SB_CTL, 1, kProfileCount, FALSE);
+  ShowNumber(dialog, 1);
+  for (const Field& field : kFields) {
+    SendDlgItemMessage(dialog, field.id, EM_LIMITTEXT, field.size - 1, 0);
+  }
+}
+
+void OnScroll(HWND dialog, WPARAM code) {
+  ShowNumber(dialog, SteppedProfileNumber(GetScrollPos(NumberBar(dialog), SB_CTL), code));
+}
+
+void OnFinish(HWND dialog) {
+  if (ConfirmProfileOverwrite(dialog) && !ConfirmAndWriteProfile(dialog)) return;
+  CloseDialog(dialog);
+}
+
+}  // namespace
+
+int SteppedProfileNumber(int number, WPARAM code) {
+  switch (code) {
+    case SB_LINEUP:
+      return std::max(number - 1, 1);
+    case SB_LINEDOWN:
+      return std::min(number + 1, kProfileCount);
+    case SB_PAGEUP:
+      return std::max(number - 10, 1);
+    case SB_PAGEDOWN:
+      return std::min(number + 10, kProfileCount);
+    default:
+      return number;
+  }
+}
+
+int ConfirmProfileOverwrite(HWND dialog) {
+  NetProfile& stored = App.EditedProfile;
+  ReadNetProfile(GetScrollPos(NumberBar(dialog), SB_CTL), stored);
+  if (stored.INDEX[0] == '\0') return 1;
+  char warning[353];
+  wsprintf(warning, kOverwriteWarning, stored.INDEX, stored.HANDLE, stored.UpFilePath,
+           stored.LogDir);
+  return MessageBox(dialog, warning, "警告", MB_YESNO) == IDYES ? 1 : 0;
+}
+
+bool ConfirmAndWriteProfile(HWND dialog) {
+  App.EditedProfileNumber = static_cast<std::int16_t>(GetScrollPos(NumberBar(dialog), SB_CTL) - 1);
+  TakeTypedProfile(dialog);
+  NetProfile& typed = App.EditedProfile;
+  if (!CompleteLogDir(typed.LogDir)) {
+    ReportLogDirTooLong(dialog);
+    return false;
+  }
+  wsprintf(App.ConfirmText, kConfirmation, App.EditedProfileNumber + 1, typed.INDEX, typed.HANDLE,
+           typed.UpFilePath, typed.LogDir);
+  if (MessageBox(dialog, App.ConfirmText, "Set", MB_YESNO) == IDYES) WriteNetProfile();
+  return true;
+}
+
+bool WriteNetProfile() {
+  char section[8];
+  NetProfileSection(App.EditedProfileNumber + 1, section);
+  const NetProfile& p = App.EditedProfile;
+  // One failure is told once: the keys after it are not tried.
+  return WriteSetting(section, "INDEX", p.INDEX) && WriteSetting(section, "HANDLE", p.HANDLE) &&
+         WriteSetting(section, "UpFilePath", p.UpFilePath) &&
+         WriteSetting(section, "LogDir", p.LogDir);
+}
+
+BOOL SETPROFILE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      InitDialog(dialog);
+      return TRUE;
+    case WM_CTLCOLOR:
+      return DialogColors(wParam, lParam);
+    case WM_HSCROLL:
+      OnScroll(dialog, wParam);
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        OnFinish(dialog);
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        CloseDialog(dialog);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace velna

@@ -1,0 +1,169 @@
+// The three small settings dialogs: the editor command (typed, or chosen in
+// the file dialog), the quote header and the name used for one handle.
+#include "settings/settings_dialogs.h"
+
+#include "settings/settings_file.h"
+#include "shell/about.h"
+#include "state/app_state.h"
+#include "state/bounded_text.h"
+
+namespace velna {
+
+namespace {
+
+constexpr int kEditorField = 400;
+constexpr int kBrowseButton = 401;
+constexpr int kCurrentQuoteHeader = 700;
+constexpr int kQuoteHeaderField = 701;
+constexpr int kHandleField = 600;
+constexpr int kNicknameField = 601;
+
+constexpr char kEditorFilter[] = "Exe Files(*.exe)\0*.exe\0All Files(*.*)\0*.*\0";
+
+void LimitField(HWND dialog, int id, std::size_t size) {
+  SendDlgItemMessage(dialog, id, EM_LIMITTEXT, static_cast<WPARAM>(size - 1), 0);
+}
+
+void CloseDialog(HWND dialog) {
+  DeleteDialogBrush();
+  EndDialog(dialog, 1);
+}
+
+// ---- Editor ------------------------------------------------------------------
+
+void BrowseForEditor(HWND dialog) {
+  OPENFILENAME request;
+  request.hwndOwner = dialog;
+  request.lpstrFilter = kEditorFilter;
+  request.nFilterIndex = 1;
+  request.lpstrFile = App.EditorPathEntry;
+  request.nMaxFile = sizeof App.EditorPathEntry;
+  request.lpstrFileTitle = App.EditorFileTitle;
+  request.nMaxFileTitle = sizeof App.EditorFileTitle;
+  request.lpstrTitle = "エディターの選択";
+  request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  request.lpstrDefExt = "exe";
+  GetOpenFileName(&request);
+  SetDlgItemText(dialog, kEditorField, App.EditorPathEntry);
+}
+
+void RegisterEditor(HWND dialog) {
+  GetDlgItemText(dialog, kEditorField, App.EditorPathEntry, sizeof App.EditorPathEntry);
+  App.EditorDialogOk = 1;
+  if (App.EditorPathEntry[0] != '\0') CopyText(App.EditorCommand, TextOf(App.EditorPathEntry));
+  CloseDialog(dialog);
+}
+
+// ---- Quote header ------------------------------------------------------------
+
+void ChangeQuoteHeader(HWND dialog) {
+  GetDlgItemText(dialog, kQuoteHeaderField, App.NewQuoteHeader, sizeof App.NewQuoteHeader);
+  WriteSetting("INYOHEADA", "STRING", App.NewQuoteHeader);
+  CopyText(App.QuoteHeader, TextOf(App.NewQuoteHeader));
+  CloseDialog(dialog);
+}
+
+// ---- Handle header -----------------------------------------------------------
+
+// A handle that the settings file could not give back as it was typed is
+// refused while the dialog is still open, so that it can be corrected.
+void RegisterHandleHeader(HWND dialog) {
+  GetDlgItemText(dialog, kHandleField, App.HeaderHandle, sizeof App.HeaderHandle);
+  GetDlgItemText(dialog, kNicknameField, App.HeaderNickname, sizeof App.HeaderNickname);
+  const bool both = App.HeaderHandle[0] != '\0' && App.HeaderNickname[0] != '\0';
+  if (both && !CanStoreAsKey(TextOf(App.HeaderHandle))) {
+    MessageBox(dialog,
+               "このハンドルは設定ファイルに登録できません。\n"
+               "「=」を含むもの、「[」や「;」で始まるもの、\n"
+               "前後に空白があるものは使えません。",
+               "ヘッダハンドルの変更", MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, kHandleField));
+    return;
+  }
+  App.HeaderDialogOk = both ? 1 : 0;
+  CloseDialog(dialog);
+}
+
+}  // namespace
+
+BOOL SETEDITER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      CreateDialogBrush();
+      LimitField(dialog, kEditorField, sizeof App.EditorPathEntry);
+      return TRUE;
+    case WM_CTLCOLOR:
+      return DialogColors(wParam, lParam);
+    case WM_COMMAND:
+      switch (wParam) {
+        case kBrowseButton:
+          BrowseForEditor(dialog);
+          return TRUE;
+        case IDOK:
+          RegisterEditor(dialog);
+          return TRUE;
+        case IDCANCEL:
+          App.EditorDialogOk = 0;
+          CloseDialog(dialog);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
+}
+
+// The focus starts in the field to be typed, not on the first button.
+BOOL INYO(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      CreateDialogBrush();
+      SetDlgItemText(dialog, kCurrentQuoteHeader, App.QuoteHeader);
+      LimitField(dialog, kQuoteHeaderField, sizeof App.NewQuoteHeader);
+      SetFocus(GetDlgItem(dialog, kQuoteHeaderField));
+      return FALSE;
+    case WM_CTLCOLOR:
+      return DialogColors(wParam, lParam);
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        ChangeQuoteHeader(dialog);
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        CloseDialog(dialog);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL HEADER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      CreateDialogBrush();
+      LimitField(dialog, kHandleField, sizeof App.HeaderHandle);
+      LimitField(dialog, kNicknameField, sizeof App.HeaderNickname);
+      SetFocus(GetDlgItem(dialog, kHandleField));
+      return FALSE;
+    case WM_CTLCOLOR:
+      return DialogColors(wParam, lParam);
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        RegisterHandleHeader(dialog);
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        App.HeaderDialogOk = 0;
+        CloseDialog(dialog);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace velna
