@@ -90,4 +90,8 @@ int ResetMessageList() {
   return 1;
 }
 
+void HighlightShownMessage() {
+  if (App.CurMsg != -1) SendMessage(App.ListBox, LB_SETCURSEL, App.CurMsg, 0);
+}
+
 }  // namespace velna

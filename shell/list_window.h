@@ -15,5 +15,8 @@ LRESULT SUBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 std::string MessageListLine(int k);
 int FillMessageList();
 int ResetMessageList();
+// Highlights the shown message in the list and scrolls it into view,
+// without a notification.
+void HighlightShownMessage();
 
 }  // namespace velna

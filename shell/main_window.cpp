@@ -1,7 +1,8 @@
 // The main window procedure: the dispatcher of every menu command, with the
 // common ending, the message view's own commands (previous, next, raw
-// views, Mark), painting by ViewMode, line and page scrolling, the icon
-// animation and the lock while the external editor runs.
+// views, Mark), painting by ViewMode, line and page scrolling by the scroll
+// bar and the keyboard, the icon animation and the lock while the external
+// editor runs.
 #include "shell/main_window.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "settings/settings_dialogs.h"
 #include "settings/settings_file.h"
 #include "shell/about.h"
+#include "shell/list_window.h"
 #include "shell/message_table.h"
 #include "shell/open_log.h"
 #include "state/app_state.h"
@@ -39,11 +41,13 @@ void ShowAbout(HWND window) { DialogBox(App.Instance, "AboutBox", window, ABOUT)
 void ShowPrevious(HWND window) {
   if (App.CurMsg > 0) --App.CurMsg;
   ResetScroll(window);
+  HighlightShownMessage();
 }
 
 void ShowNext(HWND window) {
   if (App.CurMsg + 1 < App.MsgCount) ++App.CurMsg;
   ResetScroll(window);
+  HighlightShownMessage();
 }
 
 void ChooseAndDeleteFile(HWND window) {
@@ -168,6 +172,24 @@ LRESULT OnVScroll(HWND window, WPARAM wParam, LPARAM) {
   return 0;
 }
 
+// The arrow and page keys scroll as the scroll bar's arrows and shaft do.
+LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
+  // key, scroll code
+  constexpr std::pair<WPARAM, WPARAM> kScrollKeys[] = {
+      {VK_UP, SB_LINEUP},
+      {VK_DOWN, SB_LINEDOWN},
+      {VK_PRIOR, SB_PAGEUP},
+      {VK_NEXT, SB_PAGEDOWN},
+  };
+  for (const auto& [key, code] : kScrollKeys) {
+    if (wParam == key) {
+      SendMessage(window, WM_VSCROLL, code, 0);
+      return 0;
+    }
+  }
+  return DefWindowProc(window, WM_KEYDOWN, wParam, lParam);
+}
+
 LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
   DeleteCompositionFile();
   if (App.FrameIcon) {
@@ -180,9 +202,9 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
 
 // message, handler
 constexpr MessageHandler kHandlers[] = {
-    {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},   {WM_TIMER, OnTimer},
-    {WM_COMMAND, OnCommand}, {WM_PAINT, OnPaint}, {WM_VSCROLL, OnVScroll},
-    {WM_DESTROY, OnDestroy},
+    {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_TIMER, OnTimer},
+    {WM_COMMAND, OnCommand}, {WM_PAINT, OnPaint},     {WM_VSCROLL, OnVScroll},
+    {WM_KEYDOWN, OnKeyDown}, {WM_DESTROY, OnDestroy},
 };
 
 }  // namespace

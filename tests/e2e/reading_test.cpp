@@ -74,8 +74,8 @@ TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
   EXPECT_EQ(Texts(WindowOf(dir.Dump("third.json"), "翠灯 （QN0101.LOG： 翠風）")),
             (std::vector<std::string>{"# 987 From: 山田", "Board No3: 雑談", "Re: 今日の話題",
                                       "わたしも元気です。"}));
-  // The list keeps the item last chosen there.
-  EXPECT_EQ(WindowOf(second, "List")["controls"][0]["selected"], nlohmann::json({0}));
+  // The list highlights the message that stepping showed.
+  EXPECT_EQ(WindowOf(second, "List")["controls"][0]["selected"], nlohmann::json({1}));
 }
 
 TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {

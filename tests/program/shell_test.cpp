@@ -287,6 +287,67 @@ TEST_F(ShellTest, RawViewsTestOnlyTheFirstPieceOfALongLine) {
   }
 }
 
+TEST_F(ShellTest, ArrowAndPageKeysScrollTheMainWindowAsItsScrollBarDoes) {
+  std::string log = "top\nMessage  #0001          From: a\ninfo\nTitle:t\n";
+  for (int i = 0; i < 200; ++i) log += "line " + std::to_string(i) + "\n";
+  Open("QN0101.LOG", log);
+  Show(0);
+  SetFocus(App.MainWindow);
+  struct Step {
+    const char* key;
+    int position;
+  };
+  // A page keeps one line of the old page in view.
+  const int page = App.ClientHeight - 16;
+  const Step steps[] = {
+      {"Down", 16},
+      {"Down", 32},
+      {"Up", 16},
+      {"PageDown", 16 + page},
+      {"PageDown", 16 + 2 * page},
+      {"PageUp", 16 + page},
+      {"Home", 16 + page},
+      {"Left", 16 + page},
+      {"PageUp", 0},
+      {"Down", 16},
+      {"Up", 0},
+      {"Up", 0},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(plat::automation::run_script(std::string("key ") + step.key + "\n"), "");
+    EXPECT_EQ(GetScrollPos(App.MainWindow, SB_VERT), step.position) << step.key;
+  }
+  EXPECT_EQ(Runs().front().y, 0);
+
+  // The raw views scroll the same way.
+  SendMessage(App.MainWindow, WM_COMMAND, 109, 0);
+  UpdateWindow(App.MainWindow);
+  ASSERT_EQ(plat::automation::run_script("key Down\n"), "");
+  EXPECT_EQ(GetScrollPos(App.MainWindow, SB_VERT), 0);  // the status view is empty
+}
+
+TEST_F(ShellTest, PreviousAndNextHighlightTheShownMessageInTheList) {
+  std::string log = "top\n";
+  for (int i = 0; i < 40; ++i)
+    log += "Message  #0001          From: a\n                        Board No1: x\nTitle:m" +
+           std::to_string(i) + "\n";
+  Open("QN0101.LOG", log);
+  RECT client;
+  GetClientRect(App.ListBox, &client);
+  for (int step = 0; step < 40; ++step) {
+    SendMessage(App.MainWindow, WM_COMMAND, 104, 0);
+    ASSERT_EQ(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0), App.CurMsg);
+    RECT row;
+    SendMessage(App.ListBox, LB_GETITEMRECT, App.CurMsg, reinterpret_cast<LPARAM>(&row));
+    EXPECT_GE(row.top, client.top) << App.CurMsg;
+    EXPECT_LE(row.bottom, client.bottom) << App.CurMsg;
+  }
+  EXPECT_EQ(App.CurMsg, 39);
+  for (int step = 0; step < 39; ++step) SendMessage(App.MainWindow, WM_COMMAND, 103, 0);
+  EXPECT_EQ(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(SendMessage(App.ListBox, LB_GETTOPINDEX, 0, 0), 0);
+}
+
 TEST_F(ShellTest, TheEditorLockRefusesCloseAndRestoreAndAnimatesTheIcon) {
   App.EditorBusy = 1;
   ShowWindow(App.MainWindow, SW_MINIMIZE);
