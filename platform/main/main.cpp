@@ -6,6 +6,7 @@
 #include "automation/automation.h"
 #include "kernel/process.h"
 #include "program.h"
+#include "screen/sdl/sdl_screen.h"
 #include "user/user_internal.h"
 
 int main() {
@@ -14,7 +15,8 @@ int main() {
     std::fprintf(stderr, "resources: %s\n", error.c_str());
     return 1;
   }
-  plat::user::attach_screen(plat::screen::make_screen_from_environment());
+  plat::user::attach_screen(
+      plat::screen::make_screen_from_environment(plat::screen::make_sdl_screen));
   if (!plat::automation::start_from_environment()) return 3;
   char command_line[] = "";
   return WinMain(plat::kernel::kProgramInstance, HINSTANCE(), command_line, SW_SHOWNORMAL);

@@ -49,7 +49,7 @@ void desktop_size_from_environment(int& width, int& height) {
   }
 }
 
-std::unique_ptr<Screen> make_screen_from_environment() {
+std::unique_ptr<Screen> make_screen_from_environment(ScreenMaker sdl) {
   int width = 0;
   int height = 0;
   desktop_size_from_environment(width, height);
@@ -60,8 +60,12 @@ std::unique_ptr<Screen> make_screen_from_environment() {
     std::fprintf(stderr, "screen: unknown VELNA_SCREEN \"%s\"; using headless\n", choice);
     return make_headless_screen(width, height);
   }
+  if (!sdl) {
+    if (wanted == "sdl") std::fprintf(stderr, "screen: built without SDL; using headless\n");
+    return make_headless_screen(width, height);
+  }
   if (wanted == "sdl" || has_display()) {
-    if (auto sdl = make_sdl_screen(width, height)) return sdl;
+    if (auto screen = sdl(width, height)) return screen;
     std::fprintf(stderr, "screen: SDL could not start; using the headless screen\n");
   }
   return make_headless_screen(width, height);

@@ -15,15 +15,15 @@ namespace plat::screen {
 
 enum class InputKind {
   MouseMove,
-  MouseDown,    // button 1 left, 2 right, 3 middle
+  MouseDown,  // button 1 left, 2 right, 3 middle
   MouseUp,
-  MouseWheel,   // wheel > 0 away from the user (scroll up)
-  KeyDown,      // key is a VK_ code; repeat set for auto-repeat
+  MouseWheel,  // wheel > 0 away from the user (scroll up)
+  KeyDown,     // key is a VK_ code; repeat set for auto-repeat
   KeyUp,
-  Text,         // committed text, CP932 bytes
-  Composition,  // IME pre-edit text, CP932 bytes; empty ends the composition
-  CloseRequest, // the host asked to close the program's window
-  Exposed,      // the host needs the whole desktop presented again
+  Text,          // committed text, CP932 bytes
+  Composition,   // IME pre-edit text, CP932 bytes; empty ends the composition
+  CloseRequest,  // the host asked to close the program's window
+  Exposed,       // the host needs the whole desktop presented again
 };
 
 inline constexpr std::uint32_t kModShift = 1;
@@ -70,11 +70,14 @@ class Screen {
 void desktop_size_from_environment(int& width, int& height);
 
 std::unique_ptr<Screen> make_headless_screen(int width, int height);
-// Null when SDL cannot start (no display); the caller falls back to headless.
-std::unique_ptr<Screen> make_sdl_screen(int width, int height);
+
+// Makes a screen of the given size, or null when it cannot start.
+using ScreenMaker = std::unique_ptr<Screen> (*)(int width, int height);
 
 // VELNA_SCREEN=headless|sdl; default sdl when DISPLAY or WAYLAND_DISPLAY is
-// set and SDL starts, else headless. A fallback is said once on stderr.
-std::unique_ptr<Screen> make_screen_from_environment();
+// set and SDL starts, else headless. `sdl` makes the SDL screen; it is null
+// in executables built without it (tests), which always get the headless
+// screen. A fallback is said once on stderr.
+std::unique_ptr<Screen> make_screen_from_environment(ScreenMaker sdl);
 
 }  // namespace plat::screen

@@ -175,7 +175,7 @@ void ensure_started() {
   State& s = state();
   if (s.started) return;
   s.started = true;
-  if (!s.screen) attach_screen(screen::make_screen_from_environment());
+  if (!s.screen) attach_screen(screen::make_screen_from_environment(nullptr));
   const char* trace = std::getenv("VELNA_TRACE");
   s.trace = trace && std::strstr(trace, "user");
   s.cursor = LoadCursor(HINSTANCE(), IDC_ARROW);

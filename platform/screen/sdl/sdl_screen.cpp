@@ -3,6 +3,8 @@
 // keyboard and input method into InputEvents. The arithmetic and the
 // conversions it relies on live in sdl_viewport, sdl_keymap and
 // sdl_input_text.
+#include "screen/sdl/sdl_screen.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <deque>
 
 #include "kernel/codepage.h"
-#include "screen/screen.h"
 #include "screen/sdl/sdl_beep.h"
 #include "screen/sdl/sdl_input_text.h"
 #include "screen/sdl/sdl_keymap.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "kernel/codepage.h"
-#include "screen/screen.h"
+#include "screen/sdl/sdl_screen.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The SDL screen's translation of host events, on SDL's offscreen video
 // driver (no display needed): SDL events are pushed as the host would send
 // them and the InputEvents that come out are checked.
+#include "screen/sdl/sdl_screen.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,8 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "screen/screen.h"
 
 // In a sanitizer build, no leak check for this binary: SDL_Quit unloads
 // libraries whose own allocations then show as leaks of unknown modules that

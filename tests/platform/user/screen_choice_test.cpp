@@ -1,0 +1,72 @@
+// The screen choice from VELNA_SCREEN: an executable without the SDL screen
+// always gets the headless one; with it, SDL is tried when asked for or
+// when a display is there, and its failure falls back to headless.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "screen/screen.h"
+
+namespace {
+
+int sdl_tries = 0;
+
+std::unique_ptr<plat::screen::Screen> failing_sdl(int, int) {
+  ++sdl_tries;
+  return nullptr;
+}
+
+std::unique_ptr<plat::screen::Screen> working_sdl(int width, int height) {
+  ++sdl_tries;
+  return plat::screen::make_headless_screen(width + 1, height + 1);
+}
+
+class ScreenChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+      unsetenv(name);
+    }
+    sdl_tries = 0;
+  }
+  void TearDown() override {
+    for (const char* name : {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "DISPLAY", "WAYLAND_DISPLAY"})
+      unsetenv(name);
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(ScreenChoiceTest, SdlIsTriedOnlyWhereItIsBuiltInAndWantedOrPossible) {
+  struct Case {
+    const char* screen;   // VELNA_SCREEN, or null
+    const char* display;  // DISPLAY, or null
+    plat::screen::ScreenMaker sdl;
+    int tries;
+    int width;  // 1025 when the (fake) SDL screen was made
+  };
+  const Case cases[] = {
+      {"sdl", ":0", nullptr, 0, 1024},          {"sdl", nullptr, failing_sdl, 1, 1024},
+      {nullptr, ":0", working_sdl, 1, 1025},    {nullptr, nullptr, working_sdl, 0, 1024},
+      {"headless", ":0", working_sdl, 0, 1024}, {"sdl", nullptr, working_sdl, 1, 1025},
+  };
+  for (const Case& c : cases) {
+    sdl_tries = 0;
+    if (c.screen)
+      setenv("VELNA_SCREEN", c.screen, 1);
+    else
+      unsetenv("VELNA_SCREEN");
+    if (c.display)
+      setenv("DISPLAY", c.display, 1);
+    else
+      unsetenv("DISPLAY");
+    const auto screen = plat::screen::make_screen_from_environment(c.sdl);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(sdl_tries, c.tries) << (c.screen ? c.screen : "-") << (c.display ? c.display : "-");
+    EXPECT_EQ(screen->width(), c.width) << (c.screen ? c.screen : "-");
+  }
+}
+
+}  // namespace
