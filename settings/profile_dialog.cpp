@@ -87,7 +87,7 @@ void ReportLogDirTooLong(HWND dialog) {
   MessageBox(dialog,
              "ログのディレクトリが長すぎます。\n"
              "最後に付ける「/」を含めて80バイトまでにしてください。",
-             "Profile", MB_OK | MB_ICONEXCLAMATION);
+             "入力エラー", MB_OK | MB_ICONEXCLAMATION);
   SetFocus(GetDlgItem(dialog, kLogDirField));
 }
 

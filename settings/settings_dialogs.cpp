@@ -76,7 +76,7 @@ void RegisterHandleHeader(HWND dialog) {
                "このハンドルは設定ファイルに登録できません。\n"
                "「=」を含むもの、「[」や「;」で始まるもの、\n"
                "前後に空白があるものは使えません。",
-               "ヘッダハンドルの変更", MB_OK | MB_ICONEXCLAMATION);
+               "入力エラー", MB_OK | MB_ICONEXCLAMATION);
     SetFocus(GetDlgItem(dialog, kHandleField));
     return;
   }

@@ -253,7 +253,7 @@ TEST_F(ProfileDialogTest, ALogDirWithNoRoomForTheSeparatorIsRefusedAndCanBeMende
       [&](HWND dialog) {
         // Refused before any question; the dialog is still open, its values kept.
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, "Profile");
+        EXPECT_EQ(boxes[0].caption, "入力エラー");
         EXPECT_NE(boxes[0].text.find("長すぎます"), std::string::npos);
         EXPECT_EQ(Text(dialog, 250), "QN");
         EXPECT_FALSE(std::filesystem::exists(dir() / "velna.ini"));
