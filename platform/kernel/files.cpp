@@ -1,7 +1,8 @@
 // OpenFile and the handle-based file functions. Reads are served from a
 // read-ahead window kept in each handle; writes keep every window of the
-// same file exact.
+// same file exact. Only regular files are opened, never blocking on a FIFO.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <string>
 
 #include "kernel/codepage.h"
+#include "kernel/host_io.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_internal.h"
 #include "kernel/kernel_state.h"
+#include "kernel/replacement.h"
 
 namespace plat::kernel {
 namespace {
@@ -76,8 +79,8 @@ std::int64_t host_read(int fd, char* buffer, std::int64_t count, std::int64_t of
   std::int64_t done = 0;
   while (done < count) {
     ++state().host_reads;
-    const ssize_t n = ::pread(fd, buffer + done, static_cast<std::size_t>(count - done),
-                              static_cast<off_t>(offset + done));
+    const ssize_t n = host::pread(fd, buffer + done, static_cast<std::size_t>(count - done),
+                                  static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -141,6 +144,13 @@ bool is_read_only(const std::string& host) {
   return (st.st_mode & (in_group ? S_IWGRP : S_IWOTH)) == 0;
 }
 
+// Forgets what every handle of this file read ahead.
+void clear_windows(std::uint64_t device, std::uint64_t inode) {
+  for (auto& other : state().files) {
+    if (other && other->device == device && other->inode == inode) other->window.clear();
+  }
+}
+
 }  // namespace
 }  // namespace plat::kernel
 
@@ -176,15 +186,10 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   if (style & OF_EXIST) flags = O_RDONLY;
   if ((style & OF_CREATE) && !(style & OF_EXIST)) flags |= O_CREAT | O_TRUNC;
 
-  const int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  struct stat st {};
+  const int fd = host::open_regular(host.c_str(), flags, 0666, st);
   if (fd < 0) {
     fill_info(info, path, dos_error(errno));
-    return HFILE_ERROR;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    fill_info(info, path, 5);
     return HFILE_ERROR;
   }
   fill_info(info, path, 0);
@@ -195,14 +200,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   entry->writable = (flags & O_ACCMODE) != O_RDONLY;
   entry->device = st.st_dev;
   entry->inode = st.st_ino;
-  if (flags & O_TRUNC) {
-    // The file was emptied under any other handle's window.
-    for (auto& other : state().files) {
-      if (other && other->device == entry->device && other->inode == entry->inode) {
-        other->window.clear();
-      }
-    }
-  }
+  // The file was emptied under any other handle's window.
+  if (flags & O_TRUNC) clear_windows(entry->device, entry->inode);
   const HFILE handle = add_entry(std::move(entry));
   if (style & OF_EXIST) _lclose(handle);
   return handle;
@@ -246,8 +245,8 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count) {
   const char* data = static_cast<const char*>(buffer);
   std::int64_t done = 0;
   while (done < count) {
-    const ssize_t n = ::pwrite(f->fd, data + done, static_cast<std::size_t>(count - done),
-                               static_cast<off_t>(f->position + done));
+    const ssize_t n = host::pwrite(f->fd, data + done, static_cast<std::size_t>(count - done),
+                                   static_cast<off_t>(f->position + done));
     if (n < 0) {
       if (errno == EINTR) continue;
       break;
@@ -289,4 +288,67 @@ HFILE _lclose(HFILE file) {
   if (entry_of(file) == nullptr) return HFILE_ERROR;
   state().files[static_cast<std::size_t>(file) - 1].reset();
   return 0;
+}
+
+BOOL _lflush(HFILE file) {
+  OpenFileEntry* f = entry_of(file);
+  return f != nullptr && host::fsync(f->fd) == 0 ? TRUE : FALSE;
+}
+
+BOOL _ltruncate(HFILE file, LONG length) {
+  OpenFileEntry* f = entry_of(file);
+  if (f == nullptr || !f->writable || length < 0) return FALSE;
+  if (host::ftruncate(f->fd, length) != 0) return FALSE;
+  clear_windows(f->device, f->inode);
+  return TRUE;
+}
+
+BOOL _llock(HFILE file) {
+  OpenFileEntry* f = entry_of(file);
+  return f != nullptr && host::flock(f->fd, LOCK_EX | LOCK_NB) == 0 ? TRUE : FALSE;
+}
+
+BOOL _lunlock(HFILE file) {
+  OpenFileEntry* f = entry_of(file);
+  return f != nullptr && host::flock(f->fd, LOCK_UN) == 0 ? TRUE : FALSE;
+}
+
+HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info) {
+  std::string host;
+  if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host)) {
+    fill_info(info, path, 2);
+    return HFILE_ERROR;
+  }
+  Replacement replacement;
+  struct stat st {};
+  if (!begin_replacement(host, replacement) || ::fstat(replacement.fd, &st) != 0) {
+    const int error = errno;
+    abandon_replacement(replacement);
+    fill_info(info, path, dos_error(error));
+    return HFILE_ERROR;
+  }
+  fill_info(info, path, 0);
+  auto entry = std::make_unique<OpenFileEntry>();
+  entry->fd = replacement.fd;
+  entry->readable = true;
+  entry->writable = true;
+  entry->device = st.st_dev;
+  entry->inode = st.st_ino;
+  entry->replacement_temp = std::move(replacement.temp);
+  entry->replacement_target = std::move(replacement.target);
+  return add_entry(std::move(entry));
+}
+
+BOOL CommitReplacement(HFILE file) {
+  OpenFileEntry* f = entry_of(file);
+  if (f == nullptr) return FALSE;
+  if (f->replacement_temp.empty()) {
+    _lclose(file);
+    return FALSE;
+  }
+  Replacement replacement{std::move(f->replacement_target), std::move(f->replacement_temp), f->fd};
+  f->replacement_temp.clear();
+  f->fd = -1;
+  _lclose(file);
+  return commit_replacement(replacement) ? TRUE : FALSE;
 }

@@ -45,6 +45,28 @@ inline constexpr int FILE_END = 2;
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
 
+// Writes the file's data through to the disk; FALSE on an error.
+BOOL _lflush(HFILE file);
+// Sets the file's length to `length` bytes, cutting it or extending it with
+// zero bytes; the position stays where it was. FALSE on an error.
+BOOL _ltruncate(HFILE file, LONG length);
+// Takes an exclusive advisory lock on the whole file without waiting: FALSE
+// when another open file, of this process or another, holds one. Other
+// programs see it only if they lock too. _lclose releases it.
+BOOL _llock(HFILE file);
+BOOL _lunlock(HFILE file);
+
+// All-or-nothing writing of a whole file. OpenReplacement opens a new, empty
+// file beside `path` (a symbolic link is followed: its target is replaced)
+// for _lwrite; CommitReplacement flushes it, closes the handle and puts it in
+// place of `path` in one step, keeping the old file's permissions. FALSE
+// when any of it failed: the old file is then unchanged and the handle is
+// closed all the same. _lclose without a commit discards the new file.
+// OpenReplacement fails like OpenFile (HFILE_ERROR, the DOS error in `info`)
+// also when `path` exists and is not a regular file.
+HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info);
+BOOL CommitReplacement(HFILE file);
+
 // ---- Profile files -------------------------------------------------------
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR result,

@@ -16,6 +16,7 @@ std::unique_ptr<State>& instance() {
 
 OpenFileEntry::~OpenFileEntry() {
   if (fd >= 0) ::close(fd);
+  if (!replacement_temp.empty()) ::unlink(replacement_temp.c_str());
 }
 
 State& state() { return *instance(); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/kernel_testing.h"
 #include "wintypes.h"
 
 namespace plat::kernel {
@@ -24,11 +25,25 @@ struct OpenFileEntry {
   std::int64_t position = 0;
   std::int64_t window_start = 0;
   std::vector<char> window;  // its size is the count of valid bytes
+  // A replacement (OpenReplacement) writes the temporary file replacement_temp,
+  // which CommitReplacement renames over replacement_target; closing it
+  // uncommitted removes it.
+  std::string replacement_temp;
+  std::string replacement_target;
 
   OpenFileEntry() = default;
   OpenFileEntry(const OpenFileEntry&) = delete;
   OpenFileEntry& operator=(const OpenFileEntry&) = delete;
   ~OpenFileEntry();
+};
+
+// The armed failure of the file fault seam.
+struct FileFault {
+  testing::FileOperation operation = testing::FileOperation::kOpen;
+  int remaining = 0;  // calls of that kind until the failing one; 0: disarmed
+  int error = 0;
+  bool happened = false;
+  int pending_write_fd = -1;  // a half-done failing write fails its retry here
 };
 
 struct GlobalBlock {
@@ -60,6 +75,7 @@ struct State {
   int opens_until_failure = 0;                      // 0: never fail
   // Counts host read calls made for _lread, so the read-ahead can be checked.
   std::uint64_t host_reads = 0;
+  FileFault file_fault;
 };
 
 State& state();

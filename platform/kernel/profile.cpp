@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "kernel/codepage.h"
+#include "kernel/host_io.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_internal.h"
+#include "kernel/replacement.h"
 
 namespace plat::kernel {
 namespace {
@@ -143,6 +145,10 @@ std::optional<std::size_t> find_key(const std::vector<Line>& lines, SectionRange
   return std::nullopt;
 }
 
+// Results are C strings: a NUL byte in the file ends the text there, so a
+// result's count always agrees with its text.
+std::string_view before_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 std::string_view unquote(std::string_view value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     return value.substr(1, value.size() - 2);
@@ -165,19 +171,14 @@ bool is_blank_line(std::string_view content, const Line& line) {
 
 enum class LoadResult { kLoaded, kMissing, kFailed };
 
-LoadResult load(const std::string& host_path, std::string& content, mode_t& mode) {
+LoadResult load(const std::string& host_path, std::string& content) {
   content.clear();
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? LoadResult::kMissing : LoadResult::kFailed;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return LoadResult::kFailed;
-  }
-  mode = st.st_mode & 07777;
+  const int fd = host::open_regular(host_path.c_str(), O_RDONLY, 0, st);
+  if (fd < 0) return errno == ENOENT ? LoadResult::kMissing : LoadResult::kFailed;
   char chunk[8192];
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = host::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
@@ -190,41 +191,14 @@ LoadResult load(const std::string& host_path, std::string& content, mode_t& mode
   return LoadResult::kLoaded;
 }
 
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Writes a temporary file beside the target, flushes it to the disk and
-// renames it over the target, so the file is either old or new, never half.
-bool replace_file(const std::string& host_path, std::string_view content, mode_t mode) {
-  std::string temp = host_path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  const bool written = ::fchmod(fd, mode) == 0 && write_all(fd, content) && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), host_path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+bool replace_file(const std::string& host_path, std::string_view content) {
+  Replacement replacement;
+  if (!begin_replacement(host_path, replacement)) return false;
+  if (!host::write_all(replacement.fd, content.data(), content.size())) {
+    abandon_replacement(replacement);
     return false;
   }
-  const std::size_t slash = host_path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
-  return true;
-}
-
-mode_t default_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return commit_replacement(replacement);
 }
 
 bool valid_section(std::string_view name) {
@@ -243,8 +217,8 @@ int copy_key_names(const std::vector<Line>& lines, SectionRange section, LPSTR r
   std::size_t used = 0;
   const std::size_t room = static_cast<std::size_t>(size) - 1;
   for (std::size_t i = section.first + 1; i < section.last; ++i) {
-    if (lines[i].kind != LineKind::kKey || lines[i].name.empty()) continue;
-    const std::string_view name = lines[i].name;
+    const std::string_view name = before_nul(lines[i].name);
+    if (lines[i].kind != LineKind::kKey || name.empty()) continue;
     if (used + name.size() + 1 > room) break;
     name.copy(result + used, name.size());
     used += name.size();
@@ -265,9 +239,8 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
   const std::string_view fallback = default_value != nullptr ? default_value : "";
   std::string host;
   std::string content;
-  mode_t mode = 0;
   if (section == nullptr || file == nullptr || !cp932_to_utf8(file, host) ||
-      load(host, content, mode) != LoadResult::kLoaded) {
+      load(host, content) != LoadResult::kLoaded) {
     return copy_bounded(result, size, fallback);
   }
   const std::vector<Line> lines = parse(content);
@@ -276,7 +249,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
   if (key == nullptr) return copy_key_names(lines, *range, result, size);
   const auto found = find_key(lines, *range, trim(key));
   if (!found) return copy_bounded(result, size, fallback);
-  return copy_bounded(result, size, unquote(lines[*found].value));
+  return copy_bounded(result, size, before_nul(unquote(lines[*found].value)));
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
@@ -290,8 +263,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   std::string host;
   if (!cp932_to_utf8(file, host)) return FALSE;
   std::string content;
-  mode_t mode = default_mode();
-  const LoadResult loaded = load(host, content, mode);
+  const LoadResult loaded = load(host, content);
   if (loaded == LoadResult::kFailed) return FALSE;
 
   const std::vector<Line> lines = parse(content);
@@ -315,10 +287,16 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   } else {
     const std::string entry =
         std::string(key_name) + "=" + quote_if_needed(value) + std::string(kLineEnd);
-    // Text before the insertion point must end with a line break.
+    // Text before the insertion point must end with a line break; a last
+    // line ending in a bare CR gets its LF, so that CR stays its terminator
+    // and is never read as part of its value.
     const auto prefix = [&](std::size_t end) {
       std::string head = content.substr(0, end);
-      if (!head.empty() && head.back() != '\n') head += kLineEnd;
+      if (!head.empty() && head.back() == '\r') {
+        head += '\n';
+      } else if (!head.empty() && head.back() != '\n') {
+        head += kLineEnd;
+      }
       return head;
     };
     if (!range) {
@@ -337,5 +315,5 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
       updated = prefix(at) + entry + content.substr(at);
     }
   }
-  return replace_file(host, updated, mode) ? TRUE : FALSE;
+  return replace_file(host, updated) ? TRUE : FALSE;
 }

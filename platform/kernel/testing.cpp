@@ -12,6 +12,12 @@ void fail_nth_allocation(int n) { state().allocations_until_failure = n > 0 ? n 
 
 void fail_nth_open(int n) { state().opens_until_failure = n > 0 ? n : 0; }
 
+void fail_nth_file_operation(FileOperation operation, int n, int error) {
+  state().file_fault = FileFault{operation, n > 0 ? n : 0, error, false, -1};
+}
+
+bool file_failure_happened() { return state().file_fault.happened; }
+
 std::uint64_t host_read_count() { return state().host_reads; }
 
 }  // namespace plat::kernel::testing

@@ -161,6 +161,37 @@ TEST_F(ProfileTest, WriteCreatesFileAndHandlesUnterminatedLastLine) {
   EXPECT_EQ(read_host(ini_), "[a]\r\nk=1\r\n");
 }
 
+// A last line ending in a bare CR keeps its value when other keys are written.
+TEST_F(ProfileTest, WritesAfterABareCrKeepTheValueBeforeIt) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"EDITER", "OTHER", "[EDITER]\r\nPATH=notepad.exe\r\nOTHER=1\r\n"},
+      {"NEW", "K", "[EDITER]\r\nPATH=notepad.exe\r\n\r\n[NEW]\r\nK=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    write_host(ini_, "[EDITER]\r\nPATH=notepad.exe\r");
+    ASSERT_TRUE(put(c.section, c.key, "1"));
+    EXPECT_EQ(get("EDITER", "PATH"), "notepad.exe");
+    EXPECT_EQ(read_host(ini_), c.expected);
+  }
+}
+
+// Results are C strings: the count and the text agree whatever bytes follow.
+TEST_F(ProfileTest, NulBytesEndTheResult) {
+  write_host(ini_,
+             std::string("[Net- 1]\r\nINDEX=\0QN\r\nHANDLE=ab\0cd\r\nk\0x=1\r\n\0y=2\r\n", 48));
+  EXPECT_EQ(get("Net- 1", "INDEX", 256, "unused"), "");
+  EXPECT_EQ(get("Net- 1", "HANDLE"), "ab");
+  char names[32];
+  const int n = GetPrivateProfileString("Net- 1", nullptr, "", names, sizeof names, ini_.c_str());
+  EXPECT_EQ(std::string(names, static_cast<std::size_t>(n) + 1),
+            std::string("INDEX\0HANDLE\0k\0\0", 16));
+}
+
 TEST_F(ProfileTest, RefusedWritesChangeNothing) {
   const std::string original = "[s]\r\nk=v\r\n";
   write_host(ini_, original);

@@ -1,0 +1,234 @@
+// The file layer under hostile conditions: FIFOs and devices never block and
+// are refused, every host operation can be made to fail through the seam,
+// and locks, truncation and replacements behave when it does.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host_files.h"
+#include "kernel/kernel.h"
+#include "kernel/kernel_testing.h"
+#include "temp_dir.h"
+
+namespace {
+
+using plat::kernel::testing::fail_nth_file_operation;
+using plat::kernel::testing::file_failure_happened;
+using plat::kernel::testing::FileOperation;
+
+class FileFaultsTest : public TempDirTest {
+ protected:
+  HFILE open(const std::string& name, UINT style) {
+    OFSTRUCT info;
+    return OpenFile(path(name).c_str(), &info, style);
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(FileFaultsTest, FifosDirectoriesAndDevicesAreRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("dir"));
+  for (const std::string& name : {path("fifo"), path("dir"), std::string("/dev/null")}) {
+    for (UINT style : {OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE | OF_WRITE}) {
+      OFSTRUCT info;
+      EXPECT_EQ(OpenFile(name.c_str(), &info, style), HFILE_ERROR) << name << " " << style;
+      EXPECT_EQ(info.nErrCode, 5u);
+    }
+    char value[16];
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "dflt", value, sizeof value, name.c_str()), 4);
+    EXPECT_STREQ(value, "dflt");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", name.c_str()));
+    OFSTRUCT info;
+    EXPECT_EQ(OpenReplacement(name.c_str(), &info), HFILE_ERROR);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(path("fifo")));
+  EXPECT_EQ(names(), (std::vector<std::string>{"dir", "fifo"}));
+}
+
+TEST_F(FileFaultsTest, EachOperationKindFailsWhenItsTurnComes) {
+  write_host(path("a.txt"), "0123456789");
+  HFILE f = open("a.txt", OF_READWRITE);
+  ASSERT_NE(f, HFILE_ERROR);
+  char buffer[16];
+
+  fail_nth_file_operation(FileOperation::kRead, 1, EIO);
+  EXPECT_EQ(_lread(f, buffer, 4), LREAD_ERROR);
+  EXPECT_TRUE(file_failure_happened());
+  EXPECT_EQ(_llseek(f, 0, FILE_BEGIN), 0);
+  EXPECT_EQ(_lread(f, buffer, 4), 4u);  // one failure only
+
+  // The second write fails: half its bytes are stored, the retry fails.
+  fail_nth_file_operation(FileOperation::kWrite, 2, ENOSPC);
+  EXPECT_EQ(_lwrite(f, "ab", 2), 2u);
+  EXPECT_FALSE(file_failure_happened());
+  EXPECT_EQ(_lwrite(f, "WXYZ", 4), 2u);
+  EXPECT_TRUE(file_failure_happened());
+  EXPECT_EQ(read_host(path("a.txt")), "0123abWX89");
+
+  fail_nth_file_operation(FileOperation::kFlush, 1, EIO);
+  EXPECT_FALSE(_lflush(f));
+  EXPECT_TRUE(_lflush(f));
+  fail_nth_file_operation(FileOperation::kTruncate, 1, EACCES);
+  EXPECT_FALSE(_ltruncate(f, 3));
+  fail_nth_file_operation(FileOperation::kLock, 1, EACCES);
+  EXPECT_FALSE(_llock(f));
+  EXPECT_EQ(read_host(path("a.txt")), "0123abWX89");
+  _lclose(f);
+
+  fail_nth_file_operation(FileOperation::kOpen, 1, EACCES);
+  EXPECT_EQ(open("a.txt", OF_READ), HFILE_ERROR);
+  fail_nth_file_operation(FileOperation::kOpen, 0, EACCES);  // disarmed
+  EXPECT_NE(open("a.txt", OF_READ), HFILE_ERROR);
+  EXPECT_FALSE(file_failure_happened());
+}
+
+TEST_F(FileFaultsTest, LockIsExclusiveUntilReleasedOrClosed) {
+  write_host(path("up.txt"), "");
+  HFILE first = open("up.txt", OF_WRITE);
+  HFILE second = open("up.txt", OF_WRITE);
+  ASSERT_TRUE(_llock(first));
+  EXPECT_FALSE(_llock(second));
+  ASSERT_TRUE(_lunlock(first));
+  EXPECT_TRUE(_llock(second));
+  EXPECT_FALSE(_llock(first));
+  _lclose(second);
+  EXPECT_TRUE(_llock(first));
+  _lclose(first);
+  EXPECT_FALSE(_llock(first));  // closed handle
+}
+
+TEST_F(FileFaultsTest, TruncateCutsTheFileUnderEveryReadAheadWindow) {
+  write_host(path("up.txt"), std::string(50000, 'x'));
+  HFILE reader = open("up.txt", OF_READ);
+  HFILE writer = open("up.txt", OF_WRITE);
+  char buffer[8];
+  ASSERT_EQ(_lread(reader, buffer, 8), 8u);  // fills a window
+  EXPECT_FALSE(_ltruncate(reader, 10));      // read-only handle
+  ASSERT_TRUE(_ltruncate(writer, 10));
+  EXPECT_EQ(_llseek(writer, 0, FILE_CURRENT), 0);
+  EXPECT_EQ(_llseek(reader, 6, FILE_BEGIN), 6);
+  EXPECT_EQ(_lread(reader, buffer, 8), 4u);
+  EXPECT_EQ(std::filesystem::file_size(path("up.txt")), 10u);
+  EXPECT_FALSE(_ltruncate(writer, -1));
+  _lclose(reader);
+  _lclose(writer);
+}
+
+TEST_F(FileFaultsTest, ReplacementIsAllOrNothing) {
+  write_host(path("text.txt"), "old");
+  std::filesystem::permissions(path("text.txt"), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_write |
+                                                     std::filesystem::perms::group_read);
+  OFSTRUCT info;
+  HFILE f = OpenReplacement(path("text.txt").c_str(), &info);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(f, "new text", 8), 8u);
+  EXPECT_EQ(read_host(path("text.txt")), "old");
+  ASSERT_TRUE(CommitReplacement(f));
+  EXPECT_EQ(read_host(path("text.txt")), "new text");
+  EXPECT_EQ(std::filesystem::status(path("text.txt")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  EXPECT_EQ(_lclose(f), HFILE_ERROR);  // the commit closed it
+
+  f = OpenReplacement(path("text.txt").c_str(), &info);
+  EXPECT_EQ(_lwrite(f, "discarded", 9), 9u);
+  _lclose(f);
+  EXPECT_EQ(read_host(path("text.txt")), "new text");
+
+  f = OpenReplacement(path("new.txt").c_str(), &info);
+  ASSERT_TRUE(CommitReplacement(f));
+  EXPECT_EQ(read_host(path("new.txt")), "");
+
+  HFILE plain = open("new.txt", OF_WRITE);
+  EXPECT_FALSE(CommitReplacement(plain));
+  EXPECT_EQ(_lclose(plain), HFILE_ERROR);
+  EXPECT_EQ(OpenReplacement(path("no/such/dir.txt").c_str(), &info), HFILE_ERROR);
+  EXPECT_EQ(info.nErrCode, 2u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"new.txt", "text.txt"}));
+}
+
+// Every failure of every kind, at every turn, leaves the old file or the
+// complete new one, and never a temporary file.
+TEST_F(FileFaultsTest, FaultLoopOverReplacementAndSettingsWrite) {
+  const std::string ini = path("velna.ini");
+  const std::string old_ini = "[EDITER]\r\nPATH=vi\r\n[Net- 1]\r\nINDEX=QN\r\n";
+  const std::string new_ini = "[EDITER]\r\nPATH=vi\r\n[Net- 1]\r\nINDEX=QN\r\nHANDLE=me\r\n";
+  const FileOperation kinds[] = {FileOperation::kOpen, FileOperation::kRead, FileOperation::kWrite,
+                                 FileOperation::kFlush, FileOperation::kRename};
+  for (const FileOperation kind : kinds) {
+    for (const int error : {ENOSPC, EIO, EACCES}) {
+      for (int n = 1;; ++n) {
+        write_host(ini, old_ini);
+        fail_nth_file_operation(kind, n, error);
+        const BOOL written = WritePrivateProfileString("Net- 1", "HANDLE", "me", ini.c_str());
+        const bool failed = file_failure_happened();
+        fail_nth_file_operation(kind, 0, 0);
+        const std::string now = read_host(ini);
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " n " << n);
+        EXPECT_EQ(now, written ? new_ini : old_ini);
+        EXPECT_EQ(names(), std::vector<std::string>{"velna.ini"});
+        if (!failed) {
+          EXPECT_TRUE(written);
+          break;
+        }
+        ASSERT_LT(n, 10);
+      }
+    }
+  }
+}
+
+TEST_F(FileFaultsTest, LeftoversOfDeadWritersAreRemovedAndLiveOnesKept) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = "velna.ini.tmp-" + std::to_string(child) + "-a1B2c3";
+  const std::string mine = "velna.ini.tmp-" + std::to_string(::getpid()) + "-Zz9yY8";
+  // Process 1 exists but is not ours to signal: its writer may be alive.
+  const std::string live = "velna.ini.tmp-1-q1w2e3";
+  const std::string others[] = {"velna.ini.tmp-" + std::to_string(child) + "-toolong1",
+                                "velna.ini.bak",
+                                "other.ini.tmp-" + std::to_string(child) + "-a1B2c3"};
+  for (const std::string& name : {dead, mine, live}) write_host(path(name), "[s]\r\nk=h");
+  for (const std::string& name : others) write_host(path(name), "keep");
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "v", path("velna.ini").c_str()));
+  std::vector<std::string> expected = {others[0], others[1], others[2], live, "velna.ini"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
+TEST_F(FileFaultsTest, SymbolicLinksAreWrittenThrough) {
+  std::filesystem::create_directory(path("real"));
+  write_host(path("real/velna.ini"), "[s]\r\nk=1\r\n");
+  std::filesystem::create_symlink("real/velna.ini", path("velna.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", path("velna.ini").c_str()));
+  EXPECT_TRUE(std::filesystem::is_symlink(path("velna.ini")));
+  EXPECT_EQ(read_host(path("real/velna.ini")), "[s]\r\nk=2\r\n");
+
+  // A dangling link creates its target; a loop of links is refused.
+  std::filesystem::create_symlink("real/new.ini", path("dangling.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("s", "k", "3", path("dangling.ini").c_str()));
+  EXPECT_EQ(read_host(path("real/new.ini")), "[s]\r\nk=3\r\n");
+  std::filesystem::create_symlink("loop.ini", path("loop.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("s", "k", "4", path("loop.ini").c_str()));
+  EXPECT_TRUE(std::filesystem::is_symlink(path("loop.ini")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("real")),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+}  // namespace
