@@ -108,10 +108,10 @@ void SelectNetProfile() {
   char section[8];
   for (int n = 1; n <= 20 && chosen == 0; ++n) {
     NetProfileSection(n, section);
-    const int count = ReadSetting(section, "INDEX", profile.INDEX);
-    if (count == 0) continue;
+    ReadSetting(section, "INDEX", profile.INDEX);
+    // An empty INDEX would match every log: such a profile is never chosen.
     const std::string_view index = TextOf(profile.INDEX);
-    if (index.size() > title.size()) continue;
+    if (index.empty() || index.size() > title.size()) continue;
     if (title.substr(0, index.size()) == index) chosen = n;
   }
   if (chosen != 0) {

@@ -66,6 +66,19 @@ TEST_F(SettingsTest, ProfileChoiceRules) {
   }
 }
 
+// A value that begins with a NUL byte reads as empty, and an empty INDEX
+// would match every log.
+TEST_F(SettingsTest, AnIndexBeginningWithNulIsNeverChosen) {
+  test::WriteBytes(dir() / "velna.ini",
+                   std::string("[Net- 1]\r\nINDEX=\0QN\r\nHANDLE=nul\r\n[Net- 2]\r\nINDEX=\"\"\r\n"
+                               "HANDLE=quoted\r\n[Net- 3]\r\nINDEX=QN\r\nHANDLE=three\r\n",
+                               102));
+  Open("QN0101.LOG");
+  EXPECT_EQ(Handle(), "three");
+  Open("XY0101.LOG");
+  EXPECT_EQ(Handle(), "");
+}
+
 TEST_F(SettingsTest, WithoutAMatchingProfileTheFallbacksApply) {
   WriteIni("[Net- 1]\nINDEX=ZZ\nHANDLE=other\nLogDir=/logs/\n");
   App.ActiveProfile.LogDir[0] = 'x';
