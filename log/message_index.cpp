@@ -152,13 +152,52 @@ int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
   return board_lines;
 }
 
+// The CR that ends a header line is looked for at most this far from the
+// line's beginning: a log whose lines end without CR (LF only, or no line
+// ends at all) then costs pass 2 a bounded read per message instead of a
+// read to the end of the file. A header line that long has no next line.
+constexpr std::int64_t kHeaderLineReach = 64 * 1024;
+
+// NextLineStart with the CR looked for below start + reach only.
+std::int32_t NextLineStartWithin(HFILE file, std::int32_t start, std::int64_t reach, char* buffer,
+                                 UINT& count, UINT& length) {
+  count = ReadAt(file, start, buffer);
+  if (count == LREAD_ERROR) {
+    count = 0;
+    length = 0;
+    return -1;
+  }
+  length = static_cast<UINT>(FirstCr(buffer, count));
+  std::int64_t cr = -1;
+  if (length < count) {
+    cr = start + static_cast<std::int64_t>(length);
+  } else if (count == kLineBufSize) {
+    char scan[kLineBufSize];
+    const std::int64_t search_end = std::min<std::int64_t>(start + reach, kMaxIndexedOffset);
+    for (std::int64_t at = std::int64_t{start} + kLineBufSize; at < search_end;
+         at += kLineBufSize) {
+      const UINT got = ReadAt(file, static_cast<std::int32_t>(at), scan);
+      if (got == LREAD_ERROR || got == 0) break;
+      const std::size_t c = FirstCr(scan, got);
+      if (c < got && at + static_cast<std::int64_t>(c) < search_end) {
+        cr = at + static_cast<std::int64_t>(c);
+        break;
+      }
+      if (got < kLineBufSize) break;
+    }
+  }
+  if (cr < 0 || cr + 2 > kMaxIndexedOffset) return -1;
+  return static_cast<std::int32_t>(cr + 2);
+}
+
 // Pass 2 for message k.
 void ReadMessageTexts(HFILE file, int k) {
   char* const buf = App.LineBuf;
   UINT count = 0;
   UINT length = 0;
 
-  const std::int32_t line2 = NextLineStart(file, App.MsgOffsets[k], buf, count, length);
+  const std::int32_t line2 =
+      NextLineStartWithin(file, App.MsgOffsets[k], kHeaderLineReach, buf, count, length);
   const std::string_view line1 = LineText(buf, length, 63, false);
   char head[64] = "";
   const bool mail = line1.size() > 8 && line1[0] == 'P' && line1[8] == 'M';
@@ -184,14 +223,14 @@ void ReadMessageTexts(HFILE file, int k) {
 
   std::int32_t line3 = -1;
   if (line2 >= 0) {
-    line3 = NextLineStart(file, line2, buf, count, length);
+    line3 = NextLineStartWithin(file, line2, kHeaderLineReach, buf, count, length);
     const std::string_view info = LineText(buf, length, 63, true);
     CopyText(App.MsgInfos[k], mail ? std::string_view() : From(info, 24));
   } else {
     App.MsgInfos[k][0] = '\0';
   }
   if (line3 >= 0) {
-    NextLineStart(file, line3, buf, count, length);
+    NextLineStartWithin(file, line3, kHeaderLineReach, buf, count, length);
     const std::string_view title = LineText(buf, length, 69, true);
     CopyText(App.MsgTitles[k], mail ? title : From(title, 6));
   } else {
@@ -250,32 +289,7 @@ UINT ReadAt(HFILE file, std::int32_t offset, char* buffer) {
 
 std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& count,
                            UINT& length) {
-  count = ReadAt(file, start, buffer);
-  if (count == LREAD_ERROR) {
-    count = 0;
-    length = 0;
-    return -1;
-  }
-  length = static_cast<UINT>(FirstCr(buffer, count));
-  std::int64_t cr = -1;
-  if (length < count) {
-    cr = start + static_cast<std::int64_t>(length);
-  } else if (count == kLineBufSize) {
-    char scan[kLineBufSize];
-    for (std::int64_t at = std::int64_t{start} + kLineBufSize; at <= kMaxIndexedOffset;
-         at += kLineBufSize) {
-      const UINT got = ReadAt(file, static_cast<std::int32_t>(at), scan);
-      if (got == LREAD_ERROR || got == 0) break;
-      const std::size_t c = FirstCr(scan, got);
-      if (c < got) {
-        cr = at + static_cast<std::int64_t>(c);
-        break;
-      }
-      if (got < kLineBufSize) break;
-    }
-  }
-  if (cr < 0 || cr + 2 > kMaxIndexedOffset) return -1;
-  return static_cast<std::int32_t>(cr + 2);
+  return NextLineStartWithin(file, start, kMaxIndexedOffset, buffer, count, length);
 }
 
 std::int16_t BuildMessageIndex(HWND owner) {

@@ -251,6 +251,41 @@ TEST_F(MessageIndexTest, LongLinesAreSteppedOver) {
   EXPECT_EQ(Board(0), "  4 board");
 }
 
+// Without CR, a header line's end is looked for only within a bounded
+// distance: the reads of an index grow with the file, not with messages
+// times file size, and a header line longer than that distance has no next
+// line.
+TEST_F(MessageIndexTest, LogsWithoutCrIndexInReadsLinearInTheFile) {
+  const auto lf_only_log = [](int messages) {
+    std::string log = "top\n";
+    for (int m = 0; m < messages; ++m) {
+      log += MessageLine("#0001", "x") + "\n" + InfoLine("i") + "\nTitle:t\n";
+      log += Repeat(Pad("body", 79, '.') + "\n", 50);
+    }
+    return log;
+  };
+  std::uint64_t reads[2] = {};
+  for (int doubling = 0; doubling < 2; ++doubling) {
+    const int messages = 150 << doubling;
+    const std::uint64_t before = plat::kernel::testing::host_read_count();
+    Build(lf_only_log(messages));
+    reads[doubling] = plat::kernel::testing::host_read_count() - before;
+    ASSERT_EQ(App.MsgCount, messages);
+    EXPECT_EQ(Info(0), "");
+  }
+  EXPECT_LT(reads[1], 3 * reads[0]) << reads[0] << " then " << reads[1];
+
+  const std::string far_cr = MessageLine("#0002", "far") + std::string(70000, 'x') + "\r\n";
+  Build(Log({"top"}) + far_cr + Log({InfoLine("i"), "Title:t"}));
+  ASSERT_EQ(App.MsgCount, 1);
+  EXPECT_EQ(Head(0), "#0002 far" + std::string(30, 'x'));
+  EXPECT_EQ(Info(0), "");
+  const std::string near_cr = MessageLine("#0003", "near") + std::string(60000, 'x') + "\r\n";
+  Build(Log({"top"}) + near_cr + Log({InfoLine("i"), "Title:t"}));
+  EXPECT_EQ(Info(0), "i");
+  EXPECT_EQ(Title(0), "t");
+}
+
 TEST_F(MessageIndexTest, RecordsNothingBeyondItsLimitsAndSaysSo) {
   std::vector<std::string> lines = {"top"};
   for (int m = 0; m < kMaxMessages + 5; ++m) {
