@@ -7,26 +7,59 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
 #include "user/user_state.h"
 
-namespace plat::user {
+namespace plat::automation {
 
 namespace {
 
-struct ScriptError {};
-
+using namespace user;
 using screen::InputEvent;
 using screen::InputKind;
 
-ScriptRun& run() { return *state().script; }
+struct ScriptError {};
+
+struct ScriptCommand {
+  int line = 0;
+  std::string text;  // UTF-8, as written
+};
+
+struct ScriptRun {
+  std::vector<ScriptCommand> commands;
+  std::size_t next = 0;
+  bool in_process = false;
+  std::deque<std::function<void()>> steps;  // input of the current command, one per idle
+  int step_line = 0;
+  std::optional<Clock::time_point> wait_until;
+  std::string wait_exit_pattern;
+  std::map<std::string, std::function<void()>> hooks;  // in-process "call NAME"
+  bool finished = false;
+  int modal_depth = 0;  // dialog loops running when an in-process script started
+  std::string error;
+};
+
+// The script runs as the window manager's idle hook, which owns it.
+class ScriptRunner final : public IdleHook {
+ public:
+  explicit ScriptRunner(ScriptRun script) : script(std::move(script)) {}
+  bool run() override;
+  std::optional<Clock::time_point> deadline() const override;
+  ScriptRun script;
+};
+
+ScriptRunner* runner() { return dynamic_cast<ScriptRunner*>(idle_hook()); }
+ScriptRun& current() { return runner()->script; }
 
 [[noreturn]] void fail(const std::string& reason) {
-  ScriptRun& r = run();
+  ScriptRun& r = current();
   const std::string message = std::to_string(r.step_line) + ": " + reason;
   if (r.in_process) {
     r.error = message;
@@ -41,7 +74,7 @@ ScriptRun& run() { return *state().script; }
 POINT center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 void add_event(const InputEvent& e) {
-  run().steps.push_back([e] { route_input(e); });
+  current().steps.push_back([e] { route_input(e); });
 }
 
 InputEvent mouse_event(InputKind kind, POINT p) {
@@ -56,7 +89,7 @@ InputEvent mouse_event(InputKind kind, POINT p) {
 // Separate commands never make a double click together, however quickly
 // they follow each other.
 void forget_last_click() {
-  run().steps.push_back([] { state().last_down_window = HWND(); });
+  current().steps.push_back([] { user::forget_last_click(); });
 }
 
 void add_click(POINT p, int clicks = 1) {
@@ -69,11 +102,11 @@ void add_click(POINT p, int clicks = 1) {
 }
 
 // Steps made while a step runs go before the rest of the command.
-void then(std::function<void()> step) { run().steps.push_front(std::move(step)); }
+void then(std::function<void()> step) { current().steps.push_front(std::move(step)); }
 
 void click_now(POINT p) {
   std::deque<std::function<void()>> mine;
-  mine.push_back([] { state().last_down_window = HWND(); });
+  mine.push_back([] { user::forget_last_click(); });
   mine.push_back([p] { route_input(mouse_event(InputKind::MouseMove, p)); });
   mine.push_back([p] { route_input(mouse_event(InputKind::MouseDown, p)); });
   mine.push_back([p] { route_input(mouse_event(InputKind::MouseUp, p)); });
@@ -137,7 +170,7 @@ Window* window_titled(const std::string& title_utf8) {
 }
 
 Window* active_window() {
-  Window* w = find_window(state().active);
+  Window* w = find_window(GetActiveWindow());
   if (!w) fail("no window is active");
   return w;
 }
@@ -195,7 +228,7 @@ void menu_command(std::string rest) {
   if (!popup) fail("menu \"" + trim(rest.substr(0, slash)) + "\" has no items");
   const std::string item_text = sjis(item_utf8);
   add_click(center(to_screen(*w, rects[index])));
-  run().steps.push_back([item_text, item_utf8] {
+  current().steps.push_back([item_text, item_utf8] {
     const MenuTracker& t = state().menu;
     if (!t.active || !t.popup_open) fail("the menu did not open");
     const std::vector<RECT> items =
@@ -281,7 +314,7 @@ void key_command(const std::string& name_utf8) {
 }
 
 void type_command(const std::string& rest) {
-  if (!find_window(state().focus)) fail("no window has the focus");
+  if (!find_window(GetFocus())) fail("no window has the focus");
   InputEvent e;
   e.kind = InputKind::Text;
   e.text = sjis(rest);
@@ -305,7 +338,7 @@ void select_command(std::string rest) {
   const LRESULT count = SendMessage(list->handle, LB_GETCOUNT, 0, 0);
   if (index < 0 || index >= count) fail("the list box has no item " + std::to_string(index));
   const HWND handle = list->handle;
-  run().steps.push_back([handle, index] {
+  current().steps.push_back([handle, index] {
     if (!find_window(handle)) fail("the list box is gone");
     // The item is scrolled into view if it is not wholly in view, then its
     // row, as the list box reports it, is clicked.
@@ -333,7 +366,7 @@ void focus_command(std::string rest) {
   for (Window* c : all) {
     if (c->id == id) {
       const HWND handle = c->handle;
-      run().steps.push_back([handle] { SetFocus(handle); });
+      current().steps.push_back([handle] { SetFocus(handle); });
       return;
     }
   }
@@ -361,7 +394,7 @@ void sys_command(std::string rest) {
   } else {
     add_click(center(to_screen(*w, nc_layout(*w).sysbox)));
   }
-  run().steps.push_back([code, command] {
+  current().steps.push_back([code, command] {
     const MenuTracker& t = state().menu;
     if (!t.active || !t.system || !t.popup_open) fail("the system menu did not open");
     const std::vector<RECT> items =
@@ -448,17 +481,17 @@ void waitexit_command(std::string rest) {
     started = started || child.command_line_utf8.find(pattern) != std::string::npos;
   }
   if (!started) fail("no process was started with \"" + pattern + "\" in its command line");
-  run().wait_exit_pattern = pattern;
-  run().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
+  current().wait_exit_pattern = pattern;
+  current().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
 }
 
 void write_command(std::string rest, bool png) {
   const std::string path = trim(rest);
   if (path.empty()) fail("a file name is needed");
-  run().steps.push_back([path, png] {
+  current().steps.push_back([path, png] {
     present_desktop();
     if (png) {
-      if (!gfx::write_png(state().desktop, path)) fail("cannot write " + path);
+      if (!gfx::write_png(desktop_surface(), path)) fail("cannot write " + path);
       return;
     }
     std::ofstream out(path, std::ios::binary);
@@ -468,7 +501,7 @@ void write_command(std::string rest, bool png) {
 }
 
 void run_command(const ScriptCommand& command) {
-  run().step_line = command.line;
+  current().step_line = command.line;
   std::string rest = command.text;
   const std::string verb = take_word(rest);
   if (verb == "menu") {
@@ -498,38 +531,24 @@ void run_command(const ScriptCommand& command) {
   } else if (verb == "wait") {
     const int ms = take_number(rest, "the time");
     no_more(rest);
-    run().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    current().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
   } else if (verb == "waitexit") {
     waitexit_command(rest);
   } else if (verb == "dump" || verb == "snap") {
     write_command(rest, verb == "snap");
-  } else if (verb == "call" && run().in_process) {
+  } else if (verb == "call" && current().in_process) {
     const std::string name = trim(rest);
-    auto hook = run().hooks.find(name);
-    if (hook == run().hooks.end()) fail("no hook \"" + name + "\"");
+    auto hook = current().hooks.find(name);
+    if (hook == current().hooks.end()) fail("no hook \"" + name + "\"");
     auto fn = hook->second;
-    run().steps.push_back(fn);
+    current().steps.push_back(fn);
   } else {
     fail("unknown command \"" + verb + "\"");
   }
 }
 
-// The logoff: every main window is destroyed, so that its WM_DESTROY
-// handling runs, and the message loops end.
-void end_session() {
-  State& s = state();
-  for (HWND h : std::vector<HWND>(s.zorder)) {
-    Window* w = find_window(h);
-    if (!w || w->owner) continue;
-    send(h, WM_QUERYENDSESSION);
-    send(h, WM_ENDSESSION, TRUE, 0);
-    DestroyWindow(h);
-  }
-  s.session_ended = true;
-}
-
 bool waiting() {
-  ScriptRun& r = run();
+  ScriptRun& r = current();
   if (!r.wait_until) return false;
   if (!r.wait_exit_pattern.empty()) {
     kernel::reap_children();
@@ -570,12 +589,9 @@ std::vector<ScriptCommand> parse(std::string_view text) {
   return commands;
 }
 
-}  // namespace
-
-bool automation_idle() {
-  State& s = state();
-  if (!s.script || s.script->finished) return false;
-  ScriptRun& r = *s.script;
+bool ScriptRunner::run() {
+  ScriptRun& r = script;
+  if (r.finished) return false;
   if (!r.steps.empty()) {
     auto step = std::move(r.steps.front());
     r.steps.pop_front();
@@ -588,7 +604,7 @@ bool automation_idle() {
     if (r.in_process) {
       // The test's loop can only get control back once the dialogs that the
       // script opened are closed.
-      if (s.modal_depth > r.modal_depth) fail("the script ended with a dialog still open");
+      if (state().modal_depth > r.modal_depth) fail("the script ended with a dialog still open");
       PostMessage(HWND(), WM_NULL, 0, 0);
     } else {
       end_session();
@@ -599,18 +615,15 @@ bool automation_idle() {
   return true;
 }
 
-std::optional<Clock::time_point> automation_deadline() {
-  const State& s = state();
-  if (!s.script || s.script->finished) return std::nullopt;
-  if (!s.script->wait_until) return Clock::now();
-  if (!s.script->wait_exit_pattern.empty())
-    return std::min(*s.script->wait_until, Clock::now() + std::chrono::milliseconds(50));
-  return s.script->wait_until;
+std::optional<Clock::time_point> ScriptRunner::deadline() const {
+  if (script.finished) return std::nullopt;
+  if (!script.wait_until) return Clock::now();
+  if (!script.wait_exit_pattern.empty())
+    return std::min(*script.wait_until, Clock::now() + std::chrono::milliseconds(50));
+  return script.wait_until;
 }
 
-}  // namespace plat::user
-
-namespace plat::automation {
+}  // namespace
 
 bool start_from_environment() {
   const char* path = std::getenv("VELNA_SCRIPT");
@@ -622,31 +635,30 @@ bool start_from_environment() {
   }
   std::stringstream text;
   text << in.rdbuf();
-  user::ensure_started();
-  user::ScriptRun script;
-  script.commands = user::parse(text.str());
-  user::state().script = std::move(script);
+  ensure_started();
+  ScriptRun script;
+  script.commands = parse(text.str());
+  set_idle_hook(std::make_unique<ScriptRunner>(std::move(script)));
   return true;
 }
 
 std::string run_script(std::string_view text,
                        const std::map<std::string, std::function<void()>>& hooks) {
-  user::ensure_started();
-  user::State& s = user::state();
-  if (s.script && !s.script->finished) return "0: a script is already running";
-  user::ScriptRun script;
-  script.commands = user::parse(text);
+  ensure_started();
+  if (runner() && !current().finished) return "0: a script is already running";
+  ScriptRun script;
+  script.commands = parse(text);
   script.in_process = true;
   script.hooks = hooks;
-  script.modal_depth = s.modal_depth;
-  s.script = std::move(script);
+  script.modal_depth = state().modal_depth;
+  set_idle_hook(std::make_unique<ScriptRunner>(std::move(script)));
   try {
     MSG m;
-    while (!user::state().script->finished) {
+    while (!current().finished) {
       if (!GetMessage(&m, HWND(), 0, 0)) {
         // The program ended its loop; that is fine once every command ran.
         PostQuitMessage(static_cast<int>(m.wParam));
-        user::ScriptRun& r = *user::state().script;
+        ScriptRun& r = current();
         if (r.next < r.commands.size()) {
           r.error = std::to_string(r.step_line) + ": the program quit before the script ended";
         }
@@ -655,11 +667,13 @@ std::string run_script(std::string_view text,
       TranslateMessage(&m);
       DispatchMessage(&m);
     }
-  } catch (const user::ScriptError&) {
+  } catch (const ScriptError&) {
   }
-  std::string error = user::state().script->error;
-  user::state().script.reset();
+  std::string error = current().error;
+  set_idle_hook(nullptr);
   return error;
 }
+
+void click_next(POINT screen) { click_now(screen); }
 
 }  // namespace plat::automation

@@ -1,11 +1,15 @@
 // Automation: scripts that drive the platform as a person would (menu
-// clicks, key presses, text input) and the JSON dump of the screen.
+// clicks, key presses, text input) and the JSON dump of the screen. A
+// script runs as the window manager's idle hook; executables get it through
+// the platform's main(), tests link velna_automation.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "wintypes.h"
 
 namespace plat::automation {
 
@@ -23,6 +27,10 @@ bool start_from_environment();
 // script runs at a time.
 std::string run_script(std::string_view text,
                        const std::map<std::string, std::function<void()>>& hooks = {});
+
+// From a hook of a running script: a click at a screen point, made as the
+// script's next steps.
+void click_next(POINT screen);
 
 // The screen as the dump command writes it.
 std::string dump_json();

@@ -271,6 +271,8 @@ void route_input(const screen::InputEvent& e) {
   }
 }
 
+void forget_last_click() { state().last_down_window = HWND(); }
+
 }  // namespace plat::user
 
 // The functions of user.h, at global scope where their callers see them.

@@ -1,6 +1,7 @@
 // The message queue: posted messages, WM_PAINT and WM_TIMER made up when the
-// queue is empty, waiting on the screen, timers and child processes, and the
-// calls that deliver messages to window procedures.
+// queue is empty, the idle hook, waiting on the screen, timers and child
+// processes, the calls that deliver messages to window procedures, and the
+// logoff that ends the loops.
 #include <algorithm>
 #include <cstdio>
 
@@ -127,7 +128,7 @@ bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
       }
     }
     present_desktop();
-    if (s.queue.empty() && automation_idle()) continue;
+    if (s.queue.empty() && s.idle_hook && s.idle_hook->run()) continue;
     if (in_range(WM_TIMER, first, last)) {
       Timer* t = next_timer(filter);
       if (t && t->due <= Clock::now()) {
@@ -155,7 +156,9 @@ void wait_for_something(HWND filter) {
   };
   if (Timer* t = next_timer(filter)) consider(t->due);
   if (s.scroll.active) consider(s.scroll.repeat_due);
-  if (auto d = automation_deadline()) consider(*d);
+  if (s.idle_hook) {
+    if (auto d = s.idle_hook->deadline()) consider(*d);
+  }
   if (s.children_running > 0 || kernel::children().size() != s.children_seen) {
     consider(Clock::now() + kChildPoll);
   }
@@ -181,6 +184,22 @@ LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = proc(window, message, wParam, lParam);
   --state().dispatch_depth;
   return result;
+}
+
+void set_idle_hook(std::unique_ptr<IdleHook> hook) { state().idle_hook = std::move(hook); }
+
+IdleHook* idle_hook() { return state().idle_hook.get(); }
+
+void end_session() {
+  State& s = state();
+  for (HWND h : std::vector<HWND>(s.zorder)) {
+    Window* w = find_window(h);
+    if (!w || w->owner) continue;
+    send(h, WM_QUERYENDSESSION);
+    send(h, WM_ENDSESSION, TRUE, 0);
+    DestroyWindow(h);
+  }
+  s.session_ended = true;
 }
 
 }  // namespace plat::user

@@ -2,8 +2,10 @@
 // needs from the window manager beyond the public functions.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,28 @@ T* window_state_as(HWND window) {
 using MessageBoxHook =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void set_message_box_hook(MessageBoxHook hook);
+
+// What runs when the program is idle: it waits for input and has nothing
+// queued and nothing to paint. The automation is one; the window manager
+// knows no more of it than this.
+class IdleHook {
+ public:
+  virtual ~IdleHook() = default;
+  // Does one thing, if there is something to do; true when it did.
+  virtual bool run() = 0;
+  // When it wants to run again without input; nullopt: not before input.
+  virtual std::optional<std::chrono::steady_clock::time_point> deadline() const = 0;
+};
+// The hook lives with the platform context; null removes it. Not from
+// inside the hook's own run().
+void set_idle_hook(std::unique_ptr<IdleHook> hook);
+IdleHook* idle_hook();
+
+// The logoff: every main window is destroyed, so that its WM_DESTROY
+// handling runs, and the message loops end.
+void end_session();
+// The next click starts afresh: it never makes a double click with the last.
+void forget_last_click();
 
 // Sends WM_COMMAND(id, MAKELPARAM(control, code)) to the control's parent.
 void notify_parent(HWND control, WORD code);

@@ -2,6 +2,9 @@
 // platform context: nothing else in the room is mutable global state.
 #pragma once
 
+#include <deque>
+#include <map>
+
 #include "user/wm.h"
 
 namespace plat::user {
@@ -63,7 +66,7 @@ struct State {
   ScrollTracker scroll;
 
   MessageBoxHook message_box_hook;
-  std::optional<ScriptRun> script;
+  std::unique_ptr<IdleHook> idle_hook;
   int modal_depth = 0;  // dialog loops running
   bool trace = false;
   Clock::time_point last_reap;

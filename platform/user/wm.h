@@ -1,6 +1,7 @@
 // The window manager's internal records: classes, windows, menus, icons,
 // timers and the trackers for menus, scroll bars and frame drags. Only the
-// user room includes this; other rooms use user.h and user_internal.h.
+// user room and the automation (which reads them to find what to click)
+// include this; other rooms use user.h and user_internal.h.
 //
 // Where to start reading: window.cpp (windows and their show states),
 // message.cpp (the queue and what GetMessage waits for), input.cpp (screen
@@ -10,9 +11,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -179,26 +177,6 @@ struct ScrollTracker {
   int track_pos = 0;
 };
 
-// An automation script being run (platform/automation).
-struct ScriptCommand {
-  int line = 0;
-  std::string text;  // UTF-8, as written
-};
-
-struct ScriptRun {
-  std::vector<ScriptCommand> commands;
-  std::size_t next = 0;
-  bool in_process = false;
-  std::deque<std::function<void()>> steps;  // input of the current command, one per idle
-  int step_line = 0;
-  std::optional<Clock::time_point> wait_until;
-  std::string wait_exit_pattern;
-  std::map<std::string, std::function<void()>> hooks;  // in-process "call NAME"
-  bool finished = false;
-  int modal_depth = 0;  // dialog loops running when an in-process script started
-  std::string error;
-};
-
 // ---- Internal services of the window manager ------------------------------
 
 // Starts the window manager on first use: the screen, the desktop and the
@@ -334,9 +312,6 @@ void dialog_focus_changed(HWND focus);
 // Resources.
 const DialogTemplate* find_dialog_template(std::string_view name);
 
-// Automation hook run when the program is idle; true when it did something.
-bool automation_idle();
-std::optional<Clock::time_point> automation_deadline();
 void trace_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* how);
 
 }  // namespace plat::user

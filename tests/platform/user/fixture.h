@@ -43,20 +43,7 @@ class PlatformTest : public ::testing::Test {
   std::string dump() { return plat::automation::dump_json(); }
   // From a hook of a running script: a click at a screen point, made as the
   // script's next steps.
-  static void click_next(int x, int y) {
-    auto& steps = plat::user::state().script->steps;
-    const plat::screen::InputKind kinds[] = {plat::screen::InputKind::MouseMove,
-                                             plat::screen::InputKind::MouseDown,
-                                             plat::screen::InputKind::MouseUp};
-    for (int i = 2; i >= 0; --i) {
-      plat::screen::InputEvent e;
-      e.kind = kinds[i];
-      e.x = x;
-      e.y = y;
-      e.button = i == 0 ? 0 : 1;
-      steps.push_front([e] { plat::user::route_input(e); });
-    }
-  }
+  static void click_next(int x, int y) { plat::automation::click_next(POINT{x, y}); }
 };
 
 class SampleTest : public PlatformTest {
