@@ -153,6 +153,131 @@ void destroy_tree(HWND handle) {
   s.graveyard.push_back(std::move(node.mapped()));
 }
 
+// ---- ShowWindow in its phases ----------------------------------------------
+
+// What a show command asks: the state to be in, and whether to activate.
+struct ShowRequest {
+  ShowState target;
+  bool activate = true;
+};
+
+std::optional<ShowRequest> show_request(int command, const Window& w) {
+  ShowRequest r{w.show};
+  switch (command) {
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      r.target = ShowState::Normal;
+      break;
+    case SW_SHOWNOACTIVATE:
+      r = {ShowState::Normal, false};
+      break;
+    case SW_SHOWMINIMIZED:
+      r.target = ShowState::Minimized;
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      r = {ShowState::Minimized, false};
+      break;
+    case SW_SHOWMAXIMIZED:
+      r.target = ShowState::Maximized;
+      break;
+    case SW_SHOWNA:
+      r.activate = false;
+      break;
+    case SW_SHOW:
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (!is_top_level(w)) r.target = ShowState::Normal;
+  return r;
+}
+
+// Hiding: what the window covered is painted again, the focus and the
+// activation leave it.
+void hide(HWND window) {
+  State& s = state();
+  send(window, WM_SHOWWINDOW, FALSE, 0);
+  Window* w = find_window(window);
+  if (!w) return;
+  const bool top = is_top_level(*w);
+  mark_window_dirty(*w);
+  w->visible = false;
+  w->style &= ~WS_VISIBLE;
+  if (!top) {
+    if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, w->rect, true);
+  }
+  if (is_descendant(window, s.focus)) {
+    if (!top)
+      SetFocus(w->parent);
+    else
+      s.focus = HWND();
+  }
+  if (top && s.active == window) activate_next(window, w->owner);
+}
+
+// Becoming visible, to be painted whole; false when the window went away.
+bool appear(HWND window) {
+  send(window, WM_SHOWWINDOW, TRUE, 0);
+  Window* w = find_window(window);
+  if (!w) return false;
+  w->visible = true;
+  w->style |= WS_VISIBLE;
+  w->nc_dirty = true;
+  invalidate_all(*w);
+  return true;
+}
+
+// Placement: the rectangle of the new show state (the icon's slot, the
+// whole desktop, or the normal place), the size and move messages, and the
+// owned windows that hide and come back with an icon. False when the window
+// went away.
+bool place_in_state(HWND window, ShowState target) {
+  State& s = state();
+  Window* w = find_window(window);
+  const ShowState before = w->show;
+  if (target != before) {
+    mark_window_dirty(*w);
+    if (before == ShowState::Normal) w->restore_rect = w->rect;
+    if (before == ShowState::Minimized) release_icon_slot(*w);
+    w->show = target;
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (target == ShowState::Minimized) {
+      w->style |= WS_MINIMIZE;
+      place_icon(*w);
+    } else if (target == ShowState::Maximized) {
+      w->style |= WS_MAXIMIZE;
+      const int b = nc_layout(*w).border;
+      w->rect = RECT{-b, -b, s.desktop.width + b, s.desktop.height + b};
+    } else {
+      w->rect = w->restore_rect;
+    }
+    resize_surface(*w);
+    w->nc_dirty = true;
+    invalidate_all(*w);
+    mark_window_dirty(*w);
+    send_size_and_move(window);
+    if (before == ShowState::Minimized) show_owned_with_owner(window, true);
+    if (target == ShowState::Minimized) show_owned_with_owner(window, false);
+    if (!(w = find_window(window))) return false;
+  }
+  mark_window_dirty(*w);
+  return true;
+}
+
+// Activation: a top-level window shown with activation becomes active; one
+// minimised without it passes the activation on.
+void after_show(HWND window, const ShowRequest& request) {
+  State& s = state();
+  Window* w = find_window(window);
+  if (!w || !is_top_level(*w)) return;
+  if (request.activate) {
+    set_active(window, 1);
+  } else if (request.target == ShowState::Minimized && s.active == window) {
+    activate_next(window, w->owner);
+  }
+}
+
 }  // namespace
 
 State& state() { return *state_holder(); }
@@ -452,108 +577,18 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL ShowWindow(HWND window, int command) {
   ensure_started();
-  State& s = state();
   Window* w = find_window(window);
   if (!w) return FALSE;
   const BOOL was_visible = w->visible ? TRUE : FALSE;
-  const bool top = is_top_level(*w);
-  const ShowState before = w->show;
-
   if (command == SW_HIDE) {
-    if (!w->visible) return was_visible;
-    send(window, WM_SHOWWINDOW, FALSE, 0);
-    if (!(w = find_window(window))) return was_visible;
-    mark_window_dirty(*w);
-    w->visible = false;
-    w->style &= ~WS_VISIBLE;
-    if (!top) {
-      if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, w->rect, true);
-    }
-    if (is_descendant(window, s.focus)) {
-      if (!top)
-        SetFocus(w->parent);
-      else
-        s.focus = HWND();
-    }
-    if (top && s.active == window) activate_next(window, w->owner);
+    if (w->visible) hide(window);
     return was_visible;
   }
-
-  ShowState target = w->show;
-  bool activate = true;
-  switch (command) {
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-      target = ShowState::Normal;
-      break;
-    case SW_SHOWNOACTIVATE:
-      target = ShowState::Normal;
-      activate = false;
-      break;
-    case SW_SHOWMINIMIZED:
-      target = ShowState::Minimized;
-      break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-      target = ShowState::Minimized;
-      activate = false;
-      break;
-    case SW_SHOWMAXIMIZED:
-      target = ShowState::Maximized;
-      break;
-    case SW_SHOWNA:
-      activate = false;
-      break;
-    case SW_SHOW:
-      break;
-    default:
-      return was_visible;
-  }
-  if (!top) target = ShowState::Normal;
-
-  if (!w->visible) {
-    send(window, WM_SHOWWINDOW, TRUE, 0);
-    if (!(w = find_window(window))) return was_visible;
-    w->visible = true;
-    w->style |= WS_VISIBLE;
-    w->nc_dirty = true;
-    invalidate_all(*w);
-  }
-
-  if (target != before) {
-    mark_window_dirty(*w);
-    if (before == ShowState::Normal) w->restore_rect = w->rect;
-    if (before == ShowState::Minimized) release_icon_slot(*w);
-    w->show = target;
-    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-    if (target == ShowState::Minimized) {
-      w->style |= WS_MINIMIZE;
-      place_icon(*w);
-    } else if (target == ShowState::Maximized) {
-      w->style |= WS_MAXIMIZE;
-      const int b = nc_layout(*w).border;
-      w->rect = RECT{-b, -b, s.desktop.width + b, s.desktop.height + b};
-    } else {
-      w->rect = w->restore_rect;
-    }
-    resize_surface(*w);
-    w->nc_dirty = true;
-    invalidate_all(*w);
-    mark_window_dirty(*w);
-    send_size_and_move(window);
-    if (before == ShowState::Minimized) show_owned_with_owner(window, true);
-    if (target == ShowState::Minimized) show_owned_with_owner(window, false);
-    if (!(w = find_window(window))) return was_visible;
-  }
-  mark_window_dirty(*w);
-
-  if (top) {
-    if (activate) {
-      set_active(window, 1);
-    } else if (target == ShowState::Minimized && s.active == window) {
-      activate_next(window, w->owner);
-    }
-  }
+  const std::optional<ShowRequest> request = show_request(command, *w);
+  if (!request) return was_visible;
+  if (!w->visible && !appear(window)) return was_visible;
+  if (!place_in_state(window, request->target)) return was_visible;
+  after_show(window, *request);
   return was_visible;
 }
 
