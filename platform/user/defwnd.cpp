@@ -1,8 +1,8 @@
-// DefWindowProc: the default handling of every message, the non-client
-// mouse (caption drag, border sizing, caption buttons, menus, window scroll
-// bars), system commands, the keyboard's way into menus, default colours,
-// and the frame drag that moves or sizes a window.
-#include <algorithm>
+// DefWindowProc: the default handling of every message, one helper a case:
+// the non-client mouse (caption drag, border sizing, caption buttons, menus,
+// window scroll bars), system commands, the keyboard's way into menus,
+// erasing, texts, cursors, the wheel and default colours. The drags
+// themselves are in frame_drag.cpp.
 #include <cstring>
 
 #include "user/user_state.h"
@@ -10,9 +10,6 @@
 namespace plat::user {
 
 namespace {
-
-constexpr int kMinTrackWidth = 100;
-constexpr int kMinTrackHeight = 40;
 
 POINT point_of(LPARAM l) {
   return POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
@@ -50,6 +47,72 @@ void restore_from_icon(HWND window) {
   ShowWindow(window, SW_RESTORE);
 }
 
+// Move or Size: by the mouse from a border or the caption (the hit is in
+// the command's low bits), or by the keys from the system menu.
+void move_or_size(HWND window, WPARAM command, WPARAM wParam, LPARAM lParam) {
+  Window* w = find_window(window);
+  if ((wParam & 0xF) != 0) {
+    const LRESULT hit =
+        command == SC_MOVE ? HTCAPTION : HTLEFT + static_cast<LRESULT>(wParam & 0xF) - 1;
+    start_frame_tracking(window, hit, point_of(lParam));
+  } else if (w->show == ShowState::Normal) {
+    start_frame_tracking(window, command == SC_MOVE ? HTCAPTION : HTBOTTOMRIGHT, POINT{});
+    state().frame.keyboard = true;
+  }
+}
+
+// A click on the menu bar opens it under the pointer; on the system-menu
+// box, the system menu.
+void mouse_menu(HWND window, LPARAM lParam) {
+  const LRESULT hit = nc_hit_test(*find_window(window), point_of(lParam));
+  if (hit != HTMENU) {
+    start_menu(window, true, -1, true, false);
+    return;
+  }
+  start_menu(window, false, -1, false, false);
+  if (!state().menu.active) return;
+  screen::InputEvent e;
+  e.kind = screen::InputKind::MouseDown;
+  e.button = 1;
+  const POINT p = point_of(lParam);
+  e.x = p.x;
+  e.y = p.y;
+  menu_input(e);
+}
+
+// The keyboard's way into the menus: Alt or F10 alone (letter 0) selects the
+// menu bar, Alt+Space the system menu, Alt+letter the item with that
+// mnemonic (an item without popup is chosen at once).
+void key_menu(HWND window, char letter) {
+  Window* w = find_window(window);
+  Menu* menu = is_top_level(*w) ? find_menu(w->menu) : nullptr;
+  if (letter == ' ' || (!menu && letter == 0)) {
+    if (w->style & WS_SYSMENU) start_menu(window, true, -1, true, true);
+    return;
+  }
+  if (!menu || w->show == ShowState::Minimized) {
+    if (letter) MessageBeep(0);
+    return;
+  }
+  if (letter == 0) {
+    start_menu(window, false, 0, false, true);
+    return;
+  }
+  const char wanted =
+      static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+  for (std::size_t i = 0; i < menu->items.size(); ++i) {
+    if (menu_display(menu->items[i].text).mnemonic != wanted) continue;
+    start_menu(window, false, static_cast<int>(i), menu->items[i].popup ? true : false, true);
+    if (!menu->items[i].popup && state().menu.active) {
+      const UINT id = menu->items[i].id;
+      end_menu();
+      PostMessage(window, WM_COMMAND, id, 0);
+    }
+    return;
+  }
+  MessageBeep(0);
+}
+
 LRESULT sys_command(HWND window, WPARAM wParam, LPARAM lParam) {
   Window* w = find_window(window);
   if (!w) return 0;
@@ -73,64 +136,14 @@ LRESULT sys_command(HWND window, WPARAM wParam, LPARAM lParam) {
       return 0;
     case SC_MOVE:
     case SC_SIZE:
-      if ((wParam & 0xF) != 0) {
-        const LRESULT hit =
-            command == SC_MOVE ? HTCAPTION : HTLEFT + static_cast<LRESULT>(wParam & 0xF) - 1;
-        start_frame_tracking(window, hit, point_of(lParam));
-      } else if (w->show == ShowState::Normal) {
-        start_frame_tracking(window, command == SC_MOVE ? HTCAPTION : HTBOTTOMRIGHT, POINT{});
-        state().frame.keyboard = true;
-      }
+      move_or_size(window, command, wParam, lParam);
       return 0;
-    case SC_MOUSEMENU: {
-      const LRESULT hit = nc_hit_test(*w, point_of(lParam));
-      if (hit == HTMENU) {
-        start_menu(window, false, -1, false, false);
-        if (state().menu.active) {
-          screen::InputEvent e;
-          e.kind = screen::InputKind::MouseDown;
-          e.button = 1;
-          const POINT p = point_of(lParam);
-          e.x = p.x;
-          e.y = p.y;
-          menu_input(e);
-        }
-      } else {
-        start_menu(window, true, -1, true, false);
-      }
+    case SC_MOUSEMENU:
+      mouse_menu(window, lParam);
       return 0;
-    }
-    case SC_KEYMENU: {
-      const char letter = static_cast<char>(lParam & 0xFF);
-      Menu* menu = is_top_level(*w) ? find_menu(w->menu) : nullptr;
-      if (letter == ' ' || (!menu && letter == 0)) {
-        if (w->style & WS_SYSMENU) start_menu(window, true, -1, true, true);
-        return 0;
-      }
-      if (!menu || w->show == ShowState::Minimized) {
-        if (letter) MessageBeep(0);
-        return 0;
-      }
-      if (letter == 0) {
-        start_menu(window, false, 0, false, true);
-        return 0;
-      }
-      const char wanted =
-          static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
-      for (std::size_t i = 0; i < menu->items.size(); ++i) {
-        if (menu_display(menu->items[i].text).mnemonic == wanted) {
-          start_menu(window, false, static_cast<int>(i), menu->items[i].popup ? true : false, true);
-          if (!menu->items[i].popup && state().menu.active) {
-            const UINT id = menu->items[i].id;
-            end_menu();
-            PostMessage(window, WM_COMMAND, id, 0);
-          }
-          return 0;
-        }
-      }
-      MessageBeep(0);
+    case SC_KEYMENU:
+      key_menu(window, static_cast<char>(lParam & 0xFF));
       return 0;
-    }
     default:
       return 0;
   }
@@ -211,118 +224,94 @@ LRESULT get_text(Window& w, WPARAM size, LPARAM lParam) {
 
 Window* top_of(HWND window) { return top_level_of(find_window(window)); }
 
-}  // namespace
-
-void start_caption_button(HWND window, LRESULT hit) {
-  Window* w = find_window(window);
-  if (!w) return;
-  state().caption_button = CaptionButtonTracker{true, window, hit, true};
-  w->nc_dirty = true;
+// A click on an icon opens its system menu when the button comes up.
+void nc_button_up(Window& w, WPARAM hit) {
+  if (static_cast<LRESULT>(hit) == HTCAPTION && w.show == ShowState::Minimized &&
+      state().last_down_window == w.handle && (w.style & WS_SYSMENU)) {
+    start_menu(w.handle, true, -1, true, false);
+  }
 }
 
-bool caption_button_pressed(const Window& w, LRESULT hit) {
-  const CaptionButtonTracker& t = state().caption_button;
-  return t.active && t.window == w.handle && t.hit == hit && t.pressed;
+LRESULT erase_background(Window& w, WPARAM dc) {
+  const WNDCLASS* c = class_of(w);
+  if (!c || !c->hbrBackground) return 0;
+  RECT client;
+  GetClientRect(w.handle, &client);
+  fill_with_brush(HDC(static_cast<WORD>(dc)), c->hbrBackground, client);
+  return 1;
 }
 
-void caption_button_input(const screen::InputEvent& e) {
-  CaptionButtonTracker& t = state().caption_button;
-  Window* w = find_window(t.window);
-  if (!w) {
-    t.active = false;
-    return;
-  }
-  if (e.kind != screen::InputKind::MouseMove && e.kind != screen::InputKind::MouseUp) return;
-  const bool over = nc_hit_test(*w, POINT{e.x, e.y}) == t.hit;
-  if (over != t.pressed) {
-    t.pressed = over;
-    w->nc_dirty = true;
-  }
-  if (e.kind != screen::InputKind::MouseUp) return;
-  t.active = false;
-  w->nc_dirty = true;
-  if (!over) return;
-  WPARAM command = SC_MINIMIZE;
-  if (t.hit == HTMAXBUTTON) command = w->show == ShowState::Maximized ? SC_RESTORE : SC_MAXIMIZE;
-  send(t.window, WM_SYSCOMMAND, command,
-       MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y)));
+// A window that does not paint is still made valid.
+void validate(HWND window) {
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EndPaint(window, &ps);
 }
 
-void start_frame_tracking(HWND window, LRESULT hit, POINT screen) {
-  Window* w = find_window(window);
-  if (!w || !is_top_level(*w)) return;
-  FrameTracker& t = state().frame;
-  t.active = true;
-  t.window = window;
-  t.hit = hit;
-  t.start = screen;
-  t.pointer = screen;
-  t.keyboard = false;
-  t.start_rect = w->rect;
+LRESULT set_text(Window& w, LPARAM text) {
+  w.text = text ? reinterpret_cast<const char*>(text) : "";
+  w.nc_dirty = true;
+  mark_window_dirty(w);
+  title_changed(w);
+  return TRUE;
 }
 
-namespace {
-
-// Puts the dragged frame where the pointer (real or moved by keys) is.
-void drag_frame_to(POINT p, bool done) {
-  FrameTracker& t = state().frame;
-  Window* w = find_window(t.window);
-  if (!w) {
-    t.active = false;
-    return;
+// The client area shows the class cursor, or the parent's choice; the
+// frame shows the arrow.
+LRESULT set_cursor(Window& w, WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam) != HTCLIENT) {
+    SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
+    return TRUE;
   }
-  const int dx = p.x - t.start.x;
-  const int dy = p.y - t.start.y;
-  RECT r = t.start_rect;
-  if (t.hit == HTCAPTION) {
-    r = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-  } else {
-    const bool left = t.hit == HTLEFT || t.hit == HTTOPLEFT || t.hit == HTBOTTOMLEFT;
-    const bool right = t.hit == HTRIGHT || t.hit == HTTOPRIGHT || t.hit == HTBOTTOMRIGHT;
-    const bool top = t.hit == HTTOP || t.hit == HTTOPLEFT || t.hit == HTTOPRIGHT;
-    const bool bottom = t.hit == HTBOTTOM || t.hit == HTBOTTOMLEFT || t.hit == HTBOTTOMRIGHT;
-    if (left) r.left = std::min(r.left + dx, r.right - kMinTrackWidth);
-    if (right) r.right = std::max(r.right + dx, r.left + kMinTrackWidth);
-    if (top) r.top = std::min(r.top + dy, r.bottom - kMinTrackHeight);
-    if (bottom) r.bottom = std::max(r.bottom + dy, r.top + kMinTrackHeight);
+  const WNDCLASS* c = class_of(w);
+  if (c && c->hCursor) {
+    SetCursor(c->hCursor);
+    return TRUE;
   }
-  if (done) t.active = false;
-  MoveWindow(w->handle, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  if (!is_top_level(w) && send(w.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  return FALSE;
 }
 
-}  // namespace
-
-void frame_input(const screen::InputEvent& e) {
-  FrameTracker& t = state().frame;
-  if (!find_window(t.window)) {
-    t.active = false;
-    return;
-  }
-  if (e.kind == screen::InputKind::KeyDown && e.key == VK_ESCAPE) {
-    const RECT r = t.start_rect;
-    t.active = false;
-    MoveWindow(t.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    return;
-  }
-  if (t.keyboard) {
-    // Move or Size from the system menu: arrows step 8 pixels, Enter or a
-    // click ends.
-    if (e.kind == screen::InputKind::MouseDown) {
-      drag_frame_to(t.pointer, true);
-    } else if (e.kind == screen::InputKind::KeyDown) {
-      if (e.key == VK_RETURN) drag_frame_to(t.pointer, true);
-      if (e.key == VK_LEFT) t.pointer.x -= 8;
-      if (e.key == VK_RIGHT) t.pointer.x += 8;
-      if (e.key == VK_UP) t.pointer.y -= 8;
-      if (e.key == VK_DOWN) t.pointer.y += 8;
-      if (t.active) drag_frame_to(t.pointer, false);
+// The wheel scrolls three lines of a window with a vertical scroll bar, or
+// goes on to the parent.
+void mouse_wheel(Window& w, WPARAM wParam, LPARAM lParam) {
+  const HWND window = w.handle;
+  if (w.style & WS_VSCROLL) {
+    const bool up = static_cast<LRESULT>(wParam) > 0;
+    for (int i = 0; i < 3 && find_window(window); ++i) {
+      send(window, WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN,
+           MAKELPARAM(static_cast<WORD>(GetScrollPos(window, SB_VERT)), 0));
     }
-    return;
-  }
-  if (e.kind == screen::InputKind::MouseMove || e.kind == screen::InputKind::MouseUp) {
-    drag_frame_to(POINT{e.x, e.y}, e.kind == screen::InputKind::MouseUp);
+    send(window, WM_VSCROLL, SB_ENDSCROLL, 0);
+  } else if (!is_top_level(w)) {
+    send(w.parent, WM_MOUSEWHEEL, wParam, lParam);
   }
 }
+
+// Alt+F4 closes the top-level window, F10 selects its menu bar.
+void sys_key_down(HWND window, WPARAM key, LPARAM flags) {
+  Window* top = top_of(window);
+  if (!top) return;
+  if (key == 0x73 && (flags & (LPARAM(1) << 29))) {  // Alt+F4
+    PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (key == VK_F10) {
+    send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  }
+}
+
+// Alt pressed and released alone selects the menu bar.
+void sys_key_up(HWND window, WPARAM key) {
+  if (key != VK_MENU || !state().alt_alone) return;
+  state().alt_alone = false;
+  if (Window* top = top_of(window)) send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+}
+
+void sys_char(HWND window, WPARAM ch) {
+  if (Window* top = top_of(window))
+    send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
+}
+
+}  // namespace
 
 }  // namespace plat::user
 
@@ -343,11 +332,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDBLCLK:
       return nc_double_click(window, wParam, lParam);
     case WM_NCLBUTTONUP:
-      // A click on an icon opens its system menu.
-      if (static_cast<LRESULT>(wParam) == HTCAPTION && w->show == ShowState::Minimized &&
-          state().last_down_window == window && (w->style & WS_SYSMENU)) {
-        start_menu(window, true, -1, true, false);
-      }
+      nc_button_up(*w, wParam);
       return 0;
     case WM_SYSCOMMAND:
       return sys_command(window, wParam, lParam);
@@ -363,77 +348,32 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != 0 && !HIWORD(lParam)) SetFocus(window);
       return 0;
-    case WM_ERASEBKGND: {
-      const WNDCLASS* c = class_of(*w);
-      if (!c || !c->hbrBackground) return 0;
-      RECT client;
-      GetClientRect(window, &client);
-      fill_with_brush(HDC(static_cast<WORD>(wParam)), c->hbrBackground, client);
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(window, &ps);
-      EndPaint(window, &ps);
+    case WM_ERASEBKGND:
+      return erase_background(*w, wParam);
+    case WM_PAINT:
+      validate(window);
       return 0;
-    }
     case WM_SETTEXT:
-      w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      w->nc_dirty = true;
-      mark_window_dirty(*w);
-      title_changed(*w);
-      return TRUE;
+      return set_text(*w, lParam);
     case WM_GETTEXT:
       return get_text(*w, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
     case WM_CTLCOLOR:
       return default_ctlcolor(wParam, lParam);
-    case WM_SETCURSOR: {
-      if (LOWORD(lParam) == HTCLIENT) {
-        const WNDCLASS* c = class_of(*w);
-        if (c && c->hCursor) {
-          SetCursor(c->hCursor);
-          return TRUE;
-        }
-        if (!is_top_level(*w) && send(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-        return FALSE;
-      }
-      SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
-      return TRUE;
-    }
-    case WM_MOUSEWHEEL: {
-      if (w->style & WS_VSCROLL) {
-        const bool up = static_cast<LRESULT>(wParam) > 0;
-        for (int i = 0; i < 3 && find_window(window); ++i) {
-          send(window, WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN,
-               MAKELPARAM(static_cast<WORD>(GetScrollPos(window, SB_VERT)), 0));
-        }
-        send(window, WM_VSCROLL, SB_ENDSCROLL, 0);
-      } else if (!is_top_level(*w)) {
-        send(w->parent, WM_MOUSEWHEEL, wParam, lParam);
-      }
+    case WM_SETCURSOR:
+      return set_cursor(*w, wParam, lParam);
+    case WM_MOUSEWHEEL:
+      mouse_wheel(*w, wParam, lParam);
       return 0;
-    }
-    case WM_SYSKEYDOWN: {
-      Window* top = top_of(window);
-      if (!top) return 0;
-      if (wParam == 0x73 && (lParam & (LPARAM(1) << 29))) {  // Alt+F4
-        PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-      } else if (wParam == VK_F10) {
-        send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
+    case WM_SYSKEYDOWN:
+      sys_key_down(window, wParam, lParam);
       return 0;
-    }
     case WM_SYSKEYUP:
-      if (wParam == VK_MENU && state().alt_alone) {
-        state().alt_alone = false;
-        if (Window* top = top_of(window)) send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
+      sys_key_up(window, wParam);
       return 0;
     case WM_SYSCHAR:
-      if (Window* top = top_of(window))
-        send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      sys_char(window, wParam);
       return 0;
     default:
       return 0;

@@ -1,0 +1,129 @@
+// Frame drags and caption buttons: moving a window by its caption or
+// sizing it by a border, with the mouse or (after Move or Size from the
+// system menu) with the keys; a caption button held down acts on release
+// over it.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr int kMinTrackWidth = 100;
+constexpr int kMinTrackHeight = 40;
+
+}  // namespace
+
+void start_caption_button(HWND window, LRESULT hit) {
+  Window* w = find_window(window);
+  if (!w) return;
+  state().caption_button = CaptionButtonTracker{true, window, hit, true};
+  w->nc_dirty = true;
+}
+
+bool caption_button_pressed(const Window& w, LRESULT hit) {
+  const CaptionButtonTracker& t = state().caption_button;
+  return t.active && t.window == w.handle && t.hit == hit && t.pressed;
+}
+
+void caption_button_input(const screen::InputEvent& e) {
+  CaptionButtonTracker& t = state().caption_button;
+  Window* w = find_window(t.window);
+  if (!w) {
+    t.active = false;
+    return;
+  }
+  if (e.kind != screen::InputKind::MouseMove && e.kind != screen::InputKind::MouseUp) return;
+  const bool over = nc_hit_test(*w, POINT{e.x, e.y}) == t.hit;
+  if (over != t.pressed) {
+    t.pressed = over;
+    w->nc_dirty = true;
+  }
+  if (e.kind != screen::InputKind::MouseUp) return;
+  t.active = false;
+  w->nc_dirty = true;
+  if (!over) return;
+  WPARAM command = SC_MINIMIZE;
+  if (t.hit == HTMAXBUTTON) command = w->show == ShowState::Maximized ? SC_RESTORE : SC_MAXIMIZE;
+  send(t.window, WM_SYSCOMMAND, command,
+       MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y)));
+}
+
+void start_frame_tracking(HWND window, LRESULT hit, POINT screen) {
+  Window* w = find_window(window);
+  if (!w || !is_top_level(*w)) return;
+  FrameTracker& t = state().frame;
+  t.active = true;
+  t.window = window;
+  t.hit = hit;
+  t.start = screen;
+  t.pointer = screen;
+  t.keyboard = false;
+  t.start_rect = w->rect;
+}
+
+namespace {
+
+// Puts the dragged frame where the pointer (real or moved by keys) is.
+void drag_frame_to(POINT p, bool done) {
+  FrameTracker& t = state().frame;
+  Window* w = find_window(t.window);
+  if (!w) {
+    t.active = false;
+    return;
+  }
+  const int dx = p.x - t.start.x;
+  const int dy = p.y - t.start.y;
+  RECT r = t.start_rect;
+  if (t.hit == HTCAPTION) {
+    r = RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  } else {
+    const bool left = t.hit == HTLEFT || t.hit == HTTOPLEFT || t.hit == HTBOTTOMLEFT;
+    const bool right = t.hit == HTRIGHT || t.hit == HTTOPRIGHT || t.hit == HTBOTTOMRIGHT;
+    const bool top = t.hit == HTTOP || t.hit == HTTOPLEFT || t.hit == HTTOPRIGHT;
+    const bool bottom = t.hit == HTBOTTOM || t.hit == HTBOTTOMLEFT || t.hit == HTBOTTOMRIGHT;
+    if (left) r.left = std::min(r.left + dx, r.right - kMinTrackWidth);
+    if (right) r.right = std::max(r.right + dx, r.left + kMinTrackWidth);
+    if (top) r.top = std::min(r.top + dy, r.bottom - kMinTrackHeight);
+    if (bottom) r.bottom = std::max(r.bottom + dy, r.top + kMinTrackHeight);
+  }
+  if (done) t.active = false;
+  MoveWindow(w->handle, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+}  // namespace
+
+void frame_input(const screen::InputEvent& e) {
+  FrameTracker& t = state().frame;
+  if (!find_window(t.window)) {
+    t.active = false;
+    return;
+  }
+  if (e.kind == screen::InputKind::KeyDown && e.key == VK_ESCAPE) {
+    const RECT r = t.start_rect;
+    t.active = false;
+    MoveWindow(t.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    return;
+  }
+  if (t.keyboard) {
+    // Move or Size from the system menu: arrows step 8 pixels, Enter or a
+    // click ends.
+    if (e.kind == screen::InputKind::MouseDown) {
+      drag_frame_to(t.pointer, true);
+    } else if (e.kind == screen::InputKind::KeyDown) {
+      if (e.key == VK_RETURN) drag_frame_to(t.pointer, true);
+      if (e.key == VK_LEFT) t.pointer.x -= 8;
+      if (e.key == VK_RIGHT) t.pointer.x += 8;
+      if (e.key == VK_UP) t.pointer.y -= 8;
+      if (e.key == VK_DOWN) t.pointer.y += 8;
+      if (t.active) drag_frame_to(t.pointer, false);
+    }
+    return;
+  }
+  if (e.kind == screen::InputKind::MouseMove || e.kind == screen::InputKind::MouseUp) {
+    drag_frame_to(POINT{e.x, e.y}, e.kind == screen::InputKind::MouseUp);
+  }
+}
+
+}  // namespace plat::user
