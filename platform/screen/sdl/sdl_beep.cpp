@@ -2,8 +2,12 @@
 // without a click, queued on an SDL audio device opened for it.
 #include "screen/sdl/sdl_beep.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace plat::screen::sdl {
@@ -28,6 +32,30 @@ std::vector<std::int16_t> make_tone() {
   return tone;
 }
 
+// Sends standard error to nowhere while it lives: the host's sound library
+// reports a missing sound device there, and a missing device is no error.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 Beeper::~Beeper() {
@@ -36,6 +64,7 @@ Beeper::~Beeper() {
 }
 
 bool Beeper::open() {
+  const QuietStderr quiet;
   if (!audio_started_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audio_started_ = true;

@@ -1,15 +1,15 @@
 // The SDL screen: one resizable host window that shows the desktop surface
-// at an integer scale, letterboxed in black, and turns the host's mouse,
-// keyboard and input method into InputEvents. The arithmetic and the
-// conversions it relies on live in sdl_viewport, sdl_keymap and
-// sdl_input_text.
+// filling it at any size, letterboxed in black to keep its aspect (sharp:
+// enlarged by nearest neighbour to the next integer factor, then reduced
+// smoothly), and turns the host's mouse, keyboard and input method into
+// InputEvents. The arithmetic and the conversions it relies on live in
+// sdl_viewport, sdl_keymap and sdl_input_text.
 #include "screen/sdl/sdl_screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -86,9 +86,10 @@ class SdlScreen final : public Screen {
   void beep() override;
 
  private:
-  void create_window_at_fitting_scale();
+  void create_window_at_fitting_size();
   bool clear_texture();
   void relayout();
+  void enlarge(const SDL_Rect& changed);
   void render();
   void apply_input_rect();
   POINT output_from_window(int x, int y) const;
@@ -109,7 +110,8 @@ class SdlScreen final : public Screen {
   SdlLibrary sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;   // the desktop, one texel a pixel
+  SDL_Texture* enlarged_ = nullptr;  // the desktop at viewport_.factor, when not exact
   SDL_Cursor* arrow_cursor_ = nullptr;
   SDL_Cursor* wait_cursor_ = nullptr;
 
@@ -134,6 +136,7 @@ class SdlScreen final : public Screen {
 SdlScreen::~SdlScreen() {
   if (arrow_cursor_) SDL_FreeCursor(arrow_cursor_);
   if (wait_cursor_) SDL_FreeCursor(wait_cursor_);
+  if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -153,7 +156,7 @@ bool SdlScreen::open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   sdl_.started = true;
 
-  create_window_at_fitting_scale();
+  create_window_at_fitting_size();
   if (!window_) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return false;
@@ -171,25 +174,24 @@ bool SdlScreen::open() {
   return true;
 }
 
-void SdlScreen::create_window_at_fitting_scale() {
+void SdlScreen::create_window_at_fitting_size() {
   SDL_Rect usable{0, 0, width_, height_};
   SDL_GetDisplayUsableBounds(0, &usable);
-  int scale = sdl::fitting_scale(width_, height_, usable.w, usable.h);
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * scale,
-                             height_ * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  sdl::Size size = sdl::fitting_size(width_, height_, usable.w, usable.h);
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return;
-  if (width_ <= usable.w && height_ <= usable.h) SDL_SetWindowMinimumSize(window_, width_, height_);
 
   // The host's frame is known only once the window is shown; when the frame
-  // pushes the window past the usable area, step down to a scale that fits.
+  // pushes the window past the usable area, shrink it to fit inside.
   SDL_PumpEvents();
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-    const int framed =
-        sdl::fitting_scale(width_, height_, usable.w - left - right, usable.h - top - bottom);
-    if (framed < scale) {
-      scale = framed;
-      SDL_SetWindowSize(window_, width_ * scale, height_ * scale);
+    const sdl::Size framed =
+        sdl::fitting_size(width_, height_, usable.w - left - right, usable.h - top - bottom);
+    if (framed.w < size.w) {
+      size = framed;
+      SDL_SetWindowSize(window_, size.w, size.h);
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   }
@@ -211,8 +213,34 @@ void SdlScreen::relayout() {
   window_h_ = std::max(1, window_h_);
   output_w_ = std::max(1, output_w_);
   output_h_ = std::max(1, output_h_);
+  const int old_factor = enlarged_ ? viewport_.factor : 0;
   viewport_ = Viewport::fit(width_, height_, output_w_, output_h_);
   if (text_input_) apply_input_rect();
+
+  // The enlargement exists only while the target is not an exact multiple.
+  if (viewport_.exact() || viewport_.factor != old_factor) {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
+  }
+  if (!viewport_.exact() && !enlarged_) {
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                  width_ * viewport_.factor, height_ * viewport_.factor);
+    // Without it the desktop is drawn straight into the target, still sharp.
+    if (enlarged_) {
+      SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+      enlarge(SDL_Rect{0, 0, width_, height_});
+    }
+  }
+}
+
+// Enlarges a changed desktop rectangle into the enlargement, block by block.
+void SdlScreen::enlarge(const SDL_Rect& changed) {
+  if (!enlarged_) return;
+  const int k = viewport_.factor;
+  const SDL_Rect to{changed.x * k, changed.y * k, changed.w * k, changed.h * k};
+  SDL_SetRenderTarget(renderer_, enlarged_);
+  SDL_RenderCopy(renderer_, texture_, &changed, &to);
+  SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 POINT SdlScreen::output_from_window(int x, int y) const {
@@ -228,7 +256,7 @@ void SdlScreen::render() {
   const SDL_Rect target{r.left, r.top, r.right - r.left, r.bottom - r.top};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, enlarged_ ? enlarged_ : texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 
@@ -242,6 +270,7 @@ void SdlScreen::present(const gfx::Surface& desktop, const RECT& dirty) {
   const SDL_Rect changed{left, top, right - left, bottom - top};
   const gfx::Pixel* first = &desktop.pixels[static_cast<std::size_t>(top) * width_ + left];
   SDL_UpdateTexture(texture_, &changed, first, width_ * static_cast<int>(sizeof(gfx::Pixel)));
+  enlarge(changed);
   render();
 }
 
@@ -317,6 +346,11 @@ void SdlScreen::translate(SDL_Event& e) {
       break;
     case SDL_QUIT:
       push(event_of(InputKind::CloseRequest, e.quit.timestamp));
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures' contents are lost: the whole desktop comes again.
+      push(event_of(InputKind::Exposed, e.common.timestamp));
       break;
     default:
       break;
@@ -441,14 +475,11 @@ void SdlScreen::set_title(const std::string& sjis_title) {
   SDL_SetWindowTitle(window_, kernel::cp932_to_utf8_lossy(sjis_title).c_str());
 }
 
-// A tone on the host's audio output. Without one: a flash of the window,
-// which hosts show only while it lacks the focus, and the bell of the
-// terminal that started the program.
+// A tone on the host's audio output. Without one, quietly a flash of the
+// window, which hosts show only while it lacks the focus.
 void SdlScreen::beep() {
   if (beeper_.play()) return;
   SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
-  std::fputs("\a", stderr);
-  std::fflush(stderr);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ wait_for() { wait_until "'$1'" grep -qxF "$1" "$out/events.txt"; }
 program_pid=$!
 wait_for "ready 600 480"
 
-# The window: at scale 2, the largest that fits 1280x1024, with its title
+# The window: at scale 2, the largest that fits 1200x960, with its title
 # converted from CP932.
 find_window --name probe 1200 960
 [ "$(xdotool getwindowname "$wid")" = "翠灯 probe" ] || fail "title: $(xdotool getwindowname "$wid")"
@@ -49,7 +49,8 @@ xdotool key x Return Escape F12 shift+Tab Next KP_Up ctrl+Home
 # Held long enough for the X server's auto-repeat.
 xdotool keydown Down sleep 1 keyup Down
 # Text arrives only while text input is on; é and the emoji have no CP932
-# form and are refused with a beep. xdotool types a character missing from
+# form and are refused with a beep, which without audio only flashes the
+# window. xdotool types a character missing from
 # the keyboard map by remapping a key for a moment, and the program looks the
 # key up when it reads the event: the remapping is held for a while (--delay)
 # and each character waits for the previous one.
@@ -84,29 +85,29 @@ expect_pixel 640 431 "$teal"
 expect_pixel 639 432 "$teal"
 expect_pixel 800 400 "$teal"
 
-# The user makes the window wider and taller: still scale 2, now centred
-# with a 40-pixel letterbox left and right and 20 above and below.
-xdotool windowsize --sync "$wid" 1280 1000
-xdotool mousemove --window "$wid" 140 140 click 1
+# The user makes the window narrower and taller: the desktop fills its
+# width at 1.6 times, letterboxed above and below: window y 96..863.
+xdotool windowsize --sync "$wid" 960 960
+xdotool mousemove --window "$wid" 80 192 click 1
 # A press in the letterbox is no press on the desktop; the release clamps.
-xdotool mousemove --window "$wid" 10 500 click 1
-xdotool mousemove --window "$wid" 40 20
+xdotool mousemove --window "$wid" 300 50 click 1
+xdotool mousemove --window "$wid" 0 96
 wait_for "move 0 0"
 snap resized.png
-expect_pixel 39 100 "$black"
-expect_pixel 40 100 "$teal"
-expect_pixel 100 19 "$black"
-expect_pixel 80 40 "$navy"
-expect_pixel 1240 500 "$black"
+expect_pixel 100 50 "$black"
+expect_pixel 100 95 "$black"
+expect_pixel 100 900 "$black"
+expect_pixel 100 125 "$navy"
+expect_pixel 500 300 "$teal"
+expect_pixel 496 429 "$red"
 # The whole desktop was presented again after the resize.
-expect_pixel 840 440 "#00FF00"
+expect_pixel 656 429 "#00FF00"
 
 "$closer" "$wid"
 expect_exit 0
 
 grep -qxF "move 120 30" "$out/events.txt" || fail "no move to (120, 30)"
-bells=$(tr -cd '\a' <"$out/stderr.txt" | wc -c)
-[ "$bells" = 2 ] || fail "$bells beeps for the two refused characters"
+[ ! -s "$out/stderr.txt" ] || fail "the program wrote on stderr: $(cat -A "$out/stderr.txt")"
 [ "$(grep -cxF 'keydown 40 0 repeat' "$out/events.txt")" -ge 1 ] || fail "no key repeat"
 
 expected="ready 600 480
@@ -166,7 +167,7 @@ keyup 116 0
 exposed
 down 50 60 1
 up 50 60 1
-up 0 240 1
+up 187 0 1
 close"
 got=$(grep -v -e '^move ' -e ' repeat$' "$out/events.txt" | uniq)
 if [ "$got" != "$expected" ]; then

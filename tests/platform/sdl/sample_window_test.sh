@@ -44,7 +44,7 @@ SCRIPT
 VELNA_SCREEN=sdl VELNA_SCRIPT="$out/script" "$sample" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 program_pid=$!
 
-# 600x480 at scale 2, the largest that fits 1280x1024.
+# 600x480 at scale 2, the largest that fits 1200x960.
 find_window --class platform_sample 1200 960
 xdotool windowfocus --sync "$wid"
 

@@ -3,6 +3,8 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screen/screen.h"
 #include "screen/sdl/sdl_input_text.h"
 #include "screen/sdl/sdl_keymap.h"
@@ -11,70 +13,77 @@
 namespace plat::screen::sdl {
 namespace {
 
-TEST(FittingScale, LargestIntegerFactorThatFitsAtLeastOne) {
+TEST(FittingSize, LargestSizeOfTheDesktopsAspect) {
   struct Case {
-    int dw, dh, aw, ah, scale;
+    int dw, dh, aw, ah, w, h;
   };
   const Case cases[] = {
-      {1024, 768, 1920, 1050, 1},  // height decides
-      {1024, 768, 3840, 2100, 2},  // 3 would fit across but not down
-      {640, 480, 1920, 1440, 3},   // exactly three times
-      {640, 480, 1919, 1440, 2},   // one pixel short of three
-      {1024, 768, 800, 600, 1},    // larger than the display: still 1
-      {1024, 768, 0, 0, 1},
+      {1024, 768, 1920, 1050, 1400, 1050},  // height decides: about 1.37 times
+      {1024, 768, 1920, 1010, 1346, 1010},  // the same less a frame
+      {640, 480, 1920, 1440, 1920, 1440},   // exactly three times
+      {640, 480, 1919, 1440, 1919, 1439},   // width decides
+      {1024, 768, 800, 600, 800, 600},      // smaller than the desktop
+      {1024, 768, 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fitting_scale(c.dw, c.dh, c.aw, c.ah), c.scale)
-        << c.dw << "x" << c.dh << " in " << c.aw << "x" << c.ah;
+    const Size size = fitting_size(c.dw, c.dh, c.aw, c.ah);
+    EXPECT_EQ(size.w, c.w) << c.dw << "x" << c.dh << " in " << c.aw << "x" << c.ah;
+    EXPECT_EQ(size.h, c.h) << c.dw << "x" << c.dh << " in " << c.aw << "x" << c.ah;
   }
 }
 
-TEST(Viewport, CentresTheScaledDesktopInTheLetterbox) {
-  const Viewport v = Viewport::fit(600, 480, 1281, 1000);
-  EXPECT_EQ(v.scale, 2);
-  EXPECT_EQ(v.offset_x, 40);  // (1281 - 1200) / 2
-  EXPECT_EQ(v.offset_y, 20);
-  const RECT all = v.desktop_in_window();
-  EXPECT_EQ(all.left, 40);
-  EXPECT_EQ(all.top, 20);
-  EXPECT_EQ(all.right, 1240);
-  EXPECT_EQ(all.bottom, 980);
-  const RECT caret = v.to_window(RECT{10, 5, 11, 21});
-  EXPECT_EQ(caret.left, 60);
-  EXPECT_EQ(caret.top, 30);
-  EXPECT_EQ(caret.right, 62);
-  EXPECT_EQ(caret.bottom, 62);
-}
-
-TEST(Viewport, WindowSmallerThanTheDesktopShowsItsTopLeft) {
-  const Viewport v = Viewport::fit(1024, 768, 800, 600);
-  EXPECT_EQ(v.scale, 1);
-  EXPECT_EQ(v.offset_x, 0);
-  EXPECT_EQ(v.offset_y, 0);
-  POINT p;
-  EXPECT_TRUE(v.to_desktop(799, 599, p));
-  EXPECT_EQ(p.x, 799);
-  EXPECT_EQ(p.y, 599);
+TEST(Viewport, FillsTheWindowAndEnlargesToTheNextIntegerFactor) {
+  struct Case {
+    int dw, dh, ww, wh;
+    RECT target;
+    int factor;
+    bool exact;
+  };
+  const Case cases[] = {
+      {600, 480, 1200, 960, {0, 0, 1200, 960}, 2, true},      // an exact factor stays exact
+      {600, 480, 1281, 1000, {15, 0, 1265, 1000}, 3, false},  // 2.08: three, then reduced
+      {512, 384, 768, 576, {0, 0, 768, 576}, 2, false},       // 1.5
+      {1024, 768, 1400, 1050, {0, 0, 1400, 1050}, 2, false},  // 1.37
+      {1024, 768, 800, 700, {0, 50, 800, 650}, 1, false},     // below 1: reduced only
+      {600, 480, 600, 480, {0, 0, 600, 480}, 1, true},
+  };
+  for (const Case& c : cases) {
+    const Viewport v = Viewport::fit(c.dw, c.dh, c.ww, c.wh);
+    const RECT t = v.desktop_in_window();
+    EXPECT_EQ((std::vector<int>{t.left, t.top, t.right, t.bottom}),
+              (std::vector<int>{c.target.left, c.target.top, c.target.right, c.target.bottom}))
+        << c.ww << "x" << c.wh;
+    EXPECT_EQ(v.factor, c.factor) << c.ww << "x" << c.wh;
+    EXPECT_EQ(v.exact(), c.exact) << c.ww << "x" << c.wh;
+  }
+  // A caret's rectangle at 1.5 times.
+  const RECT caret = Viewport::fit(512, 384, 768, 576).to_window(RECT{10, 5, 11, 21});
+  EXPECT_EQ((std::vector<int>{caret.left, caret.top, caret.right, caret.bottom}),
+            (std::vector<int>{15, 7, 16, 31}));
 }
 
 TEST(Viewport, MapsWindowPixelsBackAndClampsTheLetterbox) {
-  const Viewport v = Viewport::fit(600, 480, 1281, 1000);  // scale 2, offset (40, 20)
+  const Viewport v = Viewport::fit(600, 480, 1280, 960);  // scale 2, target (40, 0)-(1240, 960)
+  const Viewport h = Viewport::fit(512, 384, 768, 700);   // 1.5, target (0, 62)-(768, 638)
   struct Case {
+    const Viewport& v;
     int wx, wy;
     bool inside;
     int dx, dy;
   };
   const Case cases[] = {
-      {40, 20, true, 0, 0},  // first window pixel of the desktop
-      {41, 21, true, 0, 0},  // same desktop pixel, second of its block
-      {42, 22, true, 1, 1},         {1239, 979, true, 599, 479},  // last pixel
-      {1240, 979, false, 599, 479},                               // right letterbox
-      {39, 500, false, 0, 240},  // left letterbox: floor, not towards zero
-      {0, 0, false, 0, 0},          {-30, 2000, false, 0, 479},  // dragged outside the window
+      {v, 40, 0, true, 0, 0},  // first window pixel of the desktop
+      {v, 41, 1, true, 0, 0},  // same desktop pixel, second of its block
+      {v, 42, 2, true, 1, 1},          {v, 1239, 959, true, 599, 479},  // last pixel
+      {v, 1240, 959, false, 599, 479},                                  // right letterbox
+      {v, 39, 500, false, 0, 250},    // left letterbox: floor, not towards zero
+      {v, -30, 2000, false, 0, 479},  // dragged outside the window
+      {h, 0, 62, true, 0, 0},          {h, 2, 64, true, 1, 1},         {h, 3, 65, true, 2, 2},
+      {h, 767, 637, true, 511, 383},   {h, 100, 61, false, 66, 0},  // the letterbox above
   };
   for (const Case& c : cases) {
     POINT p;
-    EXPECT_EQ(v.to_desktop(c.wx, c.wy, p), c.inside) << c.wx << "," << c.wy;
+    EXPECT_EQ(c.v.to_desktop(c.wx, c.wy, p), c.inside) << c.wx << "," << c.wy;
     EXPECT_EQ(p.x, c.dx) << c.wx << "," << c.wy;
     EXPECT_EQ(p.y, c.dy) << c.wx << "," << c.wy;
   }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/gfx.h"
+
 // In a sanitizer build, no leak check for this binary: SDL_Quit unloads
 // libraries whose own allocations then show as leaks of unknown modules that
 // no suppression can name. Address and undefined-behaviour checks stay on.
@@ -24,17 +26,22 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace plat::screen {
 namespace {
 
-// 512 x 384 on the offscreen display of 1024 x 768: scale 2, no letterbox.
+// 512 x 384 on the offscreen display of 1024 x 768: the window starts at
+// the largest size that fits, here exactly twice the desktop.
 constexpr int kWidth = 512;
 constexpr int kHeight = 384;
 
 class SdlScreenTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { open_screen("none"); }
+
+  // A fresh screen; SDL forgets its hints when the previous one quits it.
+  void open_screen(const char* audio_driver, int width = kWidth, int height = kHeight) {
+    screen_ = nullptr;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "none");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, audio_driver);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    screen_ = make_sdl_screen(kWidth, kHeight);
+    screen_ = make_sdl_screen(width, height);
     ASSERT_NE(screen_, nullptr) << SDL_GetError();
     drain();
   }
@@ -138,18 +145,39 @@ TEST_F(SdlScreenTest, MouseArrivesInDesktopCoordinates) {
 TEST_F(SdlScreenTest, ResizedWindowLetterboxesAndAsksForAFullPresent) {
   SDL_Window* w = window();
   ASSERT_NE(w, nullptr);
-  SDL_SetWindowSize(w, 1100, 800);  // scale 2, desktop at (38, 16)
+  int start_w = 0;
+  int start_h = 0;
+  SDL_GetWindowSize(w, &start_w, &start_h);
+  EXPECT_EQ(start_w, 2 * kWidth);
+  EXPECT_EQ(start_h, 2 * kHeight);
+  SDL_SetWindowSize(w, 1124, 768);  // scale 2, desktop at (50, 0)
   std::vector<InputEvent> events = drain();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().kind, InputKind::Exposed);
 
-  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 38 + 20, 16 + 40);
-  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 37, 300);  // in the letterbox
-  push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1099, 799);  // released there
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50 + 20, 40);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 49, 300);  // in the letterbox
+  push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1123, 767);  // released there
   events = drain();
   ASSERT_EQ(events.size(), 2u);
   expect_mouse(events[0], InputKind::MouseDown, 10, 20, 1);
   expect_mouse(events[1], InputKind::MouseUp, 511, 383, 1);
+}
+
+TEST_F(SdlScreenTest, StartsAtTheLargestSizeThatFitsTheDisplay) {
+  // 600 x 450 fits the 1024 x 768 display about 1.7 times.
+  open_screen("none", 600, 450);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window(), &w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1023, 767);
+  push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 512, 384);
+  const std::vector<InputEvent> events = drain();
+  ASSERT_EQ(events.size(), 2u);
+  expect_mouse(events[0], InputKind::MouseDown, 599, 449, 1);
+  expect_mouse(events[1], InputKind::MouseDown, 300, 225, 1);
 }
 
 TEST_F(SdlScreenTest, KeysCarryVirtualKeyModifiersAndRepeat) {
@@ -229,16 +257,77 @@ TEST_F(SdlScreenTest, TurningTextInputOffEndsTheComposition) {
   expect_texts(drain(), {{InputKind::Composition, ""}});
 }
 
-TEST_F(SdlScreenTest, RefusedCharactersBeepAndTheRestArrive) {
+TEST_F(SdlScreenTest, RefusedCharactersAreDroppedAndTheRestArrive) {
   screen_->set_text_input(true, RECT{});
-  testing::internal::CaptureStderr();
   push_text("a😀b");
   push_text("é");
   push_text("ｱ");
-  const std::vector<InputEvent> events = drain();
-  const std::string bells = testing::internal::GetCapturedStderr();
-  expect_texts(events, {{InputKind::Text, "ab"}, {InputKind::Text, "\xb1"}});
-  EXPECT_EQ(std::count(bells.begin(), bells.end(), '\a'), 2);
+  expect_texts(drain(), {{InputKind::Text, "ab"}, {InputKind::Text, "\xb1"}});
+}
+
+TEST_F(SdlScreenTest, WithoutASoundDeviceTheBeepSaysNothing) {
+  // No audio driver at all, and the host's own sound library, which reports
+  // a missing sound card on standard error.
+  for (const char* driver : {"none", "alsa"}) {
+    open_screen(driver);
+    testing::internal::CaptureStderr();
+    screen_->beep();
+    screen_->beep();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << driver;
+  }
+}
+
+// The window's pixels after presenting `desktop` whole.
+std::vector<Uint32> shown(Screen& screen, SDL_Window* window, const gfx::Surface& desktop, int w,
+                          int h) {
+  screen.present(desktop, RECT{0, 0, desktop.width, desktop.height});
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  if (!renderer || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                        w * static_cast<int>(sizeof(Uint32))) != 0) {
+    ADD_FAILURE() << SDL_GetError();
+  }
+  return pixels;
+}
+
+TEST_F(SdlScreenTest, TheDesktopFillsTheWindowSharplyAtAnySize) {
+  // Black, with a white line one pixel wide at x = 100 and a white block.
+  gfx::Surface desktop;
+  desktop.width = kWidth;
+  desktop.height = kHeight;
+  desktop.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  for (int y = 0; y < kHeight; ++y) {
+    desktop.pixels[static_cast<std::size_t>(y) * kWidth + 100] = 0xFFFFFF;
+    for (int x = 300; x < 400 && y >= 100 && y < 200; ++x)
+      desktop.pixels[static_cast<std::size_t>(y) * kWidth + x] = 0xFFFFFF;
+  }
+  const auto level = [](Uint32 pixel) { return static_cast<int>(pixel & 0xFF); };
+
+  // Twice: every desktop pixel is a block of two by two, nothing blurred.
+  SDL_Window* w = window();
+  ASSERT_NE(w, nullptr);
+  std::vector<Uint32> pixels = shown(*screen_, w, desktop, 2 * kWidth, 2 * kHeight);
+  const int row = 50 * 2 * kWidth;
+  for (int x = 196; x < 206; ++x)
+    EXPECT_EQ(level(pixels[row + x]), x == 200 || x == 201 ? 255 : 0) << x;
+
+  // One and a half times: the line stays one pure white pixel with a half
+  // tone beside it, neither doubled (nearest neighbour alone) nor smeared
+  // (a smooth enlargement alone); the block's inside is pure white.
+  SDL_SetWindowSize(w, 768, 576);
+  drain();
+  pixels = shown(*screen_, w, desktop, 768, 576);
+  int pure = 0;
+  int sum = 0;
+  for (int x = 145; x < 157; ++x) {
+    const int v = level(pixels[50 * 768 + x]);
+    pure += v == 255;
+    sum += v;
+  }
+  EXPECT_EQ(pure, 1);
+  EXPECT_NEAR(sum, 255 * 3 / 2, 40);
+  EXPECT_EQ(level(pixels[225 * 768 + 525]), 255);
+  EXPECT_EQ(level(pixels[10 * 768 + 700]), 0);
 }
 
 TEST_F(SdlScreenTest, BeepIsAToneOnTheAudioOutputWhichThenCloses) {

@@ -1,4 +1,4 @@
-# Shared by the real-window tests: a private Xvfb display of 1280x1024,
+# Shared by the real-window tests: a private Xvfb display of 1200x960,
 # screenshots and pixel checks. The caller sets `out` (its output directory)
 # and `program_pid` (the program under test, killed on exit) and may define
 # show_context to print what helps when a check fails.
@@ -25,7 +25,7 @@ trap cleanup EXIT
 # Xvfb chooses a free display number itself and reports it on a descriptor,
 # so that parallel runs never race for one.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1200x960x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local number=""
   for _ in $(seq 100); do
@@ -38,8 +38,7 @@ start_xvfb() {
   export DISPLAY=":$number"
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
-  # No audio output: the SDL screen's beep is then the terminal bell on
-  # stderr, which a test can count.
+  # No audio output: the SDL screen's beep then only flashes the window.
   export SDL_AUDIODRIVER=none
 }
 
@@ -71,7 +70,7 @@ snap() {
 
 # Colour (#RRGGBB) of the last screenshot at window pixel (x, y).
 pixel() {
-  local offset=$(((($wy + $2) * 1280 + $wx + $1) * 3))
+  local offset=$(((($wy + $2) * 1200 + $wx + $1) * 3))
   od -An -tx1 -j "$offset" -N3 "$shot.rgb" | tr -d ' \n' | tr a-f A-F | sed 's/^/#/'
 }
 expect_pixel() {
