@@ -148,20 +148,44 @@ TEST_F(ProfileDialogTest, OpensAtOneAndEveryScrollCodeStaysWithinOneToTwenty) {
 }
 
 TEST_F(ProfileDialogTest, WritesTheTypedValuesInOrderAfterTheConfirmation) {
-  RunProfile(ChooseNumber(2) + TypeProfile("qnャ", "/up/qn.up", "翠風", "/logs/qn"));
+  RunProfile(ChooseNumber(2) + TypeProfile("qnヂ", "/up/qn.up", "翠風", "/logs/qn"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Set");
   EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(boxes[0].text,
             " 2番目に、\n"
-            "　ネット識別文字　　　QNャ\n"
+            "　ネット識別文字　　　QNヂ\n"
             "　ハンドル　　　　　　翠風\n"
             "　アップファイルパス　/up/qn.up\n"
             "　ログディレクトリ　　/logs/qn/\n"
             "で、宜しいですか？");
-  // "ャ" keeps its trail byte 0x61, the value of a lower-case "a".
-  EXPECT_EQ(Ini(), Sjis("[Net- 2]\nINDEX=QNャ\nHANDLE=翠風\nUpFilePath=/up/qn.up\n"
+  // "ヂ" keeps its trail byte 0x61, the value of a lower-case "a".
+  EXPECT_EQ(Ini(), Sjis("[Net- 2]\nINDEX=QNヂ\nHANDLE=翠風\nUpFilePath=/up/qn.up\n"
                         "LogDir=/logs/qn/\n"));
+}
+
+TEST_F(ProfileDialogTest, IndexIsUpperCasedAndLogDirEndsInOneSeparator) {
+  struct Case {
+    const char* index;
+    const char* log_dir;
+    const char* stored_index;
+    const char* stored_log_dir;
+  };
+  const Case cases[] = {
+      {"qn", "/logs", "QN", "/logs/"},
+      {"Ab1z", "/logs/", "AB1Z", "/logs/"},
+      {"ヂqホｑ", "/", "ヂQホｑ", "/"},  // trail bytes 0x61 and 0x7A stay
+      {"", "", "", "/"},
+  };
+  for (const Case& c : cases) {
+    RunProfile(TypeProfile(c.index, "", "", c.log_dir));
+    char index[9];
+    char log_dir[81];
+    ReadSetting("Net- 1", "INDEX", index);
+    ReadSetting("Net- 1", "LogDir", log_dir);
+    EXPECT_EQ(TextOf(index), Sjis(c.stored_index, false)) << c.index;
+    EXPECT_EQ(TextOf(log_dir), c.stored_log_dir) << c.log_dir;
+  }
 }
 
 TEST_F(ProfileDialogTest, TheWarningComesOnlyForANumberWhoseIndexIsStored) {
