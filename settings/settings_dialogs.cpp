@@ -2,6 +2,8 @@
 // the file dialog), the quote header and the name used for one handle.
 #include "settings/settings_dialogs.h"
 
+#include <string_view>
+
 #include "settings/settings_file.h"
 #include "shell/about.h"
 #include "state/app_state.h"
@@ -31,19 +33,40 @@ void CloseDialog(HWND dialog) {
 
 // ---- Editor ------------------------------------------------------------------
 
+bool HasBlank(std::string_view text) { return text.find_first_of(" \t") != std::string_view::npos; }
+
+bool IsQuoted(std::string_view text) {
+  return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+// A chosen path with a blank in it is shown in double quotes, so that the
+// editor's command line names the program whole; the file dialog is offered
+// the path without them, and leaves room for them.
 void BrowseForEditor(HWND dialog) {
+  char before[sizeof App.EditorPathEntry];
+  CopyText(before, TextOf(App.EditorPathEntry));
+  if (IsQuoted(TextOf(before))) {
+    const std::string_view inside = TextOf(before).substr(1);
+    CopyText(App.EditorPathEntry, inside.substr(0, inside.size() - 1));
+  }
   OPENFILENAME request;
   request.hwndOwner = dialog;
   request.lpstrFilter = kEditorFilter;
   request.nFilterIndex = 1;
   request.lpstrFile = App.EditorPathEntry;
-  request.nMaxFile = sizeof App.EditorPathEntry;
+  request.nMaxFile = sizeof App.EditorPathEntry - 2;
   request.lpstrFileTitle = App.EditorFileTitle;
   request.nMaxFileTitle = sizeof App.EditorFileTitle;
   request.lpstrTitle = "エディターの選択";
   request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   request.lpstrDefExt = "exe";
-  GetOpenFileName(&request);
+  if (!GetOpenFileName(&request)) {
+    CopyText(App.EditorPathEntry, TextOf(before));
+  } else if (HasBlank(TextOf(App.EditorPathEntry))) {
+    char quoted[sizeof App.EditorPathEntry];
+    wsprintf(quoted, "\"%s\"", App.EditorPathEntry);
+    CopyText(App.EditorPathEntry, TextOf(quoted));
+  }
   SetDlgItemText(dialog, kEditorField, App.EditorPathEntry);
 }
 

@@ -348,6 +348,21 @@ TEST_F(SettingsDialogTest, TheEditorIsChosenInTheFileDialogAndRegistered) {
   EXPECT_EQ(TextOf(App.EditorPathEntry), path);
 }
 
+TEST_F(SettingsDialogTest, AChosenPathWithABlankIsQuotedSoTheCommandNamesItWhole) {
+  const std::filesystem::path editor = dir() / "my editor" / "ed";
+  std::filesystem::create_directories(editor.parent_path());
+  std::filesystem::copy_file("/bin/true", editor);  // needs nothing once started
+  const std::string quoted = "\"" + dir_sjis() + "my editor/ed\"";
+  Run(IDM_EDITOR,
+      "button 参照\ntype " + editor.string() +
+          "\nkey Enter\ncall check\nbutton 参照\ncall offered\nkey Escape\ncall check\n"
+          "button 登録\n",
+      [&](HWND dialog) { EXPECT_EQ(Text(dialog, kEditorField), quoted); },
+      {{"offered", [] { EXPECT_EQ(Text(GetActiveWindow(), 1152), "ed"); }}});
+  EXPECT_EQ(TextOf(App.EditorCommand), quoted);
+  EXPECT_GT(WinExec(App.EditorCommand, SW_SHOWNORMAL), 32u);
+}
+
 TEST_F(SettingsDialogTest, ATypedEditorCommandIsTakenWholeAndAnEmptyOneKeepsTheOld) {
   Run(IDM_EDITOR, "type /usr/bin/ed -s --verbose\nbutton 登録\n");
   EXPECT_EQ(TextOf(App.EditorCommand), "/usr/bin/ed -s --verbose");
