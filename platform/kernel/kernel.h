@@ -95,6 +95,10 @@ DWORD GetTickCount();
 UINT WinExec(LPCSTR command_line, UINT show);
 // True while the process of that task is running.
 BOOL IsTask(HTASK task);
+// Platform extension: the task of a program that WinExec started, found by
+// the instance WinExec returned, whether or not that program has a window;
+// a null task for any other value.
+HTASK GetInstanceTask(HINSTANCE instance);
 
 // ---- Strings -------------------------------------------------------------
 

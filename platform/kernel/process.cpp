@@ -186,3 +186,8 @@ BOOL IsTask(HTASK task) {
   }
   return FALSE;
 }
+
+HTASK GetInstanceTask(HINSTANCE instance) {
+  if (instance == kProgramInstance) return HTASK();
+  return task_of_instance(instance);
+}

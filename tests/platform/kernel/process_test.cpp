@@ -51,6 +51,10 @@ TEST_F(ProcessTest, StartsAndTracksChild) {
   EXPECT_TRUE(IsTask(plat::kernel::kProgramTask));
   EXPECT_EQ(task_of_instance(plat::kernel::kProgramInstance), plat::kernel::kProgramTask);
   EXPECT_FALSE(task_of_instance(HINSTANCE(999)));
+  // The task of a started program is known whether or not it has a window.
+  EXPECT_EQ(GetInstanceTask(HINSTANCE(static_cast<WORD>(instance))), task);
+  EXPECT_FALSE(GetInstanceTask(plat::kernel::kProgramInstance));
+  EXPECT_FALSE(GetInstanceTask(HINSTANCE(999)));
   EXPECT_FALSE(IsTask(HTASK()));
 }
 
