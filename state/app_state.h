@@ -58,8 +58,10 @@ struct AppState {
   std::int16_t MarkCount = 0;
   std::int32_t MarkLines[kMaxMarks] = {};
 
-  // Editor lock.
+  // Editor lock, and the editor run's window search and animation timer.
   std::int16_t EditorBusy = 0;
+  HWND EditorWindow;
+  UINT EditorTimer = 0;
 
   // The main window's icon animation and the list window.
   HICON FrameIcon;

@@ -9,6 +9,9 @@
 #include "kernel/codepage.h"
 #include "kernel/kernel_state.h"
 #include "kernel/kernel_testing.h"
+#include "kernel/process.h"
+#include "platform/program.h"
+#include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 #include "user/user_internal.h"
@@ -62,6 +65,7 @@ void ProgramTest::SetUp() {
       [this](HWND, const std::string& text, const std::string& caption, UINT type) {
         boxes.push_back({plat::kernel::cp932_to_utf8_lossy(text),
                          plat::kernel::cp932_to_utf8_lossy(caption), type});
+        if (on_box) on_box(boxes.back());
         return box_answer;
       });
 }
@@ -84,6 +88,18 @@ void ProgramTest::UseLog(const std::string& title, std::string_view bytes) {
   WriteBytes(dir_ / title, bytes);
   CopyText(App.LogPath, dir_sjis() + Sjis(title, false));
   CopyText(App.LogTitle, Sjis(title, false));
+}
+
+void WindowsTest::SetUp() {
+  ProgramTest::SetUp();
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
+  ASSERT_TRUE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
+}
+
+void WindowsTest::TearDown() {
+  if (IsWindow(App.MainWindow)) DestroyWindow(App.MainWindow);
+  ProgramTest::TearDown();
 }
 
 }  // namespace velna::test

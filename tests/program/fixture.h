@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,19 @@ class ProgramTest : public ::testing::Test {
 
   std::vector<ShownBox> boxes;
   int box_answer = IDOK;
+  // Called for each box as it is shown, to look at the state at that moment.
+  std::function<void(const ShownBox&)> on_box;
 
  private:
   std::filesystem::path dir_;
+};
+
+// A ProgramTest with the program started on the headless screen: the
+// resources loaded, the main window and the list window created.
+class WindowsTest : public ProgramTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 }  // namespace velna::test

@@ -1,0 +1,81 @@
+// RunEditor and the search for the editor's task. The wait sleeps in
+// GetMessage and dispatches every message, those of the editor's own windows
+// when it runs on the platform's desktop included; the main window's lock
+// (EditorBusy) keeps its commands and paints out meanwhile.
+#include "compose/editor_run.h"
+
+#include "state/app_state.h"
+
+namespace velna {
+
+namespace {
+
+constexpr UINT kEditorTimerId = 1;
+constexpr UINT kEditorTimerMs = 150;
+
+// EditorCommand, a blank and the composition file's path in double quotes,
+// so that blanks in the path neither split it nor add arguments.
+void BuildCommandLine(char (&line)[212]) {
+  if (App.TmpPath[0] == '\0')
+    wsprintf(line, "%s ", App.EditorCommand);
+  else
+    wsprintf(line, "%s \"%s\"", App.EditorCommand, App.TmpPath);
+}
+
+// The editor's task: the task of its first window when it runs on the
+// platform's desktop, else the process that WinExec started, so that a host
+// program is waited for until it ends.
+HTASK EditorTask(UINT exec_result) {
+  const HTASK task = FindEditorTask(App.Instance, exec_result);
+  if (task || exec_result < 32) return task;
+  return GetInstanceTask(HINSTANCE(static_cast<WORD>(exec_result)));
+}
+
+// Pumps every message until the task has ended. A quit request ends the
+// wait and is passed on to the program's own loop.
+void WaitForTask(HTASK task) {
+  MSG message;
+  while (IsTask(task)) {
+    if (!GetMessage(&message, HWND(), 0, 0)) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+}
+
+}  // namespace
+
+BOOL I2T_ENUMWINDOWSPROC(HWND window, LPARAM value) {
+  if (GetWindowWord(window, GWW_HINSTANCE) != LOWORD(value)) return TRUE;
+  App.EditorWindow = window;
+  return FALSE;
+}
+
+HTASK FindEditorTask(HINSTANCE program, UINT exec_result) {
+  App.EditorWindow = nullptr;
+  const FARPROC callback =
+      MakeProcInstance(reinterpret_cast<FARPROC>(I2T_ENUMWINDOWSPROC), program);
+  EnumWindows(reinterpret_cast<WNDENUMPROC>(callback), static_cast<LPARAM>(LOWORD(exec_result)));
+  FreeProcInstance(callback);
+  if (!App.EditorWindow) return HTASK();
+  return GetWindowTask(App.EditorWindow);
+}
+
+std::int16_t RunEditor(HWND main_window, int show) {
+  char line[212];
+  BuildCommandLine(line);
+  const UINT exec_result = WinExec(line, static_cast<UINT>(show));
+  App.EditorBusy = 1;
+  App.EditorTimer = SetTimer(main_window, kEditorTimerId, kEditorTimerMs, nullptr);
+  ShowWindow(main_window, SW_MINIMIZE);
+  WaitForTask(EditorTask(exec_result));
+  App.EditorBusy = 0;
+  if (App.EditorTimer != 0) KillTimer(main_window, kEditorTimerId);
+  ShowWindow(main_window, SW_SHOWNOACTIVATE);
+  const int answer = MessageBox(main_window, "これを書き込みますか？", "アペンド", MB_YESNO);
+  return answer == IDYES ? 1 : 0;
+}
+
+}  // namespace velna
