@@ -9,6 +9,10 @@
 #include <utility>
 
 #include "compose/composition_file.h"
+#include "compose/mail_dialog.h"
+#include "compose/new_write.h"
+#include "compose/reply.h"
+#include "compose/up_file.h"
 #include "log/log_choice.h"
 #include "log/message_view.h"
 #include "log/raw_view.h"
@@ -48,6 +52,28 @@ void ShowNext(HWND window) {
   if (App.CurMsg + 1 < App.MsgCount) ++App.CurMsg;
   ResetScroll(window);
   HighlightShownMessage();
+}
+
+void Reply(HWND window) {
+  if (App.CurMsg != -1) ComposeReply(window, kReplyMode);
+}
+
+void NewWrite(HWND window) {
+  DialogBox(App.Instance, "NEWWRITE", window, NEWWRITE);
+  if (App.NewWriteDialogOk && ComposeNewWrite(window, kNewWriteMode) == 1)
+    AppendNewWrite(window, kNewWriteMode);
+}
+
+void SendMail(HWND window) {
+  DialogBox(App.Instance, "SENDMAIL", window, SENDMAIL);
+  if (App.MailDialogOk && ComposeNewWrite(window, kMailMode) == 1)
+    AppendNewWrite(window, kMailMode);
+}
+
+void MoveReply(HWND window) {
+  if (App.CurMsg == -1) return;
+  DialogBox(App.Instance, "MOVERES", window, MOVERES);
+  if (App.MoveReplyBoard != -1 && App.MoveReplyDialogOk) ComposeReply(window, kMoveReplyMode);
 }
 
 void ChooseAndDeleteFile(HWND window) {
@@ -92,13 +118,17 @@ constexpr Command kCommands[] = {
     {IDM_OPENLOG, OpenLog, Ending::Common},
     {IDM_PREVIOUS, ShowPrevious, Ending::Common},
     {IDM_NEXT, ShowNext, Ending::Common},
+    {IDM_REPLY, Reply, Ending::Common},
     {IDM_DELETEFILE, ChooseAndDeleteFile, Ending::CommonThenNoMessage},
     {IDM_PROFILE, SetNetProfile, Ending::Common},
+    {IDM_NEWWRITE, NewWrite, Ending::Common},
     {IDM_STATUSVIEW, ShowStatusView, Ending::InvalidateOnly},
     {IDM_BOARDVIEW, ShowBoardView, Ending::InvalidateOnly},
     {IDM_EDITOR, RegisterEditor, Ending::Common},
+    {IDM_SENDMAIL, SendMail, Ending::Common},
     {IDM_HANDLEHEADER, ChangeHandleHeader, Ending::Common},
     {IDM_QUOTEHEADER, ChangeQuoteHeader, Ending::Common},
+    {IDM_MOVERES, MoveReply, Ending::Common},
     {IDM_MARK, Mark, Ending::InvalidateOnly},
 };
 

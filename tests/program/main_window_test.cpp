@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -112,17 +111,15 @@ TEST_F(ListLineTest, MailsShowTheirHeadOthersTheBoardAndTitle) {
   }
 }
 
-// Every item of the menu resource reaches a row of the command table, except
-// the commands listed here, which are still to be built.
+// Every item of the menu resource reaches a row of the command table.
 TEST(CommandTable, EveryMenuItemHasACommand) {
-  const std::set<WPARAM> still_to_come = {IDM_REPLY, IDM_NEWWRITE, IDM_SENDMAIL, IDM_MOVERES};
   const std::string script = ProgramResourceScript();
   const std::regex item(R"(MENUITEM "[^"]*" +(\d+))");
   int items = 0;
   for (std::sregex_iterator it(script.begin(), script.end(), item), end; it != end; ++it) {
     const WPARAM id = std::stoul((*it)[1]);
     ++items;
-    EXPECT_NE(HasCommand(id), still_to_come.count(id) == 1) << "menu command " << id;
+    EXPECT_TRUE(HasCommand(id)) << "menu command " << id;
   }
   EXPECT_EQ(items, 16);
 }

@@ -1,0 +1,24 @@
+// The board dialogs of a new write ("NEWWRITE") and of a moving reply's
+// target ("MOVERES"), and the composition of new writes and text mails.
+#pragma once
+
+#include <cstdint>
+
+#include "win.h"
+
+namespace velna {
+
+// Dialog control ids.
+inline constexpr int kNewWriteBoardList = 300;
+inline constexpr int kNewWriteSubjectField = 301;
+inline constexpr int kMoveReplyBoardList = 800;
+
+BOOL NEWWRITE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL MOVERES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Prepares a new write (mode 0) or a text mail (mode 1): the composition
+// file with the signature block (empty for a one-line board, which needs no
+// editor), then the editor run. 1 when the append is to follow.
+std::int16_t ComposeNewWrite(HWND main_window, int mode);
+
+}  // namespace velna
