@@ -229,8 +229,9 @@ void menu_command(std::string rest) {
   const std::string item_text = sjis(item_utf8);
   add_click(center(to_screen(*w, rects[index])));
   current().steps.push_back([item_text, item_utf8] {
-    const MenuTracker& t = state().menu;
-    if (!t.active || !t.popup_open) fail("the menu did not open");
+    const MenuTracker* open = tracking<MenuTracker>();
+    if (!open || !open->popup_open) fail("the menu did not open");
+    const MenuTracker& t = *open;
     const std::vector<RECT> items =
         popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
     for (std::size_t i = 0; i < t.popup_items.size(); ++i) {
@@ -395,8 +396,9 @@ void sys_command(std::string rest) {
     add_click(center(to_screen(*w, nc_layout(*w).sysbox)));
   }
   current().steps.push_back([code, command] {
-    const MenuTracker& t = state().menu;
-    if (!t.active || !t.system || !t.popup_open) fail("the system menu did not open");
+    const MenuTracker* open = tracking<MenuTracker>();
+    if (!open || !open->system || !open->popup_open) fail("the system menu did not open");
+    const MenuTracker& t = *open;
     const std::vector<RECT> items =
         popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
     for (std::size_t i = 0; i < t.popup_items.size(); ++i) {

@@ -57,7 +57,7 @@ void move_or_size(HWND window, WPARAM command, WPARAM wParam, LPARAM lParam) {
     start_frame_tracking(window, hit, point_of(lParam));
   } else if (w->show == ShowState::Normal) {
     start_frame_tracking(window, command == SC_MOVE ? HTCAPTION : HTBOTTOMRIGHT, POINT{});
-    state().frame.keyboard = true;
+    if (FrameTracker* t = tracking<FrameTracker>()) t->keyboard = true;
   }
 }
 
@@ -70,7 +70,7 @@ void mouse_menu(HWND window, LPARAM lParam) {
     return;
   }
   start_menu(window, false, -1, false, false);
-  if (!state().menu.active) return;
+  if (!tracking<MenuTracker>()) return;
   screen::InputEvent e;
   e.kind = screen::InputKind::MouseDown;
   e.button = 1;
@@ -103,7 +103,7 @@ void key_menu(HWND window, char letter) {
   for (std::size_t i = 0; i < menu->items.size(); ++i) {
     if (menu_display(menu->items[i].text).mnemonic != wanted) continue;
     start_menu(window, false, static_cast<int>(i), menu->items[i].popup ? true : false, true);
-    if (!menu->items[i].popup && state().menu.active) {
+    if (!menu->items[i].popup && tracking<MenuTracker>()) {
       const UINT id = menu->items[i].id;
       end_menu();
       PostMessage(window, WM_COMMAND, id, 0);

@@ -18,20 +18,20 @@ constexpr int kMinTrackHeight = 40;
 void start_caption_button(HWND window, LRESULT hit) {
   Window* w = find_window(window);
   if (!w) return;
-  state().caption_button = CaptionButtonTracker{true, window, hit, true};
+  tracker() = CaptionButtonTracker{window, hit, true};
   w->nc_dirty = true;
 }
 
 bool caption_button_pressed(const Window& w, LRESULT hit) {
-  const CaptionButtonTracker& t = state().caption_button;
-  return t.active && t.window == w.handle && t.hit == hit && t.pressed;
+  const CaptionButtonTracker* t = tracking<CaptionButtonTracker>();
+  return t && t->window == w.handle && t->hit == hit && t->pressed;
 }
 
 void caption_button_input(const screen::InputEvent& e) {
-  CaptionButtonTracker& t = state().caption_button;
+  CaptionButtonTracker& t = *tracking<CaptionButtonTracker>();
   Window* w = find_window(t.window);
   if (!w) {
-    t.active = false;
+    stop_tracking();
     return;
   }
   if (e.kind != screen::InputKind::MouseMove && e.kind != screen::InputKind::MouseUp) return;
@@ -41,36 +41,37 @@ void caption_button_input(const screen::InputEvent& e) {
     w->nc_dirty = true;
   }
   if (e.kind != screen::InputKind::MouseUp) return;
-  t.active = false;
+  const CaptionButtonTracker done = t;
+  stop_tracking();
   w->nc_dirty = true;
   if (!over) return;
   WPARAM command = SC_MINIMIZE;
-  if (t.hit == HTMAXBUTTON) command = w->show == ShowState::Maximized ? SC_RESTORE : SC_MAXIMIZE;
-  send(t.window, WM_SYSCOMMAND, command,
+  if (done.hit == HTMAXBUTTON) command = w->show == ShowState::Maximized ? SC_RESTORE : SC_MAXIMIZE;
+  send(done.window, WM_SYSCOMMAND, command,
        MAKELPARAM(static_cast<WORD>(e.x), static_cast<WORD>(e.y)));
 }
 
 void start_frame_tracking(HWND window, LRESULT hit, POINT screen) {
   Window* w = find_window(window);
   if (!w || !is_top_level(*w)) return;
-  FrameTracker& t = state().frame;
-  t.active = true;
+  FrameTracker t;
   t.window = window;
   t.hit = hit;
   t.start = screen;
   t.pointer = screen;
-  t.keyboard = false;
   t.start_rect = w->rect;
+  tracker() = t;
 }
 
 namespace {
 
-// Puts the dragged frame where the pointer (real or moved by keys) is.
+// Puts the dragged frame where the pointer (real or moved by keys) is; a
+// finished drag ends the tracking first.
 void drag_frame_to(POINT p, bool done) {
-  FrameTracker& t = state().frame;
+  const FrameTracker t = *tracking<FrameTracker>();
   Window* w = find_window(t.window);
   if (!w) {
-    t.active = false;
+    stop_tracking();
     return;
   }
   const int dx = p.x - t.start.x;
@@ -88,22 +89,23 @@ void drag_frame_to(POINT p, bool done) {
     if (top) r.top = std::min(r.top + dy, r.bottom - kMinTrackHeight);
     if (bottom) r.bottom = std::max(r.bottom + dy, r.top + kMinTrackHeight);
   }
-  if (done) t.active = false;
+  if (done) stop_tracking();
   MoveWindow(w->handle, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
 }  // namespace
 
 void frame_input(const screen::InputEvent& e) {
-  FrameTracker& t = state().frame;
+  FrameTracker& t = *tracking<FrameTracker>();
   if (!find_window(t.window)) {
-    t.active = false;
+    stop_tracking();
     return;
   }
   if (e.kind == screen::InputKind::KeyDown && e.key == VK_ESCAPE) {
+    const HWND window = t.window;
     const RECT r = t.start_rect;
-    t.active = false;
-    MoveWindow(t.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    stop_tracking();
+    MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     return;
   }
   if (t.keyboard) {
@@ -112,12 +114,15 @@ void frame_input(const screen::InputEvent& e) {
     if (e.kind == screen::InputKind::MouseDown) {
       drag_frame_to(t.pointer, true);
     } else if (e.kind == screen::InputKind::KeyDown) {
-      if (e.key == VK_RETURN) drag_frame_to(t.pointer, true);
+      if (e.key == VK_RETURN) {
+        drag_frame_to(t.pointer, true);
+        return;
+      }
       if (e.key == VK_LEFT) t.pointer.x -= 8;
       if (e.key == VK_RIGHT) t.pointer.x += 8;
       if (e.key == VK_UP) t.pointer.y -= 8;
       if (e.key == VK_DOWN) t.pointer.y += 8;
-      if (t.active) drag_frame_to(t.pointer, false);
+      drag_frame_to(t.pointer, false);
     }
     return;
   }

@@ -214,7 +214,7 @@ void route_input(const screen::InputEvent& e) {
     return;
   }
   if (e.kind == screen::InputKind::CloseRequest) {
-    if (s.menu.active) end_menu();
+    if (tracking<MenuTracker>()) end_menu();
     close_request();
     return;
   }
@@ -223,19 +223,19 @@ void route_input(const screen::InputEvent& e) {
     caret_dirty();
     return;
   }
-  if (s.menu.active) {
+  if (tracking<MenuTracker>()) {
     menu_input(e);
     return;
   }
-  if (s.frame.active) {
+  if (tracking<FrameTracker>()) {
     frame_input(e);
     return;
   }
-  if (s.caption_button.active) {
+  if (tracking<CaptionButtonTracker>()) {
     caption_button_input(e);
     return;
   }
-  if (s.scroll.active) {
+  if (tracking<ScrollTracker>()) {
     scroll_input(e);
     return;
   }

@@ -22,8 +22,9 @@ gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
 bool selectable(const MenuItem& item) { return !item.separator && !item.grayed; }
 
 void redraw_bar() {
-  MenuTracker& t = state().menu;
-  if (Window* w = find_window(t.window)) {
+  const MenuTracker* t = tracking<MenuTracker>();
+  if (!t) return;
+  if (Window* w = find_window(t->window)) {
     w->nc_dirty = true;
     mark_window_dirty(*w);
   }
@@ -34,7 +35,9 @@ RECT popup_area_with_shadow(const RECT& r) {
 }
 
 void close_popup() {
-  MenuTracker& t = state().menu;
+  MenuTracker* running = tracking<MenuTracker>();
+  if (!running) return;
+  MenuTracker& t = *running;
   if (t.popup_open) mark_dirty(popup_area_with_shadow(t.popup_rect));
   t.popup_open = false;
   t.popup_items.clear();
@@ -53,7 +56,7 @@ int first_selectable(const std::vector<MenuItem>& items, int from, int step) {
 // Places a popup at `origin`, kept on the desktop; above `origin` when
 // `above` (the menu of an icon).
 void place_popup(POINT origin, bool above) {
-  MenuTracker& t = state().menu;
+  MenuTracker& t = *tracking<MenuTracker>();
   RECT whole;
   popup_item_rects(t.popup_items, POINT{0, 0}, &whole);
   const int width = whole.right;
@@ -67,19 +70,21 @@ void place_popup(POINT origin, bool above) {
   mark_dirty(popup_area_with_shadow(t.popup_rect));
 }
 
+// Opens the popup of a menu-bar item, or the system menu. The window hears
+// WM_INITMENUPOPUP first and may end the menu meanwhile.
 void open_popup(int bar_item) {
-  MenuTracker& t = state().menu;
   close_popup();
-  Window* w = find_window(t.window);
+  MenuTracker* t = tracking<MenuTracker>();
+  if (!t) return;
+  const HWND window = t->window;
+  Window* w = find_window(window);
   if (!w) return;
-  if (t.system) {
-    if (!t.popup) {
-      t.popup = make_menu({});
-    }
-    send(t.window, WM_INITMENUPOPUP, t.popup.value, MAKELPARAM(0, 1));
-    if (!(w = find_window(t.window))) return;
-    t.popup_items = system_menu_items(*w);
-    t.popup_open = true;
+  if (t->system) {
+    if (!t->popup) t->popup = make_menu({});
+    send(window, WM_INITMENUPOPUP, t->popup.value, MAKELPARAM(0, 1));
+    if (!(t = tracking<MenuTracker>()) || !(w = find_window(window))) return;
+    t->popup_items = system_menu_items(*w);
+    t->popup_open = true;
     if (w->show == ShowState::Minimized) {
       const RECT icon = icon_rect(*w);
       place_popup(POINT{icon.left, icon.top}, true);
@@ -91,34 +96,34 @@ void open_popup(int bar_item) {
   } else {
     Menu* menu = find_menu(w->menu);
     if (!menu || bar_item < 0 || bar_item >= static_cast<int>(menu->items.size())) return;
-    t.bar_item = bar_item;
+    t->bar_item = bar_item;
     const HMENU popup = menu->items[bar_item].popup;
     if (!popup) return;
-    send(t.window, WM_INITMENUPOPUP, popup.value, MAKELPARAM(static_cast<WORD>(bar_item), 0));
-    if (!(w = find_window(t.window))) return;
+    send(window, WM_INITMENUPOPUP, popup.value, MAKELPARAM(static_cast<WORD>(bar_item), 0));
+    if (!(t = tracking<MenuTracker>()) || !(w = find_window(window))) return;
     Menu* sub = find_menu(popup);
     if (!sub) return;
-    t.popup = popup;
-    t.popup_items = sub->items;
-    t.popup_open = true;
+    t->popup = popup;
+    t->popup_items = sub->items;
+    t->popup_open = true;
     const std::vector<RECT> items = menu_bar_items(*w);
     const RECT r = screen_rect(*w);
     const RECT& item = items[bar_item];
     place_popup(POINT{r.left + item.left, r.top + item.bottom + 1}, false);
   }
-  t.opened = Clock::now();
-  t.popup_item = t.keyboard ? first_selectable(t.popup_items, -1, 1) : -1;
+  t->opened = Clock::now();
+  t->popup_item = t->keyboard ? first_selectable(t->popup_items, -1, 1) : -1;
   redraw_bar();
 }
 
 void choose(UINT id, bool system) {
-  const HWND window = state().menu.window;
+  const HWND window = tracking<MenuTracker>()->window;
   end_menu();
   PostMessage(window, system ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
 }
 
 void choose_bar_item(int index) {
-  MenuTracker& t = state().menu;
+  MenuTracker& t = *tracking<MenuTracker>();
   Window* w = find_window(t.window);
   Menu* menu = w ? find_menu(w->menu) : nullptr;
   if (!menu || index < 0 || index >= static_cast<int>(menu->items.size())) return;
@@ -131,7 +136,7 @@ void choose_bar_item(int index) {
 }
 
 int popup_item_at(POINT p) {
-  const MenuTracker& t = state().menu;
+  const MenuTracker& t = *tracking<MenuTracker>();
   const std::vector<RECT> rects =
       popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
   for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -141,7 +146,7 @@ int popup_item_at(POINT p) {
 }
 
 int bar_item_at(POINT p) {
-  const MenuTracker& t = state().menu;
+  const MenuTracker& t = *tracking<MenuTracker>();
   Window* w = find_window(t.window);
   if (!w || t.system || w->show == ShowState::Minimized) return -1;
   const RECT r = screen_rect(*w);
@@ -155,14 +160,14 @@ int bar_item_at(POINT p) {
 }
 
 void set_popup_item(int index) {
-  MenuTracker& t = state().menu;
+  MenuTracker& t = *tracking<MenuTracker>();
   if (t.popup_item == index) return;
   t.popup_item = index;
   mark_dirty(t.popup_rect);
 }
 
 void mouse(const screen::InputEvent& e) {
-  MenuTracker& t = state().menu;
+  MenuTracker& t = *tracking<MenuTracker>();
   const POINT p{e.x, e.y};
   const bool in_popup = t.popup_open && contains(t.popup_rect, p);
   const int bar = bar_item_at(p);
@@ -228,14 +233,14 @@ void mouse(const screen::InputEvent& e) {
 }
 
 int bar_count() {
-  const MenuTracker& t = state().menu;
+  const MenuTracker& t = *tracking<MenuTracker>();
   Window* w = find_window(t.window);
   Menu* menu = w ? find_menu(w->menu) : nullptr;
   return menu ? static_cast<int>(menu->items.size()) : 0;
 }
 
 void keyboard(const screen::InputEvent& e) {
-  MenuTracker& t = state().menu;
+  MenuTracker& t = *tracking<MenuTracker>();
   if (e.kind != screen::InputKind::KeyDown) return;
   t.keyboard = true;
   const UINT key = e.key;
@@ -468,10 +473,8 @@ void plat::user::start_menu(HWND window, bool system, int bar_item, bool open, b
   State& s = state();
   Window* w = find_window(window);
   if (!w) return;
-  if (s.menu.active) end_menu();
-  MenuTracker& t = s.menu;
-  t = MenuTracker{};
-  t.active = true;
+  if (tracking<MenuTracker>()) end_menu();
+  MenuTracker& t = tracker().emplace<MenuTracker>();
   t.window = window;
   t.system = system;
   t.keyboard = by_keyboard;
@@ -479,18 +482,23 @@ void plat::user::start_menu(HWND window, bool system, int bar_item, bool open, b
   t.bar_item = system ? -1 : bar_item;
   t.button_down = (s.mouse_buttons & 1) != 0;
   send(window, WM_INITMENU, system ? 0 : w->menu.value, 0);
-  if (!state().menu.active) return;
+  if (!tracking<MenuTracker>()) return;
   redraw_bar();
   if (open) open_popup(bar_item);
 }
 
 void plat::user::end_menu() {
-  MenuTracker& t = state().menu;
-  if (!t.active) return;
+  const MenuTracker* t = tracking<MenuTracker>();
+  if (!t) return;
   close_popup();
   redraw_bar();
-  if (t.system && t.popup) DestroyMenu(t.popup);
-  t = MenuTracker{};
+  if (t->system && t->popup) DestroyMenu(t->popup);
+  stop_tracking();
+}
+
+int plat::user::lit_bar_item(const Window& w) {
+  const MenuTracker* t = tracking<MenuTracker>();
+  return t && !t->system && t->window == w.handle ? t->bar_item : -1;
 }
 
 void plat::user::menu_input(const screen::InputEvent& e) {
@@ -510,8 +518,9 @@ void plat::user::menu_input(const screen::InputEvent& e) {
 }
 
 void plat::user::draw_menu_overlay(gfx::Surface& desktop, const RECT& clip) {
-  const MenuTracker& t = state().menu;
-  if (!t.active || !t.popup_open) return;
+  const MenuTracker* open = tracking<MenuTracker>();
+  if (!open || !open->popup_open) return;
+  const MenuTracker& t = *open;
   const RECT& r = t.popup_rect;
   gfx::fill_rect(desktop, RECT{r.left + 2, r.bottom, r.right + 2, r.bottom + 2}, clip,
                  px(COLOR_BTNSHADOW));

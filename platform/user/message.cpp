@@ -102,7 +102,7 @@ bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     if (s.dispatch_depth == 0) s.graveyard.clear();
     reap_if_due();
     if (s.queue.empty() && take_screen_event()) continue;
-    if (s.scroll.active) scroll_repeat();
+    if (tracking<ScrollTracker>()) scroll_repeat();
 
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
       if (!in_range(it->message, first, last)) continue;
@@ -155,7 +155,7 @@ void wait_for_something(HWND filter) {
     if (!deadline || t < *deadline) deadline = t;
   };
   if (Timer* t = next_timer(filter)) consider(t->due);
-  if (s.scroll.active) consider(s.scroll.repeat_due);
+  if (const ScrollTracker* t = tracking<ScrollTracker>()) consider(t->repeat_due);
   if (s.idle_hook) {
     if (auto d = s.idle_hook->deadline()) consider(*d);
   }

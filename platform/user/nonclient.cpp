@@ -86,11 +86,10 @@ void draw_menu_bar(Window& w, gfx::Surface& s, const NcLayout& l, POINT at, cons
   Menu* menu = find_menu(w.menu);
   if (!menu) return;
   const std::vector<RECT> items = menu_bar_items(w);
-  const MenuTracker& t = state().menu;
+  const int lit_item = lit_bar_item(w);
   for (std::size_t i = 0; i < items.size() && i < menu->items.size(); ++i) {
     const RECT r = offset(items[i], at);
-    const bool lit =
-        t.active && !t.system && t.window == w.handle && t.bar_item == static_cast<int>(i);
+    const bool lit = lit_item == static_cast<int>(i);
     if (lit) gfx::fill_rect(s, r, clip, px(COLOR_HIGHLIGHT));
     const MenuDisplay d = menu_display(menu->items[i].text);
     const gfx::Pixel fg = px(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
@@ -212,23 +211,15 @@ void draw_nc(Window& w) {
   draw_frame_border(w, s, l, whole, clip);
   if (!gfx::is_empty(l.caption)) draw_caption(w, s, l, at, clip);
   if (!gfx::is_empty(l.menubar)) draw_menu_bar(w, s, l, at, clip);
-  const ScrollPart pressed_v =
-      (state().scroll.active && state().scroll.window == w.handle && state().scroll.bar == SB_VERT)
-          ? state().scroll.part
-          : ScrollPart::None;
   if (!gfx::is_empty(l.vscroll)) {
     draw_scroll_bar(s,
                     scroll_geometry(offset(l.vscroll, at), true, shown_info(w, SB_VERT, w.vscroll)),
-                    clip, pressed_v);
+                    clip, pressed_part(w, SB_VERT));
   }
   if (!gfx::is_empty(l.hscroll)) {
-    const ScrollPart pressed_h = (state().scroll.active && state().scroll.window == w.handle &&
-                                  state().scroll.bar == SB_HORZ)
-                                     ? state().scroll.part
-                                     : ScrollPart::None;
     draw_scroll_bar(
         s, scroll_geometry(offset(l.hscroll, at), false, shown_info(w, SB_HORZ, w.hscroll)), clip,
-        pressed_h);
+        pressed_part(w, SB_HORZ));
   }
   if (!gfx::is_empty(l.vscroll) && !gfx::is_empty(l.hscroll)) {
     const RECT corner{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom};

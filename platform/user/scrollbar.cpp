@@ -88,11 +88,16 @@ int position_at(const ScrollGeometry& g, const ScrollBarInfo& info, POINT p, int
 
 // The info as drawn: while the thumb is dragged, at the tracked place.
 ScrollBarInfo shown_info(const Window& w, int bar, const ScrollBarInfo& info) {
-  const ScrollTracker& t = state().scroll;
+  const ScrollTracker* t = tracking<ScrollTracker>();
   ScrollBarInfo shown = info;
-  if (t.active && t.window == w.handle && t.bar == bar && t.part == ScrollPart::Thumb)
-    shown.pos = t.track_pos;
+  if (t && t->window == w.handle && t->bar == bar && t->part == ScrollPart::Thumb)
+    shown.pos = t->track_pos;
   return shown;
+}
+
+ScrollPart pressed_part(const Window& w, int bar) {
+  const ScrollTracker* t = tracking<ScrollTracker>();
+  return t && t->window == w.handle && t->bar == bar ? t->part : ScrollPart::None;
 }
 
 namespace {
@@ -124,9 +129,7 @@ void paint_control(HWND window) {
                           bar.right + target->origin.x, bar.bottom + target->origin.y};
     send(w->parent, WM_CTLCOLOR, dc.value, MAKELPARAM(window.value, CTLCOLOR_SCROLLBAR));
     if ((w = find_window(window))) {
-      const ScrollPart pressed = state().scroll.active && state().scroll.window == window
-                                     ? state().scroll.part
-                                     : ScrollPart::None;
+      const ScrollPart pressed = pressed_part(*w, SB_CTL);
       draw_scroll_bar(
           *target->surface,
           scroll_geometry(on_surface, bar_vertical(*w, SB_CTL), shown_info(*w, SB_CTL, w->vscroll)),
@@ -315,9 +318,7 @@ void start_scroll_tracking(HWND window, int bar, POINT screen) {
   if (!g) return;
   const ScrollPart part = scroll_part_at(*g, screen);
   if (part == ScrollPart::None) return;
-  ScrollTracker& t = state().scroll;
-  t = ScrollTracker{};
-  t.active = true;
+  ScrollTracker& t = tracker().emplace<ScrollTracker>();
   t.window = window;
   t.bar = bar;
   t.part = part;
@@ -334,15 +335,15 @@ void start_scroll_tracking(HWND window, int bar, POINT screen) {
 }
 
 void scroll_input(const screen::InputEvent& e) {
-  ScrollTracker& t = state().scroll;
+  ScrollTracker& t = *tracking<ScrollTracker>();
   Window* w = find_window(t.window);
   if (!w) {
-    t.active = false;
+    stop_tracking();
     return;
   }
   const auto g = scroll_bar_on_screen(*w, t.bar);
   if (!g) {
-    t.active = false;
+    stop_tracking();
     return;
   }
   const POINT p{e.x, e.y};
@@ -362,7 +363,7 @@ void scroll_input(const screen::InputEvent& e) {
   }
   if (e.kind == screen::InputKind::MouseUp && e.button == 1) {
     const ScrollTracker done = t;
-    t.active = false;
+    stop_tracking();
     redraw_bar(*w, done.bar);
     if (done.part == ScrollPart::Thumb) {
       notify(done.window, done.bar, g->vertical, SB_THUMBPOSITION, done.track_pos);
@@ -373,12 +374,14 @@ void scroll_input(const screen::InputEvent& e) {
 }
 
 void scroll_repeat() {
-  ScrollTracker& t = state().scroll;
-  if (!t.active || t.part == ScrollPart::Thumb || Clock::now() < t.repeat_due) return;
+  ScrollTracker* running = tracking<ScrollTracker>();
+  if (!running) return;
+  ScrollTracker& t = *running;
+  if (t.part == ScrollPart::Thumb || Clock::now() < t.repeat_due) return;
   t.repeat_due = Clock::now() + kRepeat;
   Window* w = find_window(t.window);
   if (!w) {
-    t.active = false;
+    stop_tracking();
     return;
   }
   const auto g = scroll_bar_on_screen(*w, t.bar);

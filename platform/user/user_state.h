@@ -60,10 +60,7 @@ struct State {
   POINT last_down_pos;
   Clock::time_point last_down_time;
 
-  MenuTracker menu;
-  FrameTracker frame;
-  CaptionButtonTracker caption_button;
-  ScrollTracker scroll;
+  Tracker tracker;
 
   MessageBoxHook message_box_hook;
   std::unique_ptr<IdleHook> idle_hook;

@@ -3,6 +3,7 @@
 // class and window words, and window enumeration.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
@@ -140,10 +141,13 @@ void destroy_tree(HWND handle) {
   for (HWND child : std::vector<HWND>(w->children)) destroy_tree(child);
   if (s.capture == handle) s.capture = HWND();
   if (s.caret.window == handle) destroy_caret_of(handle);
-  if (s.menu.active && s.menu.window == handle) end_menu();
-  if (s.frame.active && s.frame.window == handle) s.frame.active = false;
-  if (s.caption_button.active && s.caption_button.window == handle) s.caption_button.active = false;
-  if (s.scroll.active && s.scroll.window == handle) s.scroll.active = false;
+  if (tracked_window() == handle) {
+    if (tracking<MenuTracker>()) {
+      end_menu();
+    } else {
+      stop_tracking();
+    }
+  }
   if (w->proc) w->proc(handle, WM_NCDESTROY, 0, 0);
   if (w->menu && is_top_level(*w)) DestroyMenu(w->menu);
   mark_window_dirty(*w);
@@ -307,6 +311,22 @@ void ensure_started() {
   register_builtin_controls();
   register_scroll_bar_class();
   register_dialog_class();
+}
+
+Tracker& tracker() { return state().tracker; }
+
+void stop_tracking() { state().tracker = std::monostate{}; }
+
+HWND tracked_window() {
+  return std::visit(
+      [](const auto& t) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(t)>, std::monostate>) {
+          return HWND();
+        } else {
+          return t.window;
+        }
+      },
+      state().tracker);
 }
 
 Window* find_window(HWND window) {

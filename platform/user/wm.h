@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "gdi/gdi_internal.h"
@@ -129,7 +130,6 @@ struct Caret {
 
 // What the menu loop knows while a menu is open.
 struct MenuTracker {
-  bool active = false;
   HWND window;
   bool system = false;  // the system menu (of a window or an icon)
   int bar_item = -1;    // highlighted menu-bar item
@@ -146,7 +146,6 @@ struct MenuTracker {
 
 // A frame drag: moving by the caption or sizing by a border.
 struct FrameTracker {
-  bool active = false;
   HWND window;
   LRESULT hit = HTCAPTION;
   POINT start;
@@ -158,7 +157,6 @@ struct FrameTracker {
 // A caption button (minimise, maximise) held down: it acts on release
 // over it.
 struct CaptionButtonTracker {
-  bool active = false;
   HWND window;
   LRESULT hit = HTMINBUTTON;
   bool pressed = true;  // the pointer is over the button
@@ -167,7 +165,6 @@ struct CaptionButtonTracker {
 enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 
 struct ScrollTracker {
-  bool active = false;
   HWND window;
   int bar = SB_VERT;
   ScrollPart part = ScrollPart::None;
@@ -177,11 +174,24 @@ struct ScrollTracker {
   int track_pos = 0;
 };
 
+// At most one tracker runs at a time, and while it runs it takes the input.
+using Tracker =
+    std::variant<std::monostate, MenuTracker, FrameTracker, CaptionButtonTracker, ScrollTracker>;
+
 // ---- Internal services of the window manager ------------------------------
 
 // Starts the window manager on first use: the screen, the desktop and the
 // predefined classes.
 void ensure_started();
+// The running tracker, and the one of a kind while it runs (else null).
+Tracker& tracker();
+template <typename T>
+T* tracking() {
+  return std::get_if<T>(&tracker());
+}
+void stop_tracking();
+// The window the running tracker works on; null when none runs.
+HWND tracked_window();
 Window* find_window(HWND window);
 Window* top_level_of(Window* window);
 const WNDCLASS* class_of(const Window& window);
@@ -247,6 +257,8 @@ ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarIn
 // A bar's info as drawn: while its thumb is dragged, at the tracked place.
 ScrollBarInfo shown_info(const Window& window, int bar, const ScrollBarInfo& info);
 ScrollPart scroll_part_at(const ScrollGeometry& geometry, POINT point);
+// The part of a bar held down by the pointer; None when none is.
+ScrollPart pressed_part(const Window& window, int bar);
 enum class Arrow { Up, Down, Left, Right };
 // A small black triangle centred in the box.
 void draw_arrow(gfx::Surface& surface, const RECT& box, Arrow direction, const RECT& clip);
@@ -269,6 +281,8 @@ struct MenuDisplay {
 MenuDisplay menu_display(std::string_view text);
 // Menu-bar item rectangles in window-relative coordinates.
 std::vector<RECT> menu_bar_items(const Window& window);
+// The menu-bar item highlighted by the open menu; -1 when none is.
+int lit_bar_item(const Window& window);
 std::vector<MenuItem> system_menu_items(const Window& window);
 std::vector<RECT> popup_item_rects(const std::vector<MenuItem>& items, POINT origin, RECT* whole);
 void start_menu(HWND window, bool system, int bar_item, bool open_popup, bool keyboard);

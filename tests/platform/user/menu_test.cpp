@@ -5,7 +5,7 @@
 
 namespace {
 
-bool menu_open() { return plat::user::state().menu.active; }
+bool menu_open() { return plat::user::tracking<plat::user::MenuTracker>() != nullptr; }
 
 TEST_F(SampleTest, ChoosingAPopupItemSendsInitMessagesThenTheCommand) {
   run("menu Box/Info\nkey Enter");
