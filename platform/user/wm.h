@@ -3,11 +3,17 @@
 // user room and the automation (which reads them to find what to click)
 // include this; other rooms use user.h and user_internal.h.
 //
-// Where to start reading: window.cpp (windows and their show states),
-// message.cpp (the queue and what GetMessage waits for), input.cpp (screen
-// events to messages), paint.cpp and compose.cpp (surfaces and the
-// desktop), nonclient.cpp and defwnd.cpp (frames and default handling),
-// then menu.cpp, scrollbar.cpp, dialog.cpp and msgbox.cpp.
+// Where to start reading: window.cpp (windows, their show states in
+// phases, the tracker variant), message.cpp (the queue, what GetMessage
+// waits for, the idle hook), input.cpp (screen events to messages, or to
+// the running tracker), focus.cpp, paint.cpp and compose.cpp (surfaces and
+// the desktop), nonclient.cpp and defwnd.cpp (frames and default handling,
+// one helper a message), frame_drag.cpp, then menu.cpp, scrollbar.cpp,
+// dialog.cpp (the dialog manager, which learns what each control is and
+// wants from WM_GETDLGCODE) and msgbox.cpp. Each control is one file over
+// its model (listbox, edit, button, static) registered in controls.cpp; a
+// new control needs nothing more. platform/automation drives all of this
+// from outside, through the idle hook and the input path.
 #pragma once
 
 #include <chrono>
