@@ -1,7 +1,8 @@
 # The Debian packages that building, testing and running need; installed
 # only when one of them is missing.
 VELNA_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev googletest libbenchmark-dev
-  unifont zlib1g-dev libsdl2-dev libx11-dev xvfb xdotool x11-apps imagemagick nlohmann-json3-dev)
+  unifont zlib1g-dev libsdl2-dev libx11-dev xvfb xdotool x11-apps imagemagick nlohmann-json3-dev
+  clang-14 libclang-rt-14-dev)
 
 velna_install_packages() {
   local missing=()
