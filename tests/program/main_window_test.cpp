@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,11 +113,16 @@ TEST_F(ListLineTest, MailsShowTheirHeadOthersTheBoardAndTitle) {
 
 // Every item of the menu resource reaches a row of the command table.
 TEST(CommandTable, EveryMenuItemHasACommand) {
-  const std::string script = ProgramResourceScript();
-  const std::regex item(R"(MENUITEM "[^"]*" +(\d+))");
+  // Lines `MENUITEM "text" id`; std::regex is left out, since GCC warns
+  // about its internals in the sanitizer build.
+  std::istringstream script(ProgramResourceScript());
   int items = 0;
-  for (std::sregex_iterator it(script.begin(), script.end(), item), end; it != end; ++it) {
-    const WPARAM id = std::stoul((*it)[1]);
+  for (std::string line; std::getline(script, line);) {
+    const std::size_t text = line.find("MENUITEM \"");
+    if (text == std::string::npos) continue;
+    const std::size_t after = line.find('"', text + 10);
+    ASSERT_NE(after, std::string::npos) << line;
+    const WPARAM id = std::stoul(line.substr(after + 1));
     ++items;
     EXPECT_TRUE(HasCommand(id)) << "menu command " << id;
   }

@@ -360,6 +360,9 @@ TEST_F(SettingsDialogTest, AChosenPathWithABlankIsQuotedSoTheCommandNamesItWhole
       [&](HWND dialog) { EXPECT_EQ(Text(dialog, kEditorField), quoted); },
       {{"offered", [] { EXPECT_EQ(Text(GetActiveWindow(), 1152), "ed"); }}});
   EXPECT_EQ(TextOf(App.EditorCommand), quoted);
+  char stored[128];
+  ReadSetting("EDITER", "PATH", stored);
+  EXPECT_EQ(TextOf(stored), quoted);
   EXPECT_GT(WinExec(App.EditorCommand, SW_SHOWNORMAL), 32u);
 }
 
