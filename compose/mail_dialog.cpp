@@ -124,11 +124,11 @@ bool NextAddressEntry(HFILE file, std::int32_t& position, char (&entry)[256]) {
     if (end < count) {
       position += static_cast<std::int32_t>(end) + EndLength(buffer, count, end);
     } else if (count == kEntryRead) {
-      line = line.substr(0, CompleteLength(line));
       position = SkipRestOfLine(file, position + static_cast<std::int32_t>(count));
     } else {
       position += static_cast<std::int32_t>(count);
     }
+    line = line.substr(0, CompleteLength(line));
     if (line.empty() || line[0] == '#') continue;
     CopyText(entry, line);
     return true;

@@ -221,6 +221,7 @@ TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
       {"a long line is cut on a character and its rest skipped",
        long_entry + "tail\r\nB2\r\n",
        {std::string(254, 'L'), "B2"}},
+      {"a lone lead byte at a line's end is dropped", "A1\x83\r\nB2\x83", {"A1", "B2"}},
       {"empty file", "", {}},
   };
   char pattern[] = "/tmp/velna-idlst-XXXXXX";
