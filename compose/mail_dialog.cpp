@@ -128,6 +128,8 @@ bool NextAddressEntry(HFILE file, std::int32_t& position, char (&entry)[256]) {
     } else {
       position += static_cast<std::int32_t>(count);
     }
+    // The entry is a C string: a NUL byte ends it.
+    line = line.substr(0, line.find('\0'));
     line = line.substr(0, CompleteLength(line));
     if (line.empty() || line[0] == '#') continue;
     CopyText(entry, line);

@@ -222,6 +222,8 @@ TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
        long_entry + "tail\r\nB2\r\n",
        {std::string(254, 'L'), "B2"}},
       {"a lone lead byte at a line's end is dropped", "A1\x83\r\nB2\x83", {"A1", "B2"}},
+      {"a NUL byte ends an entry; one at a line's start leaves none",
+       std::string("A1\0x\r\n\0B\r\nC3\r\n", 14), {"A1", "C3"}},
       {"empty file", "", {}},
   };
   char pattern[] = "/tmp/velna-idlst-XXXXXX";
