@@ -181,5 +181,32 @@ TEST_F(SettingsEndToEnd, AHandleHeaderNeedsBothTextsAndAnAcceptableHandle) {
   EXPECT_EQ(Ini(), "[HANDLE]\r\na=みどり\r\n");
 }
 
+TEST_F(SettingsEndToEnd, TheNextReplyUsesTheNewEditorQuoteHeaderAndHandleHeader) {
+  const std::string d = dir.path().string();
+  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                 "/up.txt\nLogDir=" + d + "/\n");
+  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  // The editor keeps a copy of what it was given to edit.
+  std::ofstream(dir.path() / "myedit") << "#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/seen.txt\"\n";
+  std::filesystem::permissions(dir.path() / "myedit", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  RunOk(
+      "menu Others/エディターの登録\ntype DIR/myedit\nbutton 登録\n"
+      "menu Others/引用ヘッダの変更\ntype 》\nbutton 変更\n"
+      "menu Others/特定ハンドルヘッダの変更\ntype 翠風 (QN00001)\nkey Tab\ntype みどりさま\n"
+      "button 登録\n"
+      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
+      "select List 0\n"
+      "menu レスをつける\n"
+      "waitexit myedit 5000\n"
+      "wait 500\n"  // the program notices the end of its editor at its next tick
+      "button いいえ\n");
+  const std::string seen = Utf8Ini(dir.path() / "seen.txt");
+  const std::string greeting_and_quote =
+      "\r\n        みどりさま\r\n\r\n》今日の話題\r\n》今日はいい天気でした。\r\n";
+  EXPECT_EQ(seen.substr(0, greeting_and_quote.size()), greeting_and_quote) << seen;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "up.txt"));
+}
+
 }  // namespace
 }  // namespace velna::e2e
