@@ -147,11 +147,13 @@ bool WriteEntry(HFILE up, HFILE text, const Command command, bool with_text, cha
 }
 
 // Opens the up file, creating it when it does not exist; HFILE_ERROR after
-// the failure box.
+// the failure box. Creating empties a file, so only a file that is surely
+// missing is created; one that merely could not be looked at is opened.
 HFILE OpenUpFile(HWND window) {
+  constexpr UINT kFileNotFound = 2;  // the DOS error in OFSTRUCT
   OFSTRUCT info;
   const char* path = App.ActiveProfile.UpFilePath;
-  if (OpenFile(path, &info, OF_EXIST) == HFILE_ERROR) {
+  if (OpenFile(path, &info, OF_EXIST) == HFILE_ERROR && info.nErrCode == kFileNotFound) {
     const HFILE up = OpenFile(path, &info, OF_CREATE | OF_WRITE);
     if (up == HFILE_ERROR) ShowNotFound(window, "File Open2");
     return up;

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "fixture.h"
+#include "kernel/kernel_testing.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -228,6 +230,55 @@ TEST_F(UpFileTest, AnUpFileInUseIsNotAppendedTo) {
   _lclose(other);
   EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
   EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext" + kTerminator);
+}
+
+// Every open, read, write, flush and lock of an append fails in turn: the up
+// file then holds exactly what it held before, or the whole new entry when
+// the append got round the failure, and the user was told of every failure.
+TEST_F(UpFileTest, AFailureAnywhereLeavesTheUpFileAsItWas) {
+  using plat::kernel::testing::FileOperation;
+  const std::string before = "ew3;;y;\r\nearlier\r\n" + kTerminator;
+  std::string text;
+  for (int i = 0; i < 700; ++i) text += static_cast<char>('a' + i % 26);
+  const std::string entry = "ew3;;y;\r\n" + text + kTerminator;
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  Text(text);
+  struct Case {
+    FileOperation operation;
+    int error;
+  };
+  const Case cases[] = {
+      {FileOperation::kOpen, EACCES}, {FileOperation::kRead, EIO},  {FileOperation::kWrite, ENOSPC},
+      {FileOperation::kWrite, EIO},   {FileOperation::kFlush, EIO}, {FileOperation::kLock, EACCES},
+  };
+  for (const Case& c : cases) {
+    int failures = 0;
+    for (int n = 1; n < 100; ++n) {
+      WriteBytes(up(), before);
+      boxes.clear();
+      plat::kernel::testing::fail_nth_file_operation(c.operation, n, c.error);
+      const std::int16_t appended = AppendNewWrite(App.MainWindow, kNewWriteMode);
+      const bool failed = plat::kernel::testing::file_failure_happened();
+      plat::kernel::testing::fail_nth_file_operation(c.operation, 0, 0);
+      if (!failed) {
+        EXPECT_EQ(appended, 1);
+        EXPECT_EQ(ReadBytes(up()), before + entry);
+        break;
+      }
+      ++failures;
+      const std::string what = "operation " + std::to_string(static_cast<int>(c.operation)) +
+                               " failing at " + std::to_string(n);
+      if (appended == 1) {
+        EXPECT_EQ(ReadBytes(up()), before + entry) << what;
+      } else {
+        EXPECT_EQ(ReadBytes(up()), before) << what;
+        EXPECT_EQ(boxes.size(), 1u) << what;
+      }
+      EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), text) << what;
+    }
+    EXPECT_GT(failures, 0) << static_cast<int>(c.operation);
+  }
 }
 
 }  // namespace
