@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "compose/up_file.h"
 #include "fixture.h"
+#include "kernel/kernel_testing.h"
 #include "log/message_index.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -174,6 +176,34 @@ TEST_F(ReplyTest, FailuresAreToldAndKeepTheMarks) {
   EXPECT_EQ(ComposeReply(App.MainWindow, kReplyMode), 0);
   EXPECT_TRUE(boxes.empty());
   App.EditorBusy = 0;
+}
+
+// A composition file that cannot be written in full is told, and no editor
+// runs on it; the marks stay for the next try.
+TEST_F(ReplyTest, AWriteFailureOfTheCompositionIsToldBeforeTheEditor) {
+  using plat::kernel::testing::FileOperation;
+  App.CurMsg = 0;
+  App.MarkCount = 1;
+  App.Marks[0] = 2;
+  App.MarkLines[0] = 1;
+  for (int n = 1;; ++n) {
+    boxes.clear();
+    plat::kernel::testing::fail_nth_file_operation(FileOperation::kWrite, n, ENOSPC);
+    const std::int16_t result = ComposeReply(App.MainWindow, kReplyMode);
+    const bool failed = plat::kernel::testing::file_failure_happened();
+    plat::kernel::testing::fail_nth_file_operation(FileOperation::kWrite, 0, 0);
+    if (!failed) {
+      EXPECT_EQ(result, 1);
+      EXPECT_GT(n, 3);
+      break;
+    }
+    EXPECT_EQ(result, 0) << n;
+    ASSERT_EQ(boxes.size(), 1u) << n;
+    EXPECT_EQ(boxes[0].caption, "tmp.txt");
+    EXPECT_NE(boxes[0].text.find(dir().string() + "/tmp.txt"), std::string::npos);
+    EXPECT_EQ(App.MarkCount, 1) << n;
+    EXPECT_EQ(App.CurMsg, 0);
+  }
 }
 
 TEST_F(ReplyTest, ConfirmedRepliesNameTheShownMessage) {

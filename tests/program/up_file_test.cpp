@@ -185,6 +185,14 @@ TEST_F(UpFileTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
       {"no up file directory",
        [&] { CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "absent/up.txt"); }, "File Open2"},
       {"empty up file path", [&] { App.ActiveProfile.UpFilePath[0] = '\0'; }, "File Open2"},
+      {"up file refuses writing",
+       [&] {
+         WriteBytes(up(), "old");
+         // The third open: the composition file, the test, then the up file.
+         plat::kernel::testing::fail_nth_file_operation(plat::kernel::testing::FileOperation::kOpen,
+                                                        3, EACCES);
+       },
+       "File Open3"},
   };
   for (const Case& c : cases) {
     Text("text");
@@ -195,11 +203,12 @@ TEST_F(UpFileTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
     EXPECT_EQ(boxes[0].text, "Not found file");
     EXPECT_EQ(boxes[0].caption, c.caption) << c.what;
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
-    EXPECT_FALSE(std::filesystem::is_regular_file(up())) << c.what;
+    EXPECT_TRUE(!std::filesystem::exists(up()) || ReadBytes(up()) == "old") << c.what;
     CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "up.txt");
   }
 }
 
+// The same with a real read-only file, where the user can make one.
 TEST_F(UpFileTest, AReadOnlyUpFileIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   WriteBytes(up(), "old");
