@@ -1,5 +1,10 @@
 // GDI: device contexts, text output in the bitmap font, colours, brushes,
-// stock objects and text metrics.
+// pens, stock objects, text metrics, rectangles and lines.
+//
+// Every drawing call takes client coordinates: the context carries its
+// window's origin and its clip (the part being painted, narrowed by
+// IntersectClipRect). SaveDC and RestoreDC keep and bring back the clip,
+// colours, background mode, selected objects and the current position.
 #pragma once
 
 #include "wintypes.h"
@@ -13,8 +18,19 @@ inline constexpr int GRAY_BRUSH = 2;
 inline constexpr int DKGRAY_BRUSH = 3;
 inline constexpr int BLACK_BRUSH = 4;
 inline constexpr int NULL_BRUSH = 5;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
 inline constexpr int SYSTEM_FONT = 13;
 inline constexpr int SYSTEM_FIXED_FONT = 16;
+
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_NULL = 5;
+
+// What IntersectClipRect returns: the clip left is empty, or a rectangle.
+inline constexpr int ERROR = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
 
 // Returned by the colour functions for a handle that is not a context.
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -47,6 +63,9 @@ COLORREF GetTextColor(HDC dc);
 COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
 HBRUSH CreateSolidBrush(COLORREF color);
+// Pens are one pixel wide: a width of 0 or 1 with PS_SOLID or PS_NULL;
+// anything else is refused (a null handle).
+HPEN CreatePen(int style, int width, COLORREF color);
 // Refuses (FALSE, nothing changed) stock objects, objects selected into a
 // live context and handles that are not live objects.
 BOOL DeleteObject(HGDIOBJ object);
@@ -55,3 +74,27 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width in the low word, height high
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// The one-pixel outline of the rectangle in the brush's colour.
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+// The dotted focus outline, drawn by inverting every other pixel: drawing
+// it again at the same place removes it.
+void DrawFocusRect(HDC dc, const RECT* rect);
+// The outline in the pen, the inside filled with the brush; the right and
+// bottom edges are outside, as for FillRect. With NULL_PEN only the fill
+// is drawn, one pixel smaller on the right and bottom.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Sets the current position; returns the previous one (x low, y high word).
+DWORD MoveTo(HDC dc, int x, int y);
+// A line in the pen from the current position to (x, y), that end point
+// left out; (x, y) becomes the current position.
+BOOL LineTo(HDC dc, int x, int y);
+
+// Saves the context's state on its stack; returns the new depth (1 for the
+// first save), 0 on failure.
+int SaveDC(HDC dc);
+// Brings back a saved state: `saved` > 0 is a depth SaveDC returned, -1
+// the last save, -2 the one before, and so on. States saved after it are
+// dropped. FALSE, nothing changed, for a depth that is not saved.
+BOOL RestoreDC(HDC dc, int saved);
+// Narrows the clip to its intersection with the rectangle.
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);

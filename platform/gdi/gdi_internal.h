@@ -1,6 +1,7 @@
 // What the rest of the platform needs from GDI beyond the public functions:
 // making device contexts on a surface, reading brush colours, recording the
-// text runs of a paint, and counting live objects.
+// text runs of a paint, solid fills and images for the platform's own
+// painter, and counting live objects.
 #pragma once
 
 #include <optional>
@@ -38,6 +39,15 @@ HDC create_dc(const DcTarget& target);
 void destroy_dc(HDC dc);
 // Null for a handle that is not a live context.
 DcTarget* dc_target(HDC dc);
+// Points the context's text log elsewhere (null: no log); the previous one.
+std::vector<TextRun>* replace_text_log(HDC dc, std::vector<TextRun>* log);
+
+// A fill in one colour without a brush object, in client coordinates and
+// clipped like every call through the context: the painter's faces, bevels
+// and lines in system colours.
+void fill_solid(HDC dc, const RECT& rect, COLORREF color);
+// A 16-colour image (an icon) with its top-left at (x, y).
+void draw_image(HDC dc, int x, int y, const gfx::IndexedImage& image);
 
 // Empty for NULL_BRUSH (which paints nothing) and for a handle that is not a
 // live brush.

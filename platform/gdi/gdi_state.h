@@ -14,20 +14,38 @@ struct Brush {
   bool hollow = false;  // NULL_BRUSH: paints nothing
 };
 
+struct Pen {
+  COLORREF color = 0;
+  bool hollow = false;  // NULL_PEN, PS_NULL: draws nothing
+};
+
 // There is one font, the built-in bitmap font; a font object only names it.
 struct Font {};
 
-struct DeviceContext {
-  DcTarget target;
+// The part of a context that SaveDC keeps, with the clip.
+struct DcSettings {
   COLORREF text_color = RGB(0, 0, 0);
   COLORREF bk_color = RGB(255, 255, 255);
   int bk_mode = OPAQUE;
   HBRUSH brush;
   HFONT font;
+  HPEN pen;
+  POINT position;  // MoveTo's, in client coordinates
+};
+
+struct SavedDc {
+  DcSettings settings;
+  RECT clip;
+};
+
+struct DeviceContext {
+  DcTarget target;  // its clip narrows with IntersectClipRect
+  DcSettings settings;
+  std::vector<SavedDc> saved;  // SaveDC's stack, oldest first
 };
 
 struct GdiObject {
-  std::variant<Brush, Font, DeviceContext> body;
+  std::variant<Brush, Pen, Font, DeviceContext> body;
   bool stock = false;
 };
 

@@ -1,6 +1,7 @@
-// The GDI handle table: stock objects, brushes, selecting objects into
-// contexts, deleting them and counting the live ones.
+// The GDI handle table: stock objects, brushes and pens, selecting objects
+// into contexts, deleting them and counting the live ones.
 #include <memory>
+#include <utility>
 
 #include "gdi/gdi_state.h"
 
@@ -26,14 +27,27 @@ const StockEntry kStock[] = {
     {DKGRAY_BRUSH, {Brush{RGB(64, 64, 64)}, true}},
     {BLACK_BRUSH, {Brush{RGB(0, 0, 0)}, true}},
     {NULL_BRUSH, {Brush{0, true}, true}},
+    {WHITE_PEN, {Pen{RGB(255, 255, 255)}, true}},
+    {BLACK_PEN, {Pen{RGB(0, 0, 0)}, true}},
+    {NULL_PEN, {Pen{0, true}, true}},
     {SYSTEM_FONT, {Font{}, true}},
     {SYSTEM_FIXED_FONT, {Font{}, true}},
 };
 
+bool selects(const DcSettings& settings, WORD handle) {
+  return settings.brush.value == handle || settings.font.value == handle ||
+         settings.pen.value == handle;
+}
+
+// Selected into a context now or in one of its saved states.
 bool selected_anywhere(WORD handle) {
   for (const auto& [value, object] : state().objects) {
     const auto* dc = std::get_if<DeviceContext>(&object.body);
-    if (dc && (dc->brush.value == handle || dc->font.value == handle)) return true;
+    if (!dc) continue;
+    if (selects(dc->settings, handle)) return true;
+    for (const SavedDc& saved : dc->saved) {
+      if (selects(saved.settings, handle)) return true;
+    }
   }
   return false;
 }
@@ -83,6 +97,14 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   return HBRUSH(handle);
 }
 
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if ((style != PS_SOLID && style != PS_NULL) || width < 0 || width > 1) return HPEN();
+  const WORD handle = allocate_handle();
+  if (handle == 0) return HPEN();
+  state().objects.emplace(handle, GdiObject{Pen{color & 0x00FFFFFF, style == PS_NULL}, false});
+  return HPEN(handle);
+}
+
 // Stock objects, objects still selected into a context, contexts themselves
 // (destroyed through their own call) and unknown handles are refused.
 BOOL DeleteObject(HGDIOBJ object) {
@@ -106,15 +128,13 @@ HGDIOBJ GetStockObject(int which) {
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   DeviceContext* context = find_object<DeviceContext>(dc.value);
   if (!context) return HGDIOBJ();
+  DcSettings& settings = context->settings;
   if (find_object<Brush>(object.value)) {
-    const HBRUSH previous = context->brush;
-    context->brush = static_cast<HBRUSH>(object);
-    return previous;
+    return std::exchange(settings.brush, static_cast<HBRUSH>(object));
   }
+  if (find_object<Pen>(object.value)) return std::exchange(settings.pen, static_cast<HPEN>(object));
   if (find_object<Font>(object.value)) {
-    const HFONT previous = context->font;
-    context->font = static_cast<HFONT>(object);
-    return previous;
+    return std::exchange(settings.font, static_cast<HFONT>(object));
   }
   return HGDIOBJ();
 }

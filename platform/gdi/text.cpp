@@ -11,12 +11,14 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
   const DcTarget& t = context->target;
   // The log lists every call of a paint, including runs clipped away.
   if (t.text_log) {
-    t.text_log->push_back(TextRun{x, y, std::string(run), context->text_color, context->bk_color});
+    t.text_log->push_back(
+        TextRun{x, y, std::string(run), context->settings.text_color, context->settings.bk_color});
   }
   if (t.surface) {
     plat::gfx::draw_text(*t.surface, x + t.origin.x, y + t.origin.y, run,
-                         plat::gfx::pixel_of(context->text_color), context->bk_mode == OPAQUE,
-                         plat::gfx::pixel_of(context->bk_color), t.clip);
+                         plat::gfx::pixel_of(context->settings.text_color),
+                         context->settings.bk_mode == OPAQUE,
+                         plat::gfx::pixel_of(context->settings.bk_color), t.clip);
   }
   return TRUE;
 }

@@ -43,10 +43,15 @@ inline constexpr Pixel kDarkFrame = 0x000000;
 // intersection is returned as the all-zero rectangle.
 RECT intersect(const RECT& a, const RECT& b);
 bool is_empty(const RECT& r);
+// Whether the point lies inside; the right and bottom edges are outside.
+bool contains(const RECT& r, POINT p);
+RECT offset(const RECT& r, int dx, int dy);
 void fill_rect(Surface& s, const RECT& r, const RECT& clip, Pixel color);
 void draw_hline(Surface& s, int x0, int x1, int y, const RECT& clip, Pixel color);  // [x0, x1)
 void draw_vline(Surface& s, int x, int y0, int y1, const RECT& clip, Pixel color);  // [y0, y1)
 void draw_frame(Surface& s, const RECT& r, const RECT& clip, Pixel color);  // 1-pixel outline
+// From (x0, y0) to (x1, y1), that end point left out.
+void draw_line(Surface& s, int x0, int y0, int x1, int y1, const RECT& clip, Pixel color);
 // Raised (or sunken) 3D edge of the given thickness: light on top/left,
 // shadow on bottom/right.
 void draw_bevel(Surface& s, const RECT& r, const RECT& clip, bool raised, int thickness);

@@ -2,6 +2,7 @@
 // the focus rectangle and copies between surfaces.
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 
 #include "gfx/gfx.h"
@@ -31,6 +32,14 @@ RECT intersect(const RECT& a, const RECT& b) {
 
 bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+bool contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+RECT offset(const RECT& r, int dx, int dy) {
+  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 void fill_rect(Surface& s, const RECT& r, const RECT& clip, Pixel color) {
   const RECT area = intersect(intersect(r, clip), bounds_of(s));
   for (int y = area.top; y < area.bottom; ++y) {
@@ -52,6 +61,28 @@ void draw_frame(Surface& s, const RECT& r, const RECT& clip, Pixel color) {
   draw_hline(s, r.left, r.right, r.bottom - 1, clip, color);
   draw_vline(s, r.left, r.top, r.bottom, clip, color);
   draw_vline(s, r.right - 1, r.top, r.bottom, clip, color);
+}
+
+void draw_line(Surface& s, int x0, int y0, int x1, int y1, const RECT& clip, Pixel color) {
+  const RECT area = intersect(clip, bounds_of(s));
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
+  const int step_x = x0 < x1 ? 1 : -1;
+  const int step_y = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  // Bresenham's walk; the last point is not drawn.
+  while (x0 != x1 || y0 != y1) {
+    if (contains(area, POINT{x0, y0})) row_of(s, y0)[x0] = color;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x0 += step_x;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += step_y;
+    }
+  }
 }
 
 void draw_bevel(Surface& s, const RECT& r, const RECT& clip, bool raised, int thickness) {

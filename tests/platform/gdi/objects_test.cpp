@@ -75,13 +75,13 @@ TEST_F(GdiObjects, StockObjectsAreFixedUndeletableAndNotCounted) {
     EXPECT_EQ(plat::gdi::brush_color(static_cast<HBRUSH>(stock)), b.color) << b.which;
     EXPECT_FALSE(DeleteObject(stock));
   }
-  for (int font : {SYSTEM_FONT, SYSTEM_FIXED_FONT}) {
-    ASSERT_TRUE(GetStockObject(font));
-    EXPECT_FALSE(DeleteObject(GetStockObject(font)));
-    EXPECT_FALSE(plat::gdi::brush_color(static_cast<HBRUSH>(GetStockObject(font))));
+  for (int other : {WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, SYSTEM_FIXED_FONT}) {
+    ASSERT_TRUE(GetStockObject(other));
+    EXPECT_FALSE(DeleteObject(GetStockObject(other)));
+    EXPECT_FALSE(plat::gdi::brush_color(static_cast<HBRUSH>(GetStockObject(other))));
   }
   EXPECT_NE(GetStockObject(SYSTEM_FONT), GetStockObject(SYSTEM_FIXED_FONT));
-  for (int unknown : {-1, 6, 12, 17, 1000}) EXPECT_FALSE(GetStockObject(unknown)) << unknown;
+  for (int unknown : {-1, 9, 12, 17, 1000}) EXPECT_FALSE(GetStockObject(unknown)) << unknown;
   EXPECT_EQ(live_object_count(), before);
 }
 
