@@ -32,10 +32,7 @@ void destroy_dc(HDC dc) {
   if (context_of(dc)) state().objects.erase(dc.value);
 }
 
-DcTarget* dc_target(HDC dc) {
-  DeviceContext* context = context_of(dc);
-  return context ? &context->target : nullptr;
-}
+bool is_dc(HDC dc) { return context_of(dc) != nullptr; }
 
 std::vector<TextRun>* replace_text_log(HDC dc, std::vector<TextRun>* log) {
   DeviceContext* context = context_of(dc);

@@ -37,8 +37,7 @@ struct DcTarget {
 // font and the white brush selected.
 HDC create_dc(const DcTarget& target);
 void destroy_dc(HDC dc);
-// Null for a handle that is not a live context.
-DcTarget* dc_target(HDC dc);
+bool is_dc(HDC dc);  // a live context
 // Points the context's text log elsewhere (null: no log); the previous one.
 std::vector<TextRun>* replace_text_log(HDC dc, std::vector<TextRun>* log);
 

@@ -33,12 +33,6 @@ struct Surface {
   Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// The colours of the 3D look.
-inline constexpr Pixel kLight = 0xFFFFFF;
-inline constexpr Pixel kShadow = 0x808080;
-inline constexpr Pixel kFace = 0xC0C0C0;
-inline constexpr Pixel kDarkFrame = 0x000000;
-
 // Every drawing call is clipped to `clip` and to the surface. An empty
 // intersection is returned as the all-zero rectangle.
 RECT intersect(const RECT& a, const RECT& b);
@@ -52,9 +46,6 @@ void draw_vline(Surface& s, int x, int y0, int y1, const RECT& clip, Pixel color
 void draw_frame(Surface& s, const RECT& r, const RECT& clip, Pixel color);  // 1-pixel outline
 // From (x0, y0) to (x1, y1), that end point left out.
 void draw_line(Surface& s, int x0, int y0, int x1, int y1, const RECT& clip, Pixel color);
-// Raised (or sunken) 3D edge of the given thickness: light on top/left,
-// shadow on bottom/right.
-void draw_bevel(Surface& s, const RECT& r, const RECT& clip, bool raised, int thickness);
 // Dotted focus rectangle: every other pixel of the outline is inverted, so
 // drawing it twice removes it, and it shows on any background.
 void draw_focus_rect(Surface& s, const RECT& r, const RECT& clip);

@@ -1,5 +1,5 @@
-// Surfaces and the clipped primitives: rectangles, lines, frames, 3D bevels,
-// the focus rectangle and copies between surfaces.
+// Surfaces and the clipped primitives: rectangles, lines, frames, the focus
+// rectangle and copies between surfaces.
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -82,19 +82,6 @@ void draw_line(Surface& s, int x0, int y0, int x1, int y1, const RECT& clip, Pix
       error += dx;
       y0 += step_y;
     }
-  }
-}
-
-void draw_bevel(Surface& s, const RECT& r, const RECT& clip, bool raised, int thickness) {
-  const Pixel top_left = raised ? kLight : kShadow;
-  const Pixel bottom_right = raised ? kShadow : kLight;
-  for (int i = 0; i < thickness; ++i) {
-    const RECT ring{r.left + i, r.top + i, r.right - i, r.bottom - i};
-    if (is_empty(ring)) return;
-    draw_hline(s, ring.left, ring.right - 1, ring.top, clip, top_left);
-    draw_vline(s, ring.left, ring.top, ring.bottom - 1, clip, top_left);
-    draw_hline(s, ring.left, ring.right, ring.bottom - 1, clip, bottom_right);
-    draw_vline(s, ring.right - 1, ring.top, ring.bottom, clip, bottom_right);
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include "gfx/gfx.h"
 #include "user/controls.h"
+#include "user/mnemonic.h"
+#include "user/painter.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -31,9 +33,8 @@ bool is_default(const Button& button) { return button.type == BS_DEFPUSHBUTTON; 
 bool inside_client(HWND window, LPARAM lParam) {
   RECT client;
   GetClientRect(window, &client);
-  const int x = static_cast<short>(LOWORD(lParam));
-  const int y = static_cast<short>(HIWORD(lParam));
-  return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
+  return gfx::contains(
+      client, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
 }
 
 void set_pushed(HWND window, Button& button, bool pushed) {
@@ -113,34 +114,30 @@ LRESULT on_set_text(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 // The black outline with its corner pixels left out, one or two pixels thick.
-void draw_rounded_frame(gfx::Surface& s, const RECT& r, const RECT& clip, int thickness) {
+void paint_rounded_frame(HDC dc, const RECT& r, int thickness) {
+  const COLORREF black = GetSysColor(COLOR_WINDOWFRAME);
   for (int i = 0; i < thickness; ++i) {
-    const int inset = i;
     const int cut = i == 0 ? 1 : 0;  // only the outermost ring is rounded
-    gfx::draw_hline(s, r.left + inset + cut, r.right - inset - cut, r.top + inset, clip,
-                    gfx::kDarkFrame);
-    gfx::draw_hline(s, r.left + inset + cut, r.right - inset - cut, r.bottom - 1 - inset, clip,
-                    gfx::kDarkFrame);
-    gfx::draw_vline(s, r.left + inset, r.top + inset + cut, r.bottom - inset - cut, clip,
-                    gfx::kDarkFrame);
-    gfx::draw_vline(s, r.right - 1 - inset, r.top + inset + cut, r.bottom - inset - cut, clip,
-                    gfx::kDarkFrame);
+    paint_hline(dc, r.left + i + cut, r.right - i - cut, r.top + i, black);
+    paint_hline(dc, r.left + i + cut, r.right - i - cut, r.bottom - 1 - i, black);
+    paint_vline(dc, r.left + i, r.top + i + cut, r.bottom - i - cut, black);
+    paint_vline(dc, r.right - 1 - i, r.top + i + cut, r.bottom - i - cut, black);
   }
 }
 
-void draw_face(const gdi::DcTarget& target, const Button& button, const RECT& client) {
-  const RECT outer = surface_rect(target, client);
+// Pushed, the face loses its bevel and shows a shadow along the top and left.
+void paint_button_face(HDC dc, const Button& button, const RECT& client) {
   const int frame = is_default(button) ? 2 : 1;
-  draw_rounded_frame(*target.surface, outer, target.clip, frame);
-  const RECT inner{outer.left + frame, outer.top + frame, outer.right - frame,
-                   outer.bottom - frame};
-  gfx::fill_rect(*target.surface, inner, target.clip, gfx::pixel_of(GetSysColor(COLOR_BTNFACE)));
+  paint_rounded_frame(dc, client, frame);
+  const RECT inner{client.left + frame, client.top + frame, client.right - frame,
+                   client.bottom - frame};
   if (button.pushed) {
-    gfx::draw_hline(*target.surface, inner.left, inner.right, inner.top, target.clip, gfx::kShadow);
-    gfx::draw_vline(*target.surface, inner.left, inner.top, inner.bottom, target.clip,
-                    gfx::kShadow);
+    paint_fill(dc, inner, GetSysColor(COLOR_BTNFACE));
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    paint_hline(dc, inner.left, inner.right, inner.top, shadow);
+    paint_vline(dc, inner.left, inner.top, inner.bottom, shadow);
   } else {
-    gfx::draw_bevel(*target.surface, inner, target.clip, true, 2);
+    paint_face(dc, inner, true, 2);
   }
 }
 
@@ -154,22 +151,21 @@ void on_paint(HWND window, const Button& button) {
   const HBRUSH corners = control_colors(window, dc, CTLCOLOR_BTN);
   FillRect(dc, &client, corners);
   SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  gdi::DcTarget* target = gdi::dc_target(dc);
-  if (target && target->surface) draw_face(*target, button, client);
+  paint_button_face(dc, button, client);
 
   std::string raw(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
   raw.resize(
       static_cast<std::size_t>(GetWindowText(window, raw.data(), static_cast<int>(raw.size()))));
-  const MnemonicText label = resolve_mnemonic(raw);
+  const MnemonicText label = parse_mnemonic(raw);
   const int width = gfx::text_width(label.text);
   const int shift = button.pushed ? 1 : 0;
   const int x = client.left + (client.right - client.left - width) / 2 + shift;
   const int y = client.top + (client.bottom - client.top - gfx::kFontHeight) / 2 + shift;
   SetBkMode(dc, TRANSPARENT);
   draw_mnemonic_text(dc, x, y, label);
-  if (button.focused && target && target->surface) {
+  if (button.focused) {
     const RECT around{x - 2, y, x + width + 2, y + gfx::kFontHeight};
-    gfx::draw_focus_rect(*target->surface, surface_rect(*target, around), target->clip);
+    DrawFocusRect(dc, &around);
   }
   EndPaint(window, &paint);
 }

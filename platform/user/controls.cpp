@@ -1,11 +1,10 @@
 // Registration of the predefined control classes and the helpers that the
-// control procedures share: colours asked from the parent, mnemonic texts.
+// control procedures share: colours asked from the parent, notifications.
 #include "user/controls.h"
 
-#include "gfx/gfx.h"
+#include "gdi/gdi_internal.h"
 #include "user/button.h"
 #include "user/edit.h"
-#include "user/edit_model.h"
 #include "user/listbox.h"
 #include "user/static.h"
 #include "user/user_internal.h"
@@ -60,40 +59,6 @@ HBRUSH control_colors(HWND control, HDC dc, WORD kind) {
   const HBRUSH brush(static_cast<WORD>(answer));
   if (answer != 0 && gdi::brush_color(brush)) return brush;
   return static_cast<HBRUSH>(GetStockObject(defaults.brush));
-}
-
-MnemonicText resolve_mnemonic(std::string_view text) {
-  MnemonicText out;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '&' && at + 1 < text.size()) {
-      ++at;
-      if (text[at] != '&' && out.underline < 0) out.underline = static_cast<int>(out.text.size());
-    }
-    const std::size_t length = char_length_at(text, at);
-    out.text.append(text.substr(at, length));
-    at += length - 1;
-  }
-  return out;
-}
-
-void draw_mnemonic_text(HDC dc, int x, int y, const MnemonicText& text) {
-  TextOut(dc, x, y, text.text.c_str(), static_cast<int>(text.text.size()));
-  if (text.underline < 0) return;
-  const gdi::DcTarget* target = gdi::dc_target(dc);
-  if (!target || !target->surface) return;
-  const std::string_view all(text.text);
-  const auto at = static_cast<std::size_t>(text.underline);
-  const std::size_t length = char_length_at(all, at);
-  const int left = x + gfx::text_width(all.substr(0, at));
-  const int width = gfx::text_width(all.substr(at, length));
-  gfx::draw_underline(*target->surface, left + target->origin.x, y + target->origin.y, width,
-                      target->clip, gfx::pixel_of(GetTextColor(dc)));
-}
-
-RECT surface_rect(const gdi::DcTarget& target, const RECT& client) {
-  return RECT{client.left + target.origin.x, client.top + target.origin.y,
-              client.right + target.origin.x, client.bottom + target.origin.y};
 }
 
 }  // namespace plat::user

@@ -19,14 +19,10 @@ HBRUSH stock_brush(int which) { return static_cast<HBRUSH>(GetStockObject(which)
 
 // Fills with a class brush, which may also name a system colour (COLOR_x + 1).
 void fill_with_brush(HDC dc, HBRUSH brush, const RECT& rect) {
-  gdi::DcTarget* target = gdi::dc_target(dc);
-  if (!target || !brush) return;
+  if (!brush) return;
   std::optional<COLORREF> color = gdi::brush_color(brush);
   if (!color && brush.value <= COLOR_BTNHIGHLIGHT + 1) color = sys_color(brush.value - 1);
-  if (!color) return;
-  const RECT r{rect.left + target->origin.x, rect.top + target->origin.y,
-               rect.right + target->origin.x, rect.bottom + target->origin.y};
-  gfx::fill_rect(*target->surface, r, target->clip, gfx::pixel_of(*color));
+  if (color) gdi::fill_solid(dc, rect, *color);
 }
 
 LRESULT default_ctlcolor(WPARAM wParam, LPARAM lParam) {

@@ -423,11 +423,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       const HDC dc(static_cast<WORD>(wParam));
       const LRESULT brush =
           send(dialog, WM_CTLCOLOR, wParam, MAKELPARAM(dialog.value, CTLCOLOR_DLG));
-      gdi::DcTarget* target = gdi::dc_target(dc);
-      if (!target) return 0;
+      if (!gdi::is_dc(dc)) return 0;
       std::optional<COLORREF> color = gdi::brush_color(HBRUSH(static_cast<WORD>(brush)));
-      const COLORREF fill = color ? *color : sys_color(COLOR_WINDOW);
-      gfx::fill_rect(*target->surface, target->clip, target->clip, gfx::pixel_of(fill));
+      RECT client;
+      GetClientRect(dialog, &client);
+      gdi::fill_solid(dc, client, color ? *color : sys_color(COLOR_WINDOW));
       return 1;
     }
     case WM_CLOSE:

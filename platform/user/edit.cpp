@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gfx/gfx.h"
+#include "gdi/gdi.h"
 #include "user/controls.h"
 #include "user/edit_model.h"
 #include "user/user_internal.h"
@@ -258,16 +259,12 @@ void on_paint(HWND window, const Edit& edit) {
   const COLORREF text = GetTextColor(dc);
   const COLORREF back = GetBkColor(dc);
   FillRect(dc, &client, background);
-  if (gdi::DcTarget* target = gdi::dc_target(dc)) {
-    // Nothing of the text reaches into the margins.
-    const RECT saved = target->clip;
-    RECT area = text_area(window);
-    area.top = client.top;
-    area.bottom = client.bottom;
-    target->clip = gfx::intersect(saved, surface_rect(*target, area));
-    paint_text(dc, window, edit, text, back);
-    target->clip = saved;
-  }
+  // Nothing of the text reaches into the margins.
+  const RECT area = text_area(window);
+  SaveDC(dc);
+  IntersectClipRect(dc, area.left, client.top, area.right, client.bottom);
+  paint_text(dc, window, edit, text, back);
+  RestoreDC(dc, -1);
   EndPaint(window, &paint);
 }
 

@@ -74,11 +74,9 @@ const gfx::IndexedImage* plat::user::icon_image(HICON icon) {
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
-  gdi::DcTarget* target = gdi::dc_target(dc);
   const gfx::IndexedImage* image = icon_image(icon);
-  if (!target || !image) return FALSE;
-  gfx::draw_indexed(*target->surface, target->origin.x + x, target->origin.y + y, *image,
-                    target->clip);
+  if (!gdi::is_dc(dc) || !image) return FALSE;
+  gdi::draw_image(dc, x, y, *image);
   return TRUE;
 }
 

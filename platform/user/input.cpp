@@ -13,15 +13,11 @@ namespace {
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
 constexpr int kDoubleClickDistance = 4;
 
-bool contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 Window* child_at(Window& parent, POINT screen) {
   for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
     Window* c = find_window(*it);
     if (!c || !c->visible) continue;
-    if (contains(screen_rect(*c), screen)) return child_at(*c, screen);
+    if (gfx::contains(screen_rect(*c), screen)) return child_at(*c, screen);
   }
   return &parent;
 }
@@ -32,11 +28,11 @@ Window* window_at(POINT screen) {
   for (HWND h : s.zorder) {
     Window* w = find_window(h);
     if (!w || !w->visible || w->show == ShowState::Minimized) continue;
-    if (contains(w->rect, screen)) return child_at(*w, screen);
+    if (gfx::contains(w->rect, screen)) return child_at(*w, screen);
   }
   for (HWND h : s.zorder) {
     Window* w = find_window(h);
-    if (w && w->visible && w->show == ShowState::Minimized && contains(icon_rect(*w), screen))
+    if (w && w->visible && w->show == ShowState::Minimized && gfx::contains(icon_rect(*w), screen))
       return w;
   }
   return nullptr;

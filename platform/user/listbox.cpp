@@ -10,6 +10,7 @@
 #include "gfx/gfx.h"
 #include "user/controls.h"
 #include "user/listbox_model.h"
+#include "user/painter.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -308,15 +309,11 @@ LRESULT on_find(const ListBox& list, WPARAM start, LPARAM prefix) {
   return found < 0 ? LB_ERR : found;
 }
 
-void paint_row(HDC dc, const gdi::DcTarget& target, const ListBox& list, int index, const RECT& row,
-               COLORREF text, COLORREF back) {
-  const bool selected = is_selected(list.model, index);
-  if (selected) {
+void paint_row(HDC dc, const ListBox& list, int index, const RECT& row, COLORREF text,
+               COLORREF back) {
+  if (is_selected(list.model, index)) {
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    if (target.surface) {
-      gfx::fill_rect(*target.surface, surface_rect(target, row), target.clip,
-                     gfx::pixel_of(highlight));
-    }
+    paint_fill(dc, row, highlight);
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     SetBkColor(dc, highlight);
   } else {
@@ -325,9 +322,7 @@ void paint_row(HDC dc, const gdi::DcTarget& target, const ListBox& list, int ind
   }
   const std::string& item = list.model.items[index];
   TextOut(dc, row.left + kTextIndent, row.top, item.c_str(), static_cast<int>(item.size()));
-  if (list.focused && index == list.model.caret && target.surface) {
-    gfx::draw_focus_rect(*target.surface, surface_rect(target, row), target.clip);
-  }
+  if (list.focused && index == list.model.caret) DrawFocusRect(dc, &row);
 }
 
 void on_paint(HWND window, const ListBox& list) {
@@ -339,12 +334,10 @@ void on_paint(HWND window, const ListBox& list) {
   const COLORREF text = GetTextColor(dc);
   const COLORREF back = GetBkColor(dc);
   FillRect(dc, &client, background);
-  if (const gdi::DcTarget* target = gdi::dc_target(dc)) {
-    // Only the rows in view are drawn, however long the list is.
-    const int last = std::min(item_count(list.model), row_at(client, list, client.bottom - 1) + 1);
-    for (int index = list.model.top; index < last; ++index) {
-      paint_row(dc, *target, list, index, row_rect(client, list, index), text, back);
-    }
+  // Only the rows in view are drawn, however long the list is.
+  const int last = std::min(item_count(list.model), row_at(client, list, client.bottom - 1) + 1);
+  for (int index = list.model.top; index < last; ++index) {
+    paint_row(dc, list, index, row_rect(client, list, index), text, back);
   }
   EndPaint(window, &paint);
 }

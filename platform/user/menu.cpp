@@ -3,6 +3,8 @@
 // keyboard, with `&` mnemonics), ending in WM_COMMAND or WM_SYSCOMMAND.
 #include <algorithm>
 
+#include "user/edit_model.h"
+#include "user/painter.h"
 #include "user/user_state.h"
 
 namespace plat::user {
@@ -12,12 +14,6 @@ namespace {
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
 constexpr int kPopupMargin = 16;
-
-bool contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
 
 bool selectable(const MenuItem& item) { return !item.separator && !item.grayed; }
 
@@ -140,7 +136,7 @@ int popup_item_at(POINT p) {
   const std::vector<RECT> rects =
       popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
   for (std::size_t i = 0; i < rects.size(); ++i) {
-    if (contains(rects[i], p) && !t.popup_items[i].separator) return static_cast<int>(i);
+    if (gfx::contains(rects[i], p) && !t.popup_items[i].separator) return static_cast<int>(i);
   }
   return -1;
 }
@@ -154,7 +150,7 @@ int bar_item_at(POINT p) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const RECT s{items[i].left + r.left, items[i].top + r.top, items[i].right + r.left,
                  items[i].bottom + r.top};
-    if (contains(s, p)) return static_cast<int>(i);
+    if (gfx::contains(s, p)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -169,7 +165,7 @@ void set_popup_item(int index) {
 void mouse(const screen::InputEvent& e) {
   MenuTracker& t = *tracking<MenuTracker>();
   const POINT p{e.x, e.y};
-  const bool in_popup = t.popup_open && contains(t.popup_rect, p);
+  const bool in_popup = t.popup_open && gfx::contains(t.popup_rect, p);
   const int bar = bar_item_at(p);
   switch (e.kind) {
     case screen::InputKind::MouseMove:
@@ -200,7 +196,7 @@ void mouse(const screen::InputEvent& e) {
       }
       if (t.from_icon) {
         Window* w = find_window(t.window);
-        if (w && contains(icon_rect(*w), p) &&
+        if (w && gfx::contains(icon_rect(*w), p) &&
             Clock::now() - t.opened < std::chrono::milliseconds(500)) {
           const HWND window = t.window;
           end_menu();
@@ -378,35 +374,22 @@ BOOL DestroyMenu(HMENU menu) {
   return TRUE;
 }
 
-MenuDisplay plat::user::menu_display(std::string_view text) {
-  MenuDisplay d;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
-      d.text += text.substr(i, 2);
-      ++i;
-      continue;
+MnemonicText plat::user::menu_display(std::string_view text) {
+  const MnemonicText parsed = parse_mnemonic(text);
+  MnemonicText shown = parsed;
+  shown.text.clear();
+  for (std::size_t at = 0; at < parsed.text.size();) {
+    if (static_cast<int>(at) == parsed.underline)
+      shown.underline = static_cast<int>(shown.text.size());
+    const std::size_t length = char_length_at(parsed.text, at);
+    if (parsed.text[at] == '\t') {
+      shown.text += "  ";
+    } else {
+      shown.text.append(parsed.text, at, length);
     }
-    if (c == '&' && i + 1 < text.size()) {
-      if (text[i + 1] == '&') {
-        d.text += '&';
-        ++i;
-        continue;
-      }
-      if (d.underline < 0) {
-        d.underline = static_cast<int>(d.text.size());
-        const unsigned char m = static_cast<unsigned char>(text[i + 1]);
-        if (m < 0x80) d.mnemonic = static_cast<char>(m >= 'a' && m <= 'z' ? m - 'a' + 'A' : m);
-      }
-      continue;
-    }
-    if (c == '\t') {
-      d.text += "  ";
-      continue;
-    }
-    d.text += static_cast<char>(c);
+    at += length;
   }
-  return d;
+  return shown;
 }
 
 std::vector<RECT> plat::user::menu_bar_items(const Window& w) {
@@ -521,34 +504,29 @@ void plat::user::draw_menu_overlay(gfx::Surface& desktop, const RECT& clip) {
   const MenuTracker* open = tracking<MenuTracker>();
   if (!open || !open->popup_open) return;
   const MenuTracker& t = *open;
+  const HDC dc = gdi::create_dc({&desktop, POINT{0, 0}, clip, nullptr});
+  if (!dc) return;
   const RECT& r = t.popup_rect;
-  gfx::fill_rect(desktop, RECT{r.left + 2, r.bottom, r.right + 2, r.bottom + 2}, clip,
-                 px(COLOR_BTNSHADOW));
-  gfx::fill_rect(desktop, RECT{r.right, r.top + 2, r.right + 2, r.bottom + 2}, clip,
-                 px(COLOR_BTNSHADOW));
-  gfx::fill_rect(desktop, r, clip, px(COLOR_MENU));
-  gfx::draw_frame(desktop, r, clip, px(COLOR_WINDOWFRAME));
+  const COLORREF shadow = sys_color(COLOR_BTNSHADOW);
+  paint_fill(dc, RECT{r.left + 2, r.bottom, r.right + 2, r.bottom + 2}, shadow);
+  paint_fill(dc, RECT{r.right, r.top + 2, r.right + 2, r.bottom + 2}, shadow);
+  paint_fill(dc, r, sys_color(COLOR_MENU));
+  paint_outline(dc, r, sys_color(COLOR_WINDOWFRAME));
+  SetBkMode(dc, TRANSPARENT);
   const std::vector<RECT> rects = popup_item_rects(t.popup_items, POINT{r.left, r.top}, nullptr);
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const MenuItem& item = t.popup_items[i];
     const RECT& ir = rects[i];
     if (item.separator) {
-      const int y = (ir.top + ir.bottom) / 2;
-      gfx::draw_hline(desktop, ir.left, ir.right, y, clip, px(COLOR_MENUTEXT));
+      paint_hline(dc, ir.left, ir.right, (ir.top + ir.bottom) / 2, sys_color(COLOR_MENUTEXT));
       continue;
     }
     const bool lit = static_cast<int>(i) == t.popup_item;
-    if (lit) gfx::fill_rect(desktop, ir, clip, px(COLOR_HIGHLIGHT));
+    if (lit) paint_fill(dc, ir, sys_color(COLOR_HIGHLIGHT));
     const int color = item.grayed ? COLOR_GRAYTEXT : (lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-    const MenuDisplay d = menu_display(item.text);
-    const int x = ir.left + kPopupMargin;
+    SetTextColor(dc, sys_color(color));
     const int y = ir.top + (ir.bottom - ir.top - gfx::kFontHeight) / 2;
-    gfx::draw_text(desktop, x, y, d.text, px(color), false, 0, clip);
-    if (d.underline >= 0) {
-      const int ux = x + gfx::text_width(std::string_view(d.text).substr(0, d.underline));
-      const bool dbcs = IsDBCSLeadByte(static_cast<BYTE>(d.text[d.underline]));
-      const int uw = gfx::text_width(std::string_view(d.text).substr(d.underline, dbcs ? 2 : 1));
-      gfx::draw_underline(desktop, ux, y, uw, clip, px(color));
-    }
+    draw_mnemonic_text(dc, ir.left + kPopupMargin, y, menu_display(item.text));
   }
+  gdi::destroy_dc(dc);
 }

@@ -4,6 +4,7 @@
 // top-level surface.
 #include <algorithm>
 
+#include "user/painter.h"
 #include "user/user_state.h"
 
 namespace plat::user {
@@ -16,100 +17,88 @@ constexpr int kScrollBar = 17;
 
 RECT make_rect(int l, int t, int r, int b) { return RECT{l, t, std::max(l, r), std::max(t, b)}; }
 
-bool contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+// A caption box (minimise, maximise): a raised face that sinks while held.
+void draw_caption_box(HDC dc, const RECT& box, bool pressed) {
+  paint_face(dc, box, !pressed, pressed ? 1 : 2);
 }
 
-RECT offset(const RECT& r, POINT by) {
-  return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
-}
-
-gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
-
-void draw_button_box(gfx::Surface& s, const RECT& r, const RECT& clip, bool pressed) {
-  gfx::fill_rect(s, r, clip, px(COLOR_BTNFACE));
-  gfx::draw_bevel(s, r, clip, !pressed, pressed ? 1 : 2);
-}
-
-void draw_caption(Window& w, gfx::Surface& s, const NcLayout& l, POINT at, const RECT& clip) {
+void draw_caption(Window& w, HDC dc, const NcLayout& l) {
   const bool active = state().active == w.handle && !w.flashed;
-  const RECT caption = offset(l.caption, at);
-  gfx::fill_rect(s, caption, clip, px(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-  gfx::draw_hline(s, caption.left, caption.right, caption.bottom, clip, px(COLOR_WINDOWFRAME));
+  const RECT& caption = l.caption;
+  const COLORREF frame = sys_color(COLOR_WINDOWFRAME);
+  paint_fill(dc, caption, sys_color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  paint_hline(dc, caption.left, caption.right, caption.bottom, frame);
   int text_left = caption.left + 4;
   int text_right = caption.right - 4;
   if (!gfx::is_empty(l.sysbox)) {
-    const RECT box = offset(l.sysbox, at);
-    gfx::fill_rect(s, box, clip, px(COLOR_BTNFACE));
-    gfx::draw_vline(s, box.right, box.top, box.bottom, clip, px(COLOR_WINDOWFRAME));
+    const RECT& box = l.sysbox;
+    paint_fill(dc, box, sys_color(COLOR_BTNFACE));
+    paint_vline(dc, box.right, box.top, box.bottom, frame);
     // The system-menu bar: a white bar with a shadow.
     const int y = (box.top + box.bottom) / 2 - 1;
     const RECT bar{box.left + 3, y, box.right - 3, y + 3};
-    gfx::fill_rect(s, offset(bar, POINT{1, 1}), clip, px(COLOR_BTNSHADOW));
-    gfx::fill_rect(s, bar, clip, px(COLOR_BTNHIGHLIGHT));
-    gfx::draw_frame(s, bar, clip, px(COLOR_WINDOWFRAME));
+    paint_fill(dc, gfx::offset(bar, 1, 1), sys_color(COLOR_BTNSHADOW));
+    paint_fill(dc, bar, sys_color(COLOR_BTNHIGHLIGHT));
+    paint_outline(dc, bar, frame);
     text_left = box.right + 4;
   }
   if (!gfx::is_empty(l.maxbox)) {
     const bool pressed = caption_button_pressed(w, HTMAXBUTTON);
-    const RECT box = offset(offset(l.maxbox, at), POINT{pressed ? 1 : 0, pressed ? 1 : 0});
-    draw_button_box(s, offset(l.maxbox, at), clip, pressed);
+    const int shift = pressed ? 1 : 0;
+    const RECT box = gfx::offset(l.maxbox, shift, shift);
+    draw_caption_box(dc, l.maxbox, pressed);
     if (w.show == ShowState::Maximized) {
-      draw_arrow(s, RECT{box.left, box.top - 3, box.right, box.bottom - 3}, Arrow::Up, clip);
-      draw_arrow(s, RECT{box.left, box.top + 4, box.right, box.bottom + 4}, Arrow::Down, clip);
+      paint_arrow(dc, gfx::offset(box, 0, -3), Arrow::Up);
+      paint_arrow(dc, gfx::offset(box, 0, 4), Arrow::Down);
     } else {
-      draw_arrow(s, box, Arrow::Up, clip);
+      paint_arrow(dc, box, Arrow::Up);
     }
     text_right = std::min(text_right, box.left - 4);
   }
   if (!gfx::is_empty(l.minbox)) {
     const bool pressed = caption_button_pressed(w, HTMINBUTTON);
-    const RECT box = offset(offset(l.minbox, at), POINT{pressed ? 1 : 0, pressed ? 1 : 0});
-    draw_button_box(s, offset(l.minbox, at), clip, pressed);
-    draw_arrow(s, box, Arrow::Down, clip);
+    const int shift = pressed ? 1 : 0;
+    const RECT box = gfx::offset(l.minbox, shift, shift);
+    draw_caption_box(dc, l.minbox, pressed);
+    paint_arrow(dc, box, Arrow::Down);
     text_right = std::min(text_right, box.left - 4);
   }
   const std::string title(gfx::fit_text(w.text, std::max(0, text_right - text_left)));
   const int width = gfx::text_width(title);
   const int x = text_left + std::max(0, (text_right - text_left - width) / 2);
   const int y = caption.top + (caption.bottom - caption.top - gfx::kFontHeight) / 2;
-  const RECT text_clip =
-      gfx::intersect(clip, RECT{text_left, caption.top, text_right, caption.bottom});
-  gfx::draw_text(s, x, y, title, px(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT), false,
-                 0, text_clip);
+  SaveDC(dc);
+  IntersectClipRect(dc, text_left, caption.top, text_right, caption.bottom);
+  SetTextColor(dc, sys_color(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, x, y, title.c_str(), static_cast<int>(title.size()));
+  RestoreDC(dc, -1);
 }
 
-void draw_menu_bar(Window& w, gfx::Surface& s, const NcLayout& l, POINT at, const RECT& clip) {
-  const RECT bar = offset(l.menubar, at);
-  gfx::fill_rect(s, bar, clip, px(COLOR_MENU));
-  gfx::draw_hline(s, bar.left, bar.right, bar.bottom, clip, px(COLOR_WINDOWFRAME));
+void draw_menu_bar(Window& w, HDC dc, const NcLayout& l) {
+  const RECT& bar = l.menubar;
+  paint_fill(dc, bar, sys_color(COLOR_MENU));
+  paint_hline(dc, bar.left, bar.right, bar.bottom, sys_color(COLOR_WINDOWFRAME));
   Menu* menu = find_menu(w.menu);
   if (!menu) return;
   const std::vector<RECT> items = menu_bar_items(w);
   const int lit_item = lit_bar_item(w);
+  SetBkMode(dc, TRANSPARENT);
   for (std::size_t i = 0; i < items.size() && i < menu->items.size(); ++i) {
-    const RECT r = offset(items[i], at);
+    const RECT& r = items[i];
     const bool lit = lit_item == static_cast<int>(i);
-    if (lit) gfx::fill_rect(s, r, clip, px(COLOR_HIGHLIGHT));
-    const MenuDisplay d = menu_display(menu->items[i].text);
-    const gfx::Pixel fg = px(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-    const int x = r.left + 8;
+    if (lit) paint_fill(dc, r, sys_color(COLOR_HIGHLIGHT));
+    SetTextColor(dc, sys_color(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     const int y = r.top + (r.bottom - r.top - gfx::kFontHeight) / 2;
-    gfx::draw_text(s, x, y, d.text, fg, false, 0, clip);
-    if (d.underline >= 0) {
-      const int ux = x + gfx::text_width(std::string_view(d.text).substr(0, d.underline));
-      const bool dbcs = IsDBCSLeadByte(static_cast<BYTE>(d.text[d.underline]));
-      const int uw = gfx::text_width(std::string_view(d.text).substr(d.underline, dbcs ? 2 : 1));
-      gfx::draw_underline(s, ux, y, uw, clip, fg);
-    }
+    draw_mnemonic_text(dc, r.left + 8, y, menu_display(menu->items[i].text));
   }
 }
 
-void draw_frame_border(Window& w, gfx::Surface& s, const NcLayout& l, const RECT& whole,
-                       const RECT& clip) {
+void draw_frame_border(Window& w, HDC dc, const NcLayout& l, const RECT& whole) {
   const int b = l.border;
   if (b <= 0) return;
-  gfx::draw_frame(s, whole, clip, px(COLOR_WINDOWFRAME));
+  const COLORREF line = sys_color(COLOR_WINDOWFRAME);
+  paint_outline(dc, whole, line);
   if (b == 1) return;
   const RECT inner{whole.left + b - 1, whole.top + b - 1, whole.right - b + 1,
                    whole.bottom - b + 1};
@@ -118,22 +107,21 @@ void draw_frame_border(Window& w, gfx::Surface& s, const NcLayout& l, const RECT
   if (!(w.style & WS_THICKFRAME)) fill = active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
   const RECT ring{whole.left + 1, whole.top + 1, whole.right - 1, whole.bottom - 1};
   for (int i = 0; i < b - 2; ++i) {
-    gfx::draw_frame(s, RECT{ring.left + i, ring.top + i, ring.right - i, ring.bottom - i}, clip,
-                    px(fill));
+    paint_outline(dc, RECT{ring.left + i, ring.top + i, ring.right - i, ring.bottom - i},
+                  sys_color(fill));
   }
-  gfx::draw_frame(s, inner, clip, px(COLOR_WINDOWFRAME));
+  paint_outline(dc, inner, line);
   if (w.style & WS_THICKFRAME) {
     // The corner notches of a sizing frame.
     const int n = kCaption + b;
-    const gfx::Pixel line = px(COLOR_WINDOWFRAME);
-    gfx::draw_hline(s, whole.left, whole.left + b, whole.top + n, clip, line);
-    gfx::draw_hline(s, whole.right - b, whole.right, whole.top + n, clip, line);
-    gfx::draw_hline(s, whole.left, whole.left + b, whole.bottom - n, clip, line);
-    gfx::draw_hline(s, whole.right - b, whole.right, whole.bottom - n, clip, line);
-    gfx::draw_vline(s, whole.left + n, whole.top, whole.top + b, clip, line);
-    gfx::draw_vline(s, whole.right - n, whole.top, whole.top + b, clip, line);
-    gfx::draw_vline(s, whole.left + n, whole.bottom - b, whole.bottom, clip, line);
-    gfx::draw_vline(s, whole.right - n, whole.bottom - b, whole.bottom, clip, line);
+    paint_hline(dc, whole.left, whole.left + b, whole.top + n, line);
+    paint_hline(dc, whole.right - b, whole.right, whole.top + n, line);
+    paint_hline(dc, whole.left, whole.left + b, whole.bottom - n, line);
+    paint_hline(dc, whole.right - b, whole.right, whole.bottom - n, line);
+    paint_vline(dc, whole.left + n, whole.top, whole.top + b, line);
+    paint_vline(dc, whole.right - n, whole.top, whole.top + b, line);
+    paint_vline(dc, whole.left + n, whole.bottom - b, whole.bottom, line);
+    paint_vline(dc, whole.right - n, whole.bottom - b, whole.bottom, line);
   }
 }
 
@@ -195,52 +183,53 @@ NcLayout nc_layout(const Window& w) {
                        r.bottom - r.top);
 }
 
+// The frame draws through a context whose origin is the window's top-left
+// corner, clipped to the window (and, for a child, to its parent's client).
 void draw_nc(Window& w) {
   w.nc_dirty = false;
   Window* top = top_level_of(&w);
   if (!top || !top->surface || !is_shown(w)) return;
-  gfx::Surface& s = *top->surface;
   const POINT at = surface_offset(w);
-  const RECT whole{at.x, at.y, at.x + (w.rect.right - w.rect.left),
-                   at.y + (w.rect.bottom - w.rect.top)};
-  RECT clip = whole;
+  const RECT whole{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+  RECT clip = gfx::offset(whole, at.x, at.y);
   if (!is_top_level(w)) {
     if (Window* parent = find_window(w.parent)) clip = gfx::intersect(clip, client_clip(*parent));
   }
+  const HDC dc = gdi::create_dc({top->surface.get(), at, clip, nullptr});
+  if (!dc) return;
   const NcLayout l = nc_layout(w);
-  draw_frame_border(w, s, l, whole, clip);
-  if (!gfx::is_empty(l.caption)) draw_caption(w, s, l, at, clip);
-  if (!gfx::is_empty(l.menubar)) draw_menu_bar(w, s, l, at, clip);
+  draw_frame_border(w, dc, l, whole);
+  if (!gfx::is_empty(l.caption)) draw_caption(w, dc, l);
+  if (!gfx::is_empty(l.menubar)) draw_menu_bar(w, dc, l);
   if (!gfx::is_empty(l.vscroll)) {
-    draw_scroll_bar(s,
-                    scroll_geometry(offset(l.vscroll, at), true, shown_info(w, SB_VERT, w.vscroll)),
-                    clip, pressed_part(w, SB_VERT));
+    draw_scroll_bar(dc, scroll_geometry(l.vscroll, true, shown_info(w, SB_VERT, w.vscroll)),
+                    pressed_part(w, SB_VERT));
   }
   if (!gfx::is_empty(l.hscroll)) {
-    draw_scroll_bar(
-        s, scroll_geometry(offset(l.hscroll, at), false, shown_info(w, SB_HORZ, w.hscroll)), clip,
-        pressed_part(w, SB_HORZ));
+    draw_scroll_bar(dc, scroll_geometry(l.hscroll, false, shown_info(w, SB_HORZ, w.hscroll)),
+                    pressed_part(w, SB_HORZ));
   }
   if (!gfx::is_empty(l.vscroll) && !gfx::is_empty(l.hscroll)) {
     const RECT corner{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom};
-    gfx::fill_rect(s, offset(corner, at), clip, px(COLOR_BTNFACE));
+    paint_fill(dc, corner, sys_color(COLOR_BTNFACE));
   }
+  gdi::destroy_dc(dc);
   mark_window_dirty(w);
 }
 
 LRESULT nc_hit_test(const Window& w, POINT screen) {
   if (is_top_level(w) && w.show == ShowState::Minimized) return HTCAPTION;
   const RECT r = screen_rect(w);
-  if (!contains(r, screen)) return HTNOWHERE;
+  if (!gfx::contains(r, screen)) return HTNOWHERE;
   const POINT p{screen.x - r.left, screen.y - r.top};
   const NcLayout l = nc_layout(w);
-  if (contains(l.client, p)) return HTCLIENT;
-  if (contains(l.vscroll, p)) return HTVSCROLL;
-  if (contains(l.hscroll, p)) return HTHSCROLL;
-  if (contains(l.sysbox, p)) return HTSYSMENU;
-  if (contains(l.minbox, p)) return HTMINBUTTON;
-  if (contains(l.maxbox, p)) return HTMAXBUTTON;
-  if (contains(l.menubar, p)) return HTMENU;
+  if (gfx::contains(l.client, p)) return HTCLIENT;
+  if (gfx::contains(l.vscroll, p)) return HTVSCROLL;
+  if (gfx::contains(l.hscroll, p)) return HTHSCROLL;
+  if (gfx::contains(l.sysbox, p)) return HTSYSMENU;
+  if (gfx::contains(l.minbox, p)) return HTMINBUTTON;
+  if (gfx::contains(l.maxbox, p)) return HTMAXBUTTON;
+  if (gfx::contains(l.menubar, p)) return HTMENU;
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
   if ((w.style & WS_THICKFRAME) && w.show == ShowState::Normal) {
@@ -265,7 +254,7 @@ LRESULT nc_hit_test(const Window& w, POINT screen) {
       return HTBOTTOM;
     }
   }
-  if (contains(l.caption, p)) return HTCAPTION;
+  if (gfx::contains(l.caption, p)) return HTCAPTION;
   return HTBORDER;
 }
 

@@ -34,9 +34,8 @@ HDC make_dc(Window& w, const RECT& client_part, std::vector<gdi::TextRun>* log) 
   gdi::DcTarget target;
   target.surface = surface;
   target.origin = POINT{off.x + c.left, off.y + c.top};
-  const RECT part{client_part.left + target.origin.x, client_part.top + target.origin.y,
-                  client_part.right + target.origin.x, client_part.bottom + target.origin.y};
-  target.clip = gfx::intersect(part, client_clip(w));
+  target.clip =
+      gfx::intersect(gfx::offset(client_part, target.origin.x, target.origin.y), client_clip(w));
   target.text_log = log;
   return gdi::create_dc(target);
 }
@@ -110,11 +109,10 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   paint->rcPaint = update;
   paint->fErase = FALSE;
   if (erase && dc) {
-    gdi::DcTarget* target = gdi::dc_target(dc);
-    std::vector<gdi::TextRun>* log = target->text_log;
-    target->text_log = nullptr;  // the erase is not the window's own text
+    // The erase is not the window's own text.
+    std::vector<gdi::TextRun>* log = gdi::replace_text_log(dc, nullptr);
     const LRESULT erased = send(window, WM_ERASEBKGND, dc.value, 0);
-    if ((target = gdi::dc_target(dc))) target->text_log = log;
+    gdi::replace_text_log(dc, log);
     paint->fErase = erased ? FALSE : TRUE;
   }
   if ((w = find_window(window))) mark_window_dirty(*w);
@@ -141,7 +139,7 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-  if (!dc || !gdi::dc_target(dc)) return 0;
+  if (!dc || !gdi::is_dc(dc)) return 0;
   gdi::destroy_dc(dc);
   if (Window* w = find_window(window)) mark_window_dirty(*w);
   return 1;

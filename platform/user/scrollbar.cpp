@@ -6,6 +6,7 @@
 // sets it. An empty range (min == max) shows the bar without a thumb.
 #include <algorithm>
 
+#include "user/painter.h"
 #include "user/user_state.h"
 
 namespace plat::user {
@@ -15,12 +16,6 @@ namespace {
 constexpr int kArrow = 17;
 constexpr auto kFirstRepeat = std::chrono::milliseconds(400);
 constexpr auto kRepeat = std::chrono::milliseconds(50);
-
-bool contains(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
 
 bool is_scroll_control(const Window& w) { return same_name(w.class_name, "SCROLLBAR"); }
 
@@ -122,18 +117,13 @@ void paint_control(HWND window) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   Window* w = find_window(window);
-  gdi::DcTarget* target = gdi::dc_target(dc);
-  if (w && target) {
-    const RECT bar = control_bar(*w);
-    const RECT on_surface{bar.left + target->origin.x, bar.top + target->origin.y,
-                          bar.right + target->origin.x, bar.bottom + target->origin.y};
+  if (w && dc) {
     send(w->parent, WM_CTLCOLOR, dc.value, MAKELPARAM(window.value, CTLCOLOR_SCROLLBAR));
     if ((w = find_window(window))) {
-      const ScrollPart pressed = pressed_part(*w, SB_CTL);
-      draw_scroll_bar(
-          *target->surface,
-          scroll_geometry(on_surface, bar_vertical(*w, SB_CTL), shown_info(*w, SB_CTL, w->vscroll)),
-          target->clip, pressed);
+      draw_scroll_bar(dc,
+                      scroll_geometry(control_bar(*w), bar_vertical(*w, SB_CTL),
+                                      shown_info(*w, SB_CTL, w->vscroll)),
+                      pressed_part(*w, SB_CTL));
     }
   }
   EndPaint(window, &ps);
@@ -199,28 +189,6 @@ LRESULT scroll_bar_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void draw_arrow(gfx::Surface& s, const RECT& box, Arrow direction, const RECT& clip) {
-  const int cx = (box.left + box.right) / 2;
-  const int cy = (box.top + box.bottom) / 2;
-  const gfx::Pixel color = px(COLOR_BTNTEXT);
-  for (int i = 0; i < 4; ++i) {
-    switch (direction) {
-      case Arrow::Up:
-        gfx::draw_hline(s, cx - i, cx + i + 1, cy - 2 + i, clip, color);
-        break;
-      case Arrow::Down:
-        gfx::draw_hline(s, cx - i, cx + i + 1, cy + 1 - i, clip, color);
-        break;
-      case Arrow::Left:
-        gfx::draw_vline(s, cx - 2 + i, cy - i, cy + i + 1, clip, color);
-        break;
-      case Arrow::Right:
-        gfx::draw_vline(s, cx + 1 - i, cy - i, cy + i + 1, clip, color);
-        break;
-    }
-  }
-}
-
 ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarInfo& info) {
   ScrollGeometry g;
   g.vertical = vertical;
@@ -253,43 +221,42 @@ ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarIn
 }
 
 ScrollPart scroll_part_at(const ScrollGeometry& g, POINT p) {
-  if (contains(g.up, p)) return ScrollPart::LineUp;
-  if (contains(g.down, p)) return ScrollPart::LineDown;
-  if (!contains(g.shaft, p)) return ScrollPart::None;
+  if (gfx::contains(g.up, p)) return ScrollPart::LineUp;
+  if (gfx::contains(g.down, p)) return ScrollPart::LineDown;
+  if (!gfx::contains(g.shaft, p)) return ScrollPart::None;
   if (gfx::is_empty(g.thumb)) {
     const bool before = g.vertical ? p.y < (g.shaft.top + g.shaft.bottom) / 2
                                    : p.x < (g.shaft.left + g.shaft.right) / 2;
     return before ? ScrollPart::PageUp : ScrollPart::PageDown;
   }
-  if (contains(g.thumb, p)) return ScrollPart::Thumb;
+  if (gfx::contains(g.thumb, p)) return ScrollPart::Thumb;
   const bool before = g.vertical ? p.y < g.thumb.top : p.x < g.thumb.left;
   return before ? ScrollPart::PageUp : ScrollPart::PageDown;
 }
 
-void draw_scroll_bar(gfx::Surface& s, const ScrollGeometry& g, const RECT& clip,
-                     ScrollPart pressed) {
-  gfx::fill_rect(s, g.shaft, clip, px(COLOR_SCROLLBAR));
-  gfx::draw_frame(s, g.bar, clip, px(COLOR_WINDOWFRAME));
-  auto button = [&](const RECT& r, bool down, Arrow arrow) {
-    gfx::fill_rect(s, r, clip, px(COLOR_BTNFACE));
-    gfx::draw_frame(s, r, clip, px(COLOR_WINDOWFRAME));
+void draw_scroll_bar(HDC dc, const ScrollGeometry& g, ScrollPart pressed) {
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  paint_fill(dc, g.shaft, GetSysColor(COLOR_SCROLLBAR));
+  paint_outline(dc, g.bar, frame);
+  // An arrow box sinks flat when pressed, its arrow moved by a pixel.
+  auto arrow_box = [&](const RECT& r, bool down, Arrow arrow) {
+    paint_outline(dc, r, frame);
     const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     if (down) {
-      gfx::draw_frame(s, inner, clip, px(COLOR_BTNSHADOW));
-      draw_arrow(s, RECT{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, arrow, clip);
+      paint_fill(dc, inner, GetSysColor(COLOR_BTNFACE));
+      paint_outline(dc, inner, GetSysColor(COLOR_BTNSHADOW));
+      paint_arrow(dc, gfx::offset(r, 1, 1), arrow);
     } else {
-      gfx::draw_bevel(s, inner, clip, true, 1);
-      draw_arrow(s, r, arrow, clip);
+      paint_face(dc, inner, true, 1);
+      paint_arrow(dc, r, arrow);
     }
   };
-  button(g.up, pressed == ScrollPart::LineUp, g.vertical ? Arrow::Up : Arrow::Left);
-  button(g.down, pressed == ScrollPart::LineDown, g.vertical ? Arrow::Down : Arrow::Right);
+  arrow_box(g.up, pressed == ScrollPart::LineUp, g.vertical ? Arrow::Up : Arrow::Left);
+  arrow_box(g.down, pressed == ScrollPart::LineDown, g.vertical ? Arrow::Down : Arrow::Right);
   if (!gfx::is_empty(g.thumb)) {
-    gfx::fill_rect(s, g.thumb, clip, px(COLOR_BTNFACE));
-    gfx::draw_frame(s, g.thumb, clip, px(COLOR_WINDOWFRAME));
-    gfx::draw_bevel(s,
-                    RECT{g.thumb.left + 1, g.thumb.top + 1, g.thumb.right - 1, g.thumb.bottom - 1},
-                    clip, true, 1);
+    paint_outline(dc, g.thumb, frame);
+    paint_face(dc, RECT{g.thumb.left + 1, g.thumb.top + 1, g.thumb.right - 1, g.thumb.bottom - 1},
+               true, 1);
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include "gfx/gfx.h"
 #include "user/controls.h"
+#include "user/mnemonic.h"
+#include "user/painter.h"
 #include "user/static_model.h"
 #include "user/user_internal.h"
 
@@ -84,27 +86,25 @@ LRESULT on_set_text(HWND window, Static& s, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-gfx::Pixel shape_color(DWORD kind) {
+COLORREF shape_color(DWORD kind) {
   switch (kind) {
     case SS_BLACKRECT:
     case SS_BLACKFRAME:
-      return gfx::pixel_of(GetSysColor(COLOR_WINDOWFRAME));
+      return GetSysColor(COLOR_WINDOWFRAME);
     case SS_GRAYRECT:
     case SS_GRAYFRAME:
-      return gfx::kShadow;
+      return GetSysColor(COLOR_BTNSHADOW);
     default:
-      return gfx::kLight;
+      return GetSysColor(COLOR_BTNHIGHLIGHT);
   }
 }
 
-void paint_shape(const gdi::DcTarget& target, DWORD kind, const RECT& client) {
-  if (!target.surface) return;
-  const RECT r = surface_rect(target, client);
+void paint_shape(HDC dc, DWORD kind, const RECT& client) {
   const bool frame = kind == SS_BLACKFRAME || kind == SS_GRAYFRAME || kind == SS_WHITEFRAME;
   if (frame) {
-    gfx::draw_frame(*target.surface, r, target.clip, shape_color(kind));
+    paint_outline(dc, client, shape_color(kind));
   } else {
-    gfx::fill_rect(*target.surface, r, target.clip, shape_color(kind));
+    paint_fill(dc, client, shape_color(kind));
   }
 }
 
@@ -115,7 +115,7 @@ void paint_text(HWND window, HDC dc, const Static& s, const RECT& client) {
   if (s.style & SS_NOPREFIX) {
     label.text = raw;
   } else {
-    label = resolve_mnemonic(raw);
+    label = parse_mnemonic(raw);
   }
   const int width = client.right - client.left;
   const bool wrap = kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT;
@@ -129,7 +129,7 @@ void paint_text(HWND window, HDC dc, const Static& s, const RECT& client) {
     int x = client.left;
     if (kind == SS_CENTER) x += slack / 2;
     if (kind == SS_RIGHT) x += slack;
-    MnemonicText piece{std::string(text), -1};
+    MnemonicText piece{std::string(text)};
     const auto underline = static_cast<std::size_t>(label.underline);
     if (label.underline >= 0 && underline >= line.start && underline < line.start + line.length) {
       piece.underline = static_cast<int>(underline - line.start);
@@ -146,14 +146,13 @@ void on_paint(HWND window, const Static& s) {
   GetClientRect(window, &client);
   const DWORD kind = kind_of(s);
   const HBRUSH background = control_colors(window, dc, CTLCOLOR_STATIC);
-  const gdi::DcTarget* target = gdi::dc_target(dc);
   if (is_text_kind(kind) || kind == SS_ICON) FillRect(dc, &client, background);
   if (kind == SS_ICON) {
     if (s.icon) DrawIcon(dc, client.left, client.top, s.icon);
   } else if (is_text_kind(kind)) {
     paint_text(window, dc, s, client);
-  } else if (target) {
-    paint_shape(*target, kind, client);
+  } else {
+    paint_shape(dc, kind, client);
   }
   EndPaint(window, &paint);
 }

@@ -13,7 +13,8 @@
 // wants from WM_GETDLGCODE) and msgbox.cpp. Each control is one file over
 // its model (listbox, edit, button, static) registered in controls.cpp; a
 // new control needs nothing more. platform/automation drives all of this
-// from outside, through the idle hook and the input path.
+// from outside, through the idle hook and the input path. Everything draws
+// through GDI device contexts (gdi/gdi.h) with the painter (painter.h).
 #pragma once
 
 #include <chrono>
@@ -27,6 +28,7 @@
 #include "gfx/gfx.h"
 #include "kernel/kernel.h"
 #include "screen/screen.h"
+#include "user/mnemonic.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -265,11 +267,8 @@ ScrollBarInfo shown_info(const Window& window, int bar, const ScrollBarInfo& inf
 ScrollPart scroll_part_at(const ScrollGeometry& geometry, POINT point);
 // The part of a bar held down by the pointer; None when none is.
 ScrollPart pressed_part(const Window& window, int bar);
-enum class Arrow { Up, Down, Left, Right };
-// A small black triangle centred in the box.
-void draw_arrow(gfx::Surface& surface, const RECT& box, Arrow direction, const RECT& clip);
-void draw_scroll_bar(gfx::Surface& surface, const ScrollGeometry& geometry, const RECT& clip,
-                     ScrollPart pressed);
+// Draws the bar at the geometry's place in the context's coordinates.
+void draw_scroll_bar(HDC dc, const ScrollGeometry& geometry, ScrollPart pressed);
 // The bar of a window (SB_VERT, SB_HORZ) or of a scroll bar control (SB_CTL),
 // in screen coordinates.
 std::optional<ScrollGeometry> scroll_bar_on_screen(const Window& window, int bar);
@@ -279,12 +278,8 @@ void register_scroll_bar_class();
 // Menus.
 HMENU make_menu(const std::vector<MenuTemplateItem>& items);
 Menu* find_menu(HMENU menu);
-struct MenuDisplay {
-  std::string text;    // without the marker
-  int underline = -1;  // byte offset of the underlined character
-  char mnemonic = 0;   // upper-case ASCII
-};
-MenuDisplay menu_display(std::string_view text);
+// An item's text as shown: its mnemonic parsed, a tab shown as two blanks.
+MnemonicText menu_display(std::string_view text);
 // Menu-bar item rectangles in window-relative coordinates.
 std::vector<RECT> menu_bar_items(const Window& window);
 // The menu-bar item highlighted by the open menu; -1 when none is.

@@ -2,6 +2,8 @@
 // window, and the mnemonic texts they share.
 #include "platform/controls/window_fixture.h"
 #include "user/controls.h"
+#include "user/mnemonic.h"
+#include "user/wm.h"
 
 namespace {
 
@@ -107,19 +109,27 @@ TEST(Mnemonics, MarkersAreResolved) {
     const char* text;
     const char* shown;
     int underline;
+    char key;
   };
   const Case cases[] = {
-      {"&OK", "OK", 0},
-      {"\x83\x74\x83\x40\x83\x43\x83\x8B(&N):", "\x83\x74\x83\x40\x83\x43\x83\x8B(N):", 9},
-      {"A&&B", "A&B", -1},
-      {"plain", "plain", -1},
-      {"end&", "end&", -1},
+      {"&OK", "OK", 0, 'O'},
+      {"\x83\x74\x83\x40\x83\x43\x83\x8B(&n):", "\x83\x74\x83\x40\x83\x43\x83\x8B(n):", 9, 'N'},
+      {"A&&B&c&d", "A&Bcd", 3, 'C'},
+      {"&\x83\x74", "\x83\x74", 0, 0},  // a double-byte character is no key
+      {"plain", "plain", -1, 0},
+      {"end&", "end&", -1, 0},
   };
   for (const Case& c : cases) {
-    const plat::user::MnemonicText m = plat::user::resolve_mnemonic(c.text);
+    const plat::user::MnemonicText m = plat::user::parse_mnemonic(c.text);
     EXPECT_EQ(m.text, c.shown);
     EXPECT_EQ(m.underline, c.underline) << c.text;
+    EXPECT_EQ(m.mnemonic, c.key) << c.text;
   }
+  // Menus show a tab as two blanks, the underline moving with the text.
+  const plat::user::MnemonicText item = plat::user::menu_display("Go\t&Next");
+  EXPECT_EQ(item.text, "Go  Next");
+  EXPECT_EQ(item.underline, 4);
+  EXPECT_EQ(item.mnemonic, 'N');
 }
 
 }  // namespace

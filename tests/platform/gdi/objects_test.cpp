@@ -29,8 +29,8 @@ TEST_F(GdiObjects, NewContextHasTheDocumentedDefaults) {
   EXPECT_EQ(SetBkMode(dc, OPAQUE), TRANSPARENT);
   EXPECT_EQ(SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT)), GetStockObject(SYSTEM_FONT));
   EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_BRUSH)), GetStockObject(WHITE_BRUSH));
-  ASSERT_NE(plat::gdi::dc_target(dc), nullptr);
-  EXPECT_EQ(plat::gdi::dc_target(dc)->surface, &surface);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_PEN)), GetStockObject(BLACK_PEN));
+  EXPECT_TRUE(plat::gdi::is_dc(dc));
 }
 
 TEST_F(GdiObjects, SettersReturnThePreviousValue) {
@@ -54,7 +54,7 @@ TEST_F(GdiObjects, CallsOnAHandleThatIsNotAContextFail) {
     TEXTMETRIC tm;
     EXPECT_FALSE(GetTextMetrics(bad, &tm));
     EXPECT_EQ(GetTextExtent(bad, "A", 1), 0u);
-    EXPECT_EQ(plat::gdi::dc_target(bad), nullptr);
+    EXPECT_FALSE(plat::gdi::is_dc(bad));
   }
   plat::gdi::destroy_dc(dc);  // twice: nothing happens
   EXPECT_EQ(live_object_count(), 0);
@@ -120,7 +120,7 @@ TEST_F(GdiObjects, DeleteRefusesSelectedObjectsAndStaleHandles) {
   const RECT r{0, 0, 1, 1};
   EXPECT_EQ(FillRect(other, &r, brush), 0);
   EXPECT_FALSE(DeleteObject(HGDIOBJ(other.value)));  // a context is not deleted this way
-  EXPECT_NE(plat::gdi::dc_target(other), nullptr);
+  EXPECT_TRUE(plat::gdi::is_dc(other));
   plat::gdi::destroy_dc(other);
 }
 

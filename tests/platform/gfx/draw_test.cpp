@@ -1,5 +1,5 @@
 // Pixel tests of the primitives on in-memory surfaces: text placement,
-// colours and clipping, rectangles, bevels, the focus rectangle, copies and
+// colours and clipping, rectangles, the focus rectangle, copies and
 // indexed images.
 #include <gtest/gtest.h>
 
@@ -144,25 +144,6 @@ TEST(Rects, FrameIsTheOutlineOnly) {
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 6; ++x)
       EXPECT_EQ(s.at(x, y) == kInk, expected[y][x] == '#') << x << "," << y;
-  }
-}
-
-TEST(Bevel, RaisedIsLightTopLeftShadowBottomRightSunkenTheReverse) {
-  using plat::gfx::kLight;
-  using plat::gfx::kShadow;
-  for (bool raised : {true, false}) {
-    Surface s = blank(10, 10);
-    plat::gfx::draw_bevel(s, RECT{0, 0, 10, 10}, kAll, raised, 2);
-    const Pixel tl = raised ? kLight : kShadow;
-    const Pixel br = raised ? kShadow : kLight;
-    for (int ring = 0; ring < 2; ++ring) {
-      EXPECT_EQ(s.at(5, ring), tl);
-      EXPECT_EQ(s.at(ring, 5), tl);
-      EXPECT_EQ(s.at(5, 9 - ring), br);
-      EXPECT_EQ(s.at(9 - ring, 5), br);
-    }
-    EXPECT_EQ(s.at(2, 2), kPaper);
-    EXPECT_EQ(s.at(5, 5), kPaper);
   }
 }
 
