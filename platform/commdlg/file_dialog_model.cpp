@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "kernel/codepage.h"
-#include "user/edit_model.h"
+#include "kernel/sjis.h"
 
 namespace plat::commdlg {
 
@@ -20,7 +20,7 @@ namespace {
 std::vector<std::string_view> characters(std::string_view text) {
   std::vector<std::string_view> out;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = user::char_length_at(text, at);
+    const std::size_t length = sjis::char_length(text, at);
     out.push_back(text.substr(at, length));
     at += length;
   }
@@ -147,7 +147,7 @@ std::string with_default_extension(std::string_view name, const char* default_ex
   if (name.find('.') != std::string_view::npos) return out;
   std::string_view ext(default_ext);
   ext = ext.substr(0, std::min(ext.find(';'), ext.size()));
-  ext = ext.substr(0, user::fitting_prefix(ext, 3));
+  ext = ext.substr(0, sjis::floor_boundary(ext, 3));
   if (ext.empty()) return out;
   out += '.';
   out.append(ext);

@@ -10,7 +10,7 @@
 #include "commdlg/file_dialog_model.h"
 #include "gfx/gfx.h"
 #include "kernel/codepage.h"
-#include "user/edit_model.h"
+#include "kernel/sjis.h"
 #include "user/user_internal.h"
 
 namespace plat::commdlg {
@@ -111,7 +111,7 @@ std::string shown_directory(const std::string& directory) {
   if (gfx::text_width(directory) > width) {
     std::size_t start = 0;
     while (start < directory.size() && gfx::text_width("..." + directory.substr(start)) > width) {
-      start = user::next_boundary(directory, start);
+      start = sjis::next_boundary(directory, start);
     }
     shown = "..." + directory.substr(start);
   }

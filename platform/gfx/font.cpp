@@ -3,6 +3,7 @@
 #include "gfx/font.h"
 
 #include "gfx/font_table.h"
+#include "kernel/sjis.h"
 
 namespace plat::gfx::font {
 
@@ -14,9 +15,6 @@ constexpr std::uint8_t kBox[16] = {0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x4
 constexpr std::uint8_t kDoubleBox[32] = {
     0x00, 0x00, 0x00, 0x00, 0x7E, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42,
     0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x7E, 0x00, 0x00, 0x00, 0x00};
-
-bool is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(unsigned b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 int lead_slot(unsigned b) {
   return b <= 0x9F ? static_cast<int>(b - 0x81) : static_cast<int>(b - 0xE0 + 0x1F);
@@ -30,8 +28,8 @@ const std::uint8_t* glyph_bytes(const char* table, std::uint16_t index, int size
 
 Cell cell_at(std::string_view text, std::size_t pos) {
   const auto b = static_cast<unsigned char>(text[pos]);
-  if (is_lead(b)) {
-    if (pos + 1 >= text.size() || !is_trail(static_cast<unsigned char>(text[pos + 1]))) {
+  if (sjis::is_lead_byte(b)) {
+    if (pos + 1 >= text.size() || !sjis::is_trail_byte(static_cast<unsigned char>(text[pos + 1]))) {
       return Cell{1, 8, kBox};
     }
     const auto t = static_cast<unsigned char>(text[pos + 1]);

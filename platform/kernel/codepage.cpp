@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "kernel/sjis.h"
+
 namespace plat::kernel {
 
 namespace {
@@ -47,9 +49,7 @@ std::string cp932_to_utf8_lossy(std::string_view cp932) {
   std::string result;
   std::size_t i = 0;
   while (i < cp932.size()) {
-    const auto b = static_cast<unsigned char>(cp932[i]);
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    std::size_t len = (lead && i + 1 < cp932.size()) ? 2 : 1;
+    const std::size_t len = sjis::char_length(cp932, i);
     std::string piece;
     if (!convert("UTF-8", "CP932", cp932.substr(i, len), piece) || piece.empty()) {
       result += "\xEF\xBF\xBD";

@@ -14,9 +14,9 @@
 #include "kernel/codepage.h"
 #include "kernel/host_io.h"
 #include "kernel/kernel.h"
-#include "kernel/kernel_internal.h"
 #include "kernel/kernel_state.h"
 #include "kernel/replacement.h"
+#include "kernel/sjis.h"
 
 namespace plat::kernel {
 namespace {
@@ -70,7 +70,7 @@ void fill_info(OFSTRUCT* info, LPCSTR path, UINT error) {
     }
   }
   if (path != nullptr) full += path;
-  copy_bounded(info->szPathName, OFS_MAXPATHNAME, full);
+  sjis::copy_bounded(info->szPathName, OFS_MAXPATHNAME, full);
 }
 
 // Reads `count` bytes at `offset` from the host, retrying short reads.

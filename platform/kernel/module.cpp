@@ -6,9 +6,9 @@
 
 #include "kernel/codepage.h"
 #include "kernel/kernel.h"
-#include "kernel/kernel_internal.h"
 #include "kernel/kernel_state.h"
 #include "kernel/process.h"
+#include "kernel/sjis.h"
 
 using namespace plat::kernel;
 
@@ -27,7 +27,7 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   // A path with no CP932 form cannot be named to the program.
   std::string cp932;
   if (!utf8_to_cp932(host, cp932)) return 0;
-  return copy_bounded(buffer, size, cp932);
+  return static_cast<int>(plat::sjis::copy_bounded(buffer, static_cast<std::size_t>(size), cp932));
 }
 
 DWORD GetTickCount() {

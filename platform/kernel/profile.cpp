@@ -14,8 +14,8 @@
 #include "kernel/codepage.h"
 #include "kernel/host_io.h"
 #include "kernel/kernel.h"
-#include "kernel/kernel_internal.h"
 #include "kernel/replacement.h"
+#include "kernel/sjis.h"
 
 namespace plat::kernel {
 namespace {
@@ -37,13 +37,10 @@ char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 
 // double-byte character must match exactly.
 bool names_equal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (is_lead_byte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-      ++i;
-    } else if (fold(a[i]) != fold(b[i])) {
-      return false;
-    }
+  for (std::size_t i = 0; i < a.size();) {
+    const std::size_t length = sjis::char_length(a, i);
+    if (length == 2 ? a.substr(i, 2) != b.substr(i, 2) : fold(a[i]) != fold(b[i])) return false;
+    i += length;
   }
   return true;
 }
@@ -51,26 +48,10 @@ bool names_equal(std::string_view a, std::string_view b) {
 // Position of the first single-byte `c` in text, skipping double-byte
 // characters, or npos.
 std::size_t find_single(std::string_view text, char c) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size(); i += sjis::char_length(text, i)) {
     if (text[i] == c) return i;
-    if (is_lead_byte(static_cast<unsigned char>(text[i]))) ++i;
   }
   return std::string_view::npos;
-}
-
-// True when the text ends with a lead byte that has no trail byte.
-bool ends_inside_character(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!is_lead_byte(static_cast<unsigned char>(text[i]))) {
-      ++i;
-    } else if (i + 1 == text.size()) {
-      return true;
-    } else {
-      i += 2;
-    }
-  }
-  return false;
 }
 
 bool has_line_break(std::string_view text) {
@@ -203,12 +184,12 @@ bool replace_file(const std::string& host_path, std::string_view content) {
 
 bool valid_section(std::string_view name) {
   return !has_line_break(name) && find_single(name, ']') == std::string_view::npos &&
-         !ends_inside_character(name);
+         !sjis::ends_inside_character(name);
 }
 
 bool valid_key(std::string_view key) {
   return !key.empty() && key.front() != '[' && key.front() != ';' && !has_line_break(key) &&
-         find_single(key, '=') == std::string_view::npos && !ends_inside_character(key);
+         find_single(key, '=') == std::string_view::npos && !sjis::ends_inside_character(key);
 }
 
 // Copies the section's key names, each with its terminator, and a final
@@ -228,6 +209,11 @@ int copy_key_names(const std::vector<Line>& lines, SectionRange section, LPSTR r
   return static_cast<int>(used);
 }
 
+// The bounded copy of a result into the caller's buffer of `size` > 0 bytes.
+int copy_result(LPSTR result, int size, std::string_view text) {
+  return static_cast<int>(sjis::copy_bounded(result, static_cast<std::size_t>(size), text));
+}
+
 }  // namespace
 }  // namespace plat::kernel
 
@@ -241,15 +227,15 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
   std::string content;
   if (section == nullptr || file == nullptr || !cp932_to_utf8(file, host) ||
       load(host, content) != LoadResult::kLoaded) {
-    return copy_bounded(result, size, fallback);
+    return copy_result(result, size, fallback);
   }
   const std::vector<Line> lines = parse(content);
   const auto range = find_section(lines, trim(section));
-  if (!range) return copy_bounded(result, size, fallback);
+  if (!range) return copy_result(result, size, fallback);
   if (key == nullptr) return copy_key_names(lines, *range, result, size);
   const auto found = find_key(lines, *range, trim(key));
-  if (!found) return copy_bounded(result, size, fallback);
-  return copy_bounded(result, size, before_nul(unquote(lines[*found].value)));
+  if (!found) return copy_result(result, size, fallback);
+  return copy_result(result, size, before_nul(unquote(lines[*found].value)));
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {

@@ -1,11 +1,9 @@
-// The string helpers: copies, lengths, upper-casing that leaves double-byte
-// characters whole, and the CP932 lead-byte test.
+// The string functions: copies, lengths, upper-casing that leaves double-byte
+// characters whole, and the lead-byte test (the rules are in sjis.h).
 #include <cstring>
 
 #include "kernel/kernel.h"
-#include "kernel/kernel_internal.h"
-
-using namespace plat::kernel;
+#include "kernel/sjis.h"
 
 LPSTR lstrcpy(LPSTR destination, LPCSTR source) {
   if (destination == nullptr || source == nullptr) return nullptr;
@@ -22,7 +20,7 @@ int lstrlen(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::st
 LPSTR AnsiUpper(LPSTR text) {
   if (text == nullptr) return nullptr;
   for (char* p = text; *p != '\0'; ++p) {
-    if (is_lead_byte(static_cast<unsigned char>(*p))) {
+    if (plat::sjis::is_lead_byte(static_cast<unsigned char>(*p))) {
       if (p[1] == '\0') break;
       ++p;
     } else if (*p >= 'a' && *p <= 'z') {
@@ -32,4 +30,4 @@ LPSTR AnsiUpper(LPSTR text) {
   return text;
 }
 
-BOOL IsDBCSLeadByte(BYTE value) { return is_lead_byte(value) ? TRUE : FALSE; }
+BOOL IsDBCSLeadByte(BYTE value) { return plat::sjis::is_lead_byte(value) ? TRUE : FALSE; }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kernel/kernel.h"
-#include "kernel/kernel_internal.h"
+#include "kernel/sjis.h"
 
 namespace {
 
@@ -110,9 +110,7 @@ std::string format(const char* fmt, va_list args, bool all_long) {
 }
 
 int store(LPSTR destination, std::size_t capacity, const std::string& text) {
-  if (destination == nullptr || capacity == 0) return 0;
-  const int size = capacity > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(capacity);
-  return plat::kernel::copy_bounded(destination, size, text);
+  return static_cast<int>(plat::sjis::copy_bounded(destination, capacity, text));
 }
 
 }  // namespace

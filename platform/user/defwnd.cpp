@@ -3,8 +3,7 @@
 // window scroll bars), system commands, the keyboard's way into menus,
 // erasing, texts, cursors, the wheel and default colours. The drags
 // themselves are in frame_drag.cpp.
-#include <cstring>
-
+#include "kernel/sjis.h"
 #include "user/user_state.h"
 
 namespace plat::user {
@@ -203,19 +202,8 @@ LRESULT nc_double_click(HWND window, WPARAM hit, LPARAM lParam) {
 }
 
 LRESULT get_text(Window& w, WPARAM size, LPARAM lParam) {
-  char* buffer = reinterpret_cast<char*>(lParam);
-  const std::size_t capacity = static_cast<std::size_t>(size);
-  if (!buffer || capacity == 0) return 0;
-  std::size_t n = 0;
-  while (n < w.text.size()) {
-    const bool dbcs = IsDBCSLeadByte(static_cast<BYTE>(w.text[n])) && n + 1 < w.text.size();
-    const std::size_t len = dbcs ? 2 : 1;
-    if (n + len > capacity - 1) break;
-    n += len;
-  }
-  std::memcpy(buffer, w.text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<LRESULT>(n);
+  return static_cast<LRESULT>(
+      sjis::copy_bounded(reinterpret_cast<char*>(lParam), static_cast<std::size_t>(size), w.text));
 }
 
 Window* top_of(HWND window) { return top_level_of(find_window(window)); }

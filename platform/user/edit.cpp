@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "gfx/gfx.h"
 #include "gdi/gdi.h"
+#include "gfx/gfx.h"
+#include "kernel/sjis.h"
 #include "user/controls.h"
 #include "user/edit_model.h"
 #include "user/user_internal.h"
@@ -200,8 +201,8 @@ LRESULT on_set_text(HWND window, Edit& edit, LPARAM text) {
 }
 
 LRESULT on_get_text(const Edit& edit, WPARAM size, LPARAM buffer) {
-  return static_cast<LRESULT>(copy_bounded(edit.model.text, reinterpret_cast<char*>(buffer),
-                                           static_cast<std::size_t>(size)));
+  return static_cast<LRESULT>(sjis::copy_bounded(reinterpret_cast<char*>(buffer),
+                                                 static_cast<std::size_t>(size), edit.model.text));
 }
 
 LRESULT on_get_sel(const Edit& edit) {

@@ -1,58 +1,13 @@
-// Shift-JIS boundaries and the editing operations of the single-line edit
-// control, independent of any window.
+// The editing operations of the single-line edit control, independent of
+// any window.
 #include "user/edit_model.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "gfx/gfx.h"
+#include "kernel/sjis.h"
 
 namespace plat::user {
-
-std::size_t char_length_at(std::string_view text, std::size_t pos) {
-  if (pos >= text.size()) return 0;
-  const auto c = static_cast<unsigned char>(text[pos]);
-  return is_lead_byte(c) && pos + 1 < text.size() ? 2 : 1;
-}
-
-std::size_t floor_boundary(std::string_view text, std::size_t pos) {
-  pos = std::min(pos, text.size());
-  std::size_t at = 0;
-  while (at < pos) {
-    const std::size_t next = at + char_length_at(text, at);
-    if (next > pos) break;
-    at = next;
-  }
-  return at;
-}
-
-std::size_t previous_boundary(std::string_view text, std::size_t pos) {
-  pos = floor_boundary(text, pos);
-  std::size_t at = 0;
-  std::size_t previous = 0;
-  while (at < pos) {
-    previous = at;
-    at += char_length_at(text, at);
-  }
-  return previous;
-}
-
-std::size_t next_boundary(std::string_view text, std::size_t pos) {
-  pos = floor_boundary(text, pos);
-  return pos + char_length_at(text, pos);
-}
-
-std::size_t fitting_prefix(std::string_view text, std::size_t max_bytes) {
-  return floor_boundary(text, max_bytes);
-}
-
-std::size_t copy_bounded(std::string_view text, char* buffer, std::size_t size) {
-  if (size == 0 || buffer == nullptr) return 0;
-  const std::size_t count = fitting_prefix(text, size - 1);
-  std::memcpy(buffer, text.data(), count);
-  buffer[count] = '\0';
-  return count;
-}
 
 std::size_t selection_start(const EditModel& edit) { return std::min(edit.anchor, edit.caret); }
 std::size_t selection_end(const EditModel& edit) { return std::max(edit.anchor, edit.caret); }
@@ -60,10 +15,7 @@ bool has_selection(const EditModel& edit) { return edit.anchor != edit.caret; }
 
 bool replace_selection(EditModel& edit, std::string_view bytes, const FitTest& fits) {
   // A lead byte without its trail would join the character after it.
-  if (!bytes.empty() && is_lead_byte(static_cast<unsigned char>(bytes.back())) &&
-      floor_boundary(bytes, bytes.size() - 1) == bytes.size() - 1) {
-    bytes.remove_suffix(1);
-  }
+  if (sjis::ends_inside_character(bytes)) bytes.remove_suffix(1);
   const std::size_t start = selection_start(edit);
   const std::size_t end = selection_end(edit);
   std::string candidate = edit.text.substr(0, start);
@@ -83,8 +35,8 @@ void set_text(EditModel& edit, std::string_view text) {
 }
 
 void set_selection(EditModel& edit, std::size_t start, std::size_t end) {
-  edit.anchor = floor_boundary(edit.text, start);
-  edit.caret = floor_boundary(edit.text, end);
+  edit.anchor = sjis::floor_boundary(edit.text, start);
+  edit.caret = sjis::floor_boundary(edit.text, end);
 }
 
 bool type_byte(EditModel& edit, unsigned char byte, const FitTest& fits) {
@@ -93,7 +45,7 @@ bool type_byte(EditModel& edit, unsigned char byte, const FitTest& fits) {
     edit.pending_lead = -1;
     return replace_selection(edit, std::string_view(pair, 2), fits);
   }
-  if (is_lead_byte(byte)) {
+  if (sjis::is_lead_byte(byte)) {
     edit.pending_lead = byte;
     return true;
   }
@@ -107,10 +59,11 @@ void move_caret(EditModel& edit, Motion motion, bool extend) {
   std::size_t target = edit.caret;
   switch (motion) {
     case Motion::Left:
-      target = collapse_selection ? selection_start(edit) : previous_boundary(edit.text, target);
+      target =
+          collapse_selection ? selection_start(edit) : sjis::previous_boundary(edit.text, target);
       break;
     case Motion::Right:
-      target = collapse_selection ? selection_end(edit) : next_boundary(edit.text, target);
+      target = collapse_selection ? selection_end(edit) : sjis::next_boundary(edit.text, target);
       break;
     case Motion::Home:
       target = 0;
@@ -136,7 +89,7 @@ bool delete_backward(EditModel& edit) {
     return true;
   }
   if (edit.caret == 0) return false;
-  erase_range(edit, previous_boundary(edit.text, edit.caret), edit.caret);
+  erase_range(edit, sjis::previous_boundary(edit.text, edit.caret), edit.caret);
   return true;
 }
 
@@ -146,7 +99,7 @@ bool delete_forward(EditModel& edit) {
     return true;
   }
   if (edit.caret >= edit.text.size()) return false;
-  erase_range(edit, edit.caret, next_boundary(edit.text, edit.caret));
+  erase_range(edit, edit.caret, sjis::next_boundary(edit.text, edit.caret));
   return true;
 }
 
@@ -154,7 +107,7 @@ std::size_t position_from_x(std::string_view text, int x) {
   std::size_t at = 0;
   int left = 0;
   while (at < text.size()) {
-    const std::size_t length = char_length_at(text, at);
+    const std::size_t length = sjis::char_length(text, at);
     const int width = gfx::text_width(text.substr(at, length));
     if (x < left + width / 2) break;
     left += width;

@@ -1,6 +1,6 @@
-// The text of a single-line edit control without any window: Shift-JIS
-// character boundaries, the caret and the selection, bounded insertion and
-// the bounded copy that never cuts a double-byte character.
+// The text of a single-line edit control without any window: the caret and
+// the selection on Shift-JIS character boundaries (kernel/sjis.h) and
+// bounded insertion.
 #pragma once
 
 #include <cstddef>
@@ -9,24 +9,6 @@
 #include <string_view>
 
 namespace plat::user {
-
-// CP932 lead bytes: 0x81-0x9F and 0xE0-0xFC.
-constexpr bool is_lead_byte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-// Length (1 or 2) of the character that starts at `pos`; a lead byte at
-// the very end counts as a character of one byte.
-std::size_t char_length_at(std::string_view text, std::size_t pos);
-// The character boundary at or before `pos` (scanning from the start, the
-// only reliable way in Shift-JIS).
-std::size_t floor_boundary(std::string_view text, std::size_t pos);
-std::size_t previous_boundary(std::string_view text, std::size_t pos);
-std::size_t next_boundary(std::string_view text, std::size_t pos);
-// The longest prefix of at most `max_bytes` bytes that ends on a boundary.
-std::size_t fitting_prefix(std::string_view text, std::size_t max_bytes);
-// Copies at most size - 1 bytes and the terminating zero; returns the
-// bytes copied. Nothing is written when size is 0.
-std::size_t copy_bounded(std::string_view text, char* buffer, std::size_t size);
 
 inline constexpr std::size_t kDefaultEditLimit = 30000;
 

@@ -3,7 +3,7 @@
 // keyboard, with `&` mnemonics), ending in WM_COMMAND or WM_SYSCOMMAND.
 #include <algorithm>
 
-#include "user/edit_model.h"
+#include "kernel/sjis.h"
 #include "user/painter.h"
 #include "user/user_state.h"
 
@@ -381,7 +381,7 @@ MnemonicText plat::user::menu_display(std::string_view text) {
   for (std::size_t at = 0; at < parsed.text.size();) {
     if (static_cast<int>(at) == parsed.underline)
       shown.underline = static_cast<int>(shown.text.size());
-    const std::size_t length = char_length_at(parsed.text, at);
+    const std::size_t length = sjis::char_length(parsed.text, at);
     if (parsed.text[at] == '\t') {
       shown.text += "  ";
     } else {

@@ -2,7 +2,7 @@
 #include "user/mnemonic.h"
 
 #include "gfx/gfx.h"
-#include "user/edit_model.h"
+#include "kernel/sjis.h"
 #include "user/painter.h"
 
 namespace plat::user {
@@ -26,7 +26,7 @@ MnemonicText parse_mnemonic(std::string_view text) {
         out.mnemonic = key_of(static_cast<unsigned char>(text[at]));
       }
     }
-    const std::size_t length = char_length_at(text, at);
+    const std::size_t length = sjis::char_length(text, at);
     out.text.append(text.substr(at, length));
     at += length;
   }
@@ -39,7 +39,7 @@ void draw_mnemonic_text(HDC dc, int x, int y, const MnemonicText& text) {
   const std::string_view all(text.text);
   const auto at = static_cast<std::size_t>(text.underline);
   const int left = x + gfx::text_width(all.substr(0, at));
-  const int width = gfx::text_width(all.substr(at, char_length_at(all, at)));
+  const int width = gfx::text_width(all.substr(at, sjis::char_length(all, at)));
   paint_hline(dc, left, left + width, y + gfx::kFontHeight - 1, GetTextColor(dc));
 }
 

@@ -3,6 +3,7 @@
 // and centred over the owner.
 #include <algorithm>
 
+#include "kernel/sjis.h"
 #include "user/user_state.h"
 
 namespace plat::user {
@@ -87,8 +88,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         ++lines;
       }
       line_start = static_cast<int>(i) + 1;
-    } else if (IsDBCSLeadByte(static_cast<BYTE>(body[i])) && i + 1 < body.size()) {
-      ++i;
+    } else {
+      i += sjis::char_length(body, i) - 1;
     }
   }
   const std::vector<BoxButton> buttons = buttons_for(type);

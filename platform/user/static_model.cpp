@@ -2,7 +2,7 @@
 #include "user/static_model.h"
 
 #include "gfx/gfx.h"
-#include "user/edit_model.h"
+#include "kernel/sjis.h"
 
 namespace plat::user {
 
@@ -15,7 +15,7 @@ void wrap_line(std::string_view text, std::size_t start, std::size_t end, int wi
     std::size_t last_blank_end = 0;  // just after the last blank, 0 when none
     int used = 0;
     while (at < end) {
-      const std::size_t length = char_length_at(text, at);
+      const std::size_t length = sjis::char_length(text, at);
       const int w = gfx::text_width(text.substr(at, length));
       if (used + w > width && at > start) break;
       used += w;

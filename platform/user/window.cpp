@@ -7,6 +7,7 @@
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
+#include "kernel/sjis.h"
 #include "user/controls.h"
 #include "user/user_state.h"
 
@@ -437,13 +438,8 @@ void title_changed(const Window& w) {
 
 std::string upper_ascii(std::string_view text) {
   std::string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(out[i]);
-    if (IsDBCSLeadByte(c) && i + 1 < out.size()) {
-      ++i;
-    } else if (c >= 'a' && c <= 'z') {
-      out[i] = static_cast<char>(c - 'a' + 'A');
-    }
+  for (std::size_t i = 0; i < out.size(); i += sjis::char_length(out, i)) {
+    if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
   }
   return out;
 }

@@ -12,15 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/sjis.h"
+
 namespace {
 
 using Bitmap = std::vector<std::uint8_t>;  // 16 rows of 1 (half) or 2 (full) bytes
 
 constexpr int kTrailCount = 0xFC - 0x40 + 1;
 constexpr std::uint16_t kAbsent = 0xFFFF;
-
-bool is_lead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 std::unordered_map<std::uint32_t, Bitmap> read_hex(const char* path) {
   std::unordered_map<std::uint32_t, Bitmap> glyphs;
@@ -123,10 +122,10 @@ int main(int argc, char** argv) {
   std::vector<std::uint16_t> full_index;
   std::vector<Bitmap> full_glyphs;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!is_lead(lead)) continue;
+    if (!plat::sjis::is_lead_byte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       full_index.push_back(kAbsent);
-      if (!is_trail(trail)) continue;
+      if (!plat::sjis::is_trail_byte(static_cast<unsigned char>(trail))) continue;
       const std::string sjis{static_cast<char>(lead), static_cast<char>(trail)};
       const std::uint32_t cp = code_point(cd, sjis);
       const auto found = cp ? glyphs.find(cp) : glyphs.end();

@@ -1,5 +1,5 @@
-// The edit control's text model: Shift-JIS boundaries, caret moves and
-// deletions over double-byte characters, bounded insertion and copies.
+// The edit control's text model: caret moves and deletions over
+// double-byte characters, and bounded insertion.
 #include "user/edit_model.h"
 
 #include <gtest/gtest.h>
@@ -14,49 +14,6 @@ using namespace plat::user;
 const std::string kMixed =
     "a\x82\xA0"
     "b";
-// "表" is 0x95 0x5C: its trail byte is a backslash.
-const std::string kBackslashTrail =
-    "\x95\x5C"
-    "x";
-
-TEST(EditModelBoundaries, StepOverDoubleByteCharacters) {
-  struct Case {
-    std::string text;
-    std::size_t pos;
-    std::size_t floor, previous, next;
-  };
-  const Case cases[] = {
-      {kMixed, 0, 0, 0, 1},          {kMixed, 1, 1, 0, 3}, {kMixed, 2, 1, 0, 3},  // inside あ
-      {kMixed, 3, 3, 1, 4},          {kMixed, 4, 4, 3, 4}, {kBackslashTrail, 1, 0, 0, 2},
-      {kBackslashTrail, 2, 2, 0, 3}, {"\x82", 0, 0, 0, 1},  // a lone lead byte at the end is one
-                                                            // character
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "pos " << c.pos << " in " << c.text.size() << " bytes");
-    EXPECT_EQ(floor_boundary(c.text, c.pos), c.floor);
-    EXPECT_EQ(previous_boundary(c.text, c.pos), c.previous);
-    EXPECT_EQ(next_boundary(c.text, c.pos), c.next);
-  }
-}
-
-TEST(EditModelCopy, NeverCutsADoubleByteCharacter) {
-  struct Case {
-    std::size_t size;
-    std::string expected;
-  };
-  const Case cases[] = {{1, ""}, {2, "a"}, {3, "a"}, {4, "a\x82\xA0"}, {5, kMixed}, {8, kMixed}};
-  for (const Case& c : cases) {
-    char buffer[8];
-    std::fill(std::begin(buffer), std::end(buffer), '#');
-    const std::size_t copied = copy_bounded(kMixed, buffer, c.size);
-    EXPECT_EQ(std::string(buffer), c.expected) << "size " << c.size;
-    EXPECT_EQ(copied, c.expected.size());
-    for (std::size_t i = copied + 1; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '#') << i;
-  }
-  char untouched = '#';
-  EXPECT_EQ(copy_bounded(kMixed, &untouched, 0), 0u);
-  EXPECT_EQ(untouched, '#');
-}
 
 TEST(EditModelEditing, CaretMovesAndDeletesWholeCharacters) {
   EditModel edit;
