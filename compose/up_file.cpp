@@ -38,22 +38,21 @@ bool ValidMessage(std::int16_t message) {
   return IndexTablesReady() && message >= 0 && message < App.MsgCount;
 }
 
-void FormatNewWrite(Command command) {
+void FormatNewWrite(Command& command) {
   const int number = App.BoardNumbers[App.NewWriteBoard];
   if (App.OneLineWrite)
-    wsprintf_bounded(command, kCommandSize, "ew%d\r\n%s\r\ny\r\n", number, App.NewWriteSubject);
+    wsprintf(command, "ew%d\r\n%s\r\ny\r\n", number, App.NewWriteSubject);
   else
-    wsprintf_bounded(command, kCommandSize, "ew%d;%s;y;\r\n", number, App.NewWriteSubject);
+    wsprintf(command, "ew%d;%s;y;\r\n", number, App.NewWriteSubject);
 }
 
-void FormatMail(Command command) {
-  wsprintf_bounded(command, kCommandSize, "em\r\n%s%s0\r\n%s;y;\r\n", App.MailId,
-                   App.MailBroadcastIds, App.MailSubject);
+void FormatMail(Command& command) {
+  wsprintf(command, "em\r\n%s%s0\r\n%s;y;\r\n", App.MailId, App.MailBroadcastIds, App.MailSubject);
 }
 
 bool IsMail(std::int16_t message) { return TextOf(App.MsgHeads[message]).starts_with("Mail"); }
 
-void FormatMailReply(Command command) {
+void FormatMailReply(Command& command) {
   const std::string_view head = TextOf(App.MsgHeads[App.CurMsg]);
   std::string_view sender = Piece(head, 10, std::string_view::npos);
   sender = sender.substr(0, sender.find(' '));
@@ -61,10 +60,10 @@ void FormatMailReply(Command command) {
   char subject[kTitleSize];
   CopyText(sender_id, sender);
   CopyPiece(subject, TextOf(App.MsgTitles[App.CurMsg]), 6, std::string_view::npos);
-  wsprintf_bounded(command, kCommandSize, "em\r\n%s\r\n0\r\nRe)%s;y;\r\n", sender_id, subject);
+  wsprintf(command, "em\r\n%s\r\n0\r\nRe)%s;y;\r\n", sender_id, subject);
 }
 
-void FormatReply(Command command) {
+void FormatReply(Command& command) {
   const std::string_view info = TextOf(App.MsgInfos[App.CurMsg]);
   const std::string_view head = TextOf(App.MsgHeads[App.CurMsg]);
   char board[3];
@@ -74,12 +73,12 @@ void FormatReply(Command command) {
     CopyPiece(number, head, 2, 3);
   else
     CopyPiece(number, head, 1, 4);
-  wsprintf_bounded(command, kCommandSize, "er%s;%s;y;\r\n", board, number);
+  wsprintf(command, "er%s;%s;y;\r\n", board, number);
 }
 
-void FormatMoveReply(Command command) {
-  wsprintf_bounded(command, kCommandSize, "ew%d;移動->%s;y;\r\n",
-                   App.BoardNumbers[App.MoveReplyBoard], App.MsgTitles[App.CurMsg]);
+void FormatMoveReply(Command& command) {
+  wsprintf(command, "ew%d;移動->%s;y;\r\n", App.BoardNumbers[App.MoveReplyBoard],
+           App.MsgTitles[App.CurMsg]);
 }
 
 void ShowNotFound(HWND window, const char* caption) {
@@ -127,7 +126,7 @@ bool WriteAll(HFILE file, const char* bytes, UINT count) {
 
 // Writes command, text and terminator at the end of the locked up file;
 // the entry is on the disk when it returns true.
-bool WriteEntry(HFILE up, HFILE text, const Command command, bool with_text, char* buffer,
+bool WriteEntry(HFILE up, HFILE text, const Command& command, bool with_text, char* buffer,
                 Failure& failure) {
   failure = Failure::Write;
   if (!WriteAll(up, command, static_cast<UINT>(lstrlen(command)))) return false;
@@ -163,7 +162,7 @@ HFILE OpenUpFile(HWND window) {
   return up;
 }
 
-std::int16_t AppendEntry(HWND window, const Command command, bool with_text, char* buffer) {
+std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, char* buffer) {
   OFSTRUCT info;
   const HFILE text = OpenFile(App.TmpPath, &info, OF_READ);
   if (text == HFILE_ERROR) {
