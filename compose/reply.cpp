@@ -64,7 +64,7 @@ void WriteBlock(CompositionWriter& out, HFILE log, std::int32_t lines) {
   std::int32_t next = App.MsgOffsets[k];
   for (int header = 0; header < 3 && next >= 0; ++header)
     next = NextLineStart(log, next, buffer, count, length);
-  for (std::int32_t written = 0; written < lines && next >= 0; ++written) {
+  for (std::int32_t line = 0; line < lines && next >= 0; ++line) {
     next = NextLineStart(log, next, buffer, count, length);
     const std::string_view text(buffer, length);
     if (count == 0 || IsStopLine(text)) break;
