@@ -60,15 +60,6 @@ void ShowNumber(HWND dialog, int number) {
   SetDlgItemText(dialog, kNumberText, digits);
 }
 
-void ReadNetProfile(int number, NetProfile& profile) {
-  char section[8];
-  NetProfileSection(number, section);
-  ReadSetting(section, "INDEX", profile.INDEX);
-  ReadSetting(section, "HANDLE", profile.HANDLE);
-  ReadSetting(section, "UpFilePath", profile.UpFilePath);
-  ReadSetting(section, "LogDir", profile.LogDir);
-}
-
 void TakeTypedProfile(HWND dialog) {
   for (const Field& field : kFields) {
     GetDlgItemText(dialog, field.id, field.text(App.EditedProfile), field.size);

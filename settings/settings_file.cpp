@@ -97,6 +97,15 @@ bool CanStoreAsKey(std::string_view key) {
 
 void NetProfileSection(int number, char (&section)[8]) { wsprintf(section, "Net-%2d", number); }
 
+void ReadNetProfile(int number, NetProfile& profile) {
+  char section[8];
+  NetProfileSection(number, section);
+  ReadSetting(section, "INDEX", profile.INDEX);
+  ReadSetting(section, "HANDLE", profile.HANDLE);
+  ReadSetting(section, "UpFilePath", profile.UpFilePath);
+  ReadSetting(section, "LogDir", profile.LogDir);
+}
+
 void SelectNetProfile() {
   if (!ModuleFilePath("tmp.txt", App.TmpPath)) App.TmpPath[0] = '\0';
   if (ReadSetting("EDITER", "PATH", App.EditorCommand) == 0)
@@ -115,11 +124,7 @@ void SelectNetProfile() {
     if (title.substr(0, index.size()) == index) chosen = n;
   }
   if (chosen != 0) {
-    NetProfileSection(chosen, section);
-    ReadSetting(section, "INDEX", profile.INDEX);
-    ReadSetting(section, "HANDLE", profile.HANDLE);
-    ReadSetting(section, "UpFilePath", profile.UpFilePath);
-    ReadSetting(section, "LogDir", profile.LogDir);
+    ReadNetProfile(chosen, profile);
   } else {
     profile.HANDLE[0] = '\0';
     if (!ModuleFilePath("up.txt", profile.UpFilePath)) profile.UpFilePath[0] = '\0';

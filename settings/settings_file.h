@@ -11,6 +11,8 @@
 
 namespace velna {
 
+struct NetProfile;
+
 // The platform's directory separator, which ends ModuleDir and every LogDir.
 inline constexpr char kPathSeparator = '/';
 
@@ -59,5 +61,7 @@ bool CanStoreAsKey(std::string_view key);
 
 // "Net- 1" .. "Net-20".
 void NetProfileSection(int number, char (&section)[8]);
+// The four keys of profile `number`, each read with its width.
+void ReadNetProfile(int number, NetProfile& profile);
 
 }  // namespace velna
