@@ -147,6 +147,17 @@ TEST_F(ProfileDialogTest, OpensAtOneAndEveryScrollCodeStaysWithinOneToTwenty) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ProfileDialogTest, TabReachesTheScrollBarLastAndItsKeysMoveTheNumber) {
+  RunProfile(
+      "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
+      "key Right\nkey PageDown\nkey Left\nkey Home\ncall check\nkey Escape\n",
+      [](HWND dialog) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kNumberBar));
+        EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, kNumberBar), SB_CTL), 11);  // 2, 12, 11, 11
+        EXPECT_EQ(Text(dialog, kNumberText), "11");
+      });
+}
+
 TEST_F(ProfileDialogTest, WritesTheTypedValuesInOrderAfterTheConfirmation) {
   RunProfile(ChooseNumber(2) + TypeProfile("qnヂ", "/up/qn.up", "翠風", "/logs/qn"));
   ASSERT_EQ(boxes.size(), 1u);
