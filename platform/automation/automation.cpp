@@ -275,6 +275,7 @@ void key_command(const std::string& name_utf8) {
       {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT}, {"PageUp", VK_PRIOR},
       {"PageDown", VK_NEXT}, {"Home", VK_HOME},     {"End", VK_END},     {"Backspace", VK_BACK},
       {"Delete", VK_DELETE}, {"Space", VK_SPACE},   {"F10", VK_F10},     {"Alt", VK_MENU},
+      {"Insert", VK_INSERT},
   };
   std::uint32_t modifiers = 0;
   std::string key_name = name;
@@ -284,6 +285,9 @@ void key_command(const std::string& name_utf8) {
   } else if (key_name.rfind("Alt+", 0) == 0) {
     modifiers = screen::kModAlt;
     key_name = key_name.substr(4);
+  } else if (key_name.rfind("Ctrl+", 0) == 0) {
+    modifiers = screen::kModCtrl;
+    key_name = key_name.substr(5);
   }
   UINT key = 0;
   for (const auto& [n, vk] : kKeys) {
@@ -297,9 +301,12 @@ void key_command(const std::string& name_utf8) {
   if (!key) fail("unknown key \"" + name + "\"");
   InputEvent e;
   e.modifiers = modifiers;
-  if (modifiers == screen::kModAlt) {
+  const UINT modifier_key = modifiers == screen::kModAlt    ? VK_MENU
+                            : modifiers == screen::kModCtrl ? VK_CONTROL
+                                                            : VK_SHIFT;
+  if (modifiers == screen::kModAlt || modifiers == screen::kModCtrl) {
     e.kind = InputKind::KeyDown;
-    e.key = VK_MENU;
+    e.key = modifier_key;
     add_event(e);
   }
   e.kind = InputKind::KeyDown;
@@ -308,7 +315,7 @@ void key_command(const std::string& name_utf8) {
   e.kind = InputKind::KeyUp;
   add_event(e);
   if (modifiers) {
-    e.key = modifiers == screen::kModAlt ? VK_MENU : VK_SHIFT;
+    e.key = modifier_key;
     e.modifiers = 0;
     add_event(e);
   }

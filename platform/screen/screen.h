@@ -64,6 +64,10 @@ class Screen {
   // The host window's title (CP932), from the program's main window.
   virtual void set_title(const std::string& sjis_title) = 0;
   virtual void beep() = 0;
+  // The host's clipboard, as UTF-8 text with LF line ends. A screen without
+  // one keeps nothing and offers nothing.
+  virtual void set_clipboard_text(const std::string& /*utf8*/) {}
+  virtual bool clipboard_text(std::string& /*utf8*/) { return false; }
 };
 
 // Desktop size from VELNA_SCREEN_SIZE ("WxH"), default 1024 x 768.

@@ -1,6 +1,7 @@
 // The "EDIT" control, single line: a thin window procedure over EditModel
 // with the caret, typing bounded by the limit and (without ES_AUTOHSCROLL)
 // by the field's width, selection by keys and mouse, and its painting.
+// Multi-line edits are handed to multiline_edit.cpp.
 #include "user/edit.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "kernel/sjis.h"
 #include "user/controls.h"
 #include "user/edit_model.h"
+#include "user/multiline_edit.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -272,6 +274,9 @@ void on_paint(HWND window, const Edit& edit) {
 }  // namespace
 
 LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (GetWindowLong(window, GWL_STYLE) & ES_MULTILINE) {
+    return multiline_edit_procedure(window, message, wParam, lParam);
+  }
   if (message == WM_CREATE) return on_create(window);
   Edit* edit = edit_of(window);
   if (!edit) return DefWindowProc(window, message, wParam, lParam);

@@ -113,6 +113,11 @@ inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;  // wParam: +1 up, -1 down (as a signed value)
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_CLEAR = 0x0303;
+inline constexpr UINT WM_UNDO = 0x0304;
 inline constexpr UINT WM_USER = 0x0400;
 
 // WM_SIZE
@@ -228,11 +233,25 @@ inline constexpr DWORD ES_LEFT = 0x0000;
 inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_RIGHT = 0x0002;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;
+// Positions are byte offsets into the text; CR LF counts two.
 inline constexpr UINT EM_GETSEL = WM_USER + 0;  // returns MAKELONG(start, end)
 inline constexpr UINT EM_SETSEL = WM_USER + 1;  // lParam MAKELONG(start, end); end -1 = to the end
+inline constexpr UINT EM_GETMODIFY = WM_USER + 8;
+inline constexpr UINT EM_SETMODIFY = WM_USER + 9;
+inline constexpr UINT EM_GETLINECOUNT = WM_USER + 10;
+inline constexpr UINT EM_LINEINDEX = WM_USER + 11;   // wParam line (-1: the caret's); -1 if none
+inline constexpr UINT EM_LINELENGTH = WM_USER + 17;  // wParam a position in the line
 inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
-inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+// wParam line; the buffer's first WORD holds its size; no terminator added.
+inline constexpr UINT EM_GETLINE = WM_USER + 20;
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;  // 0: no practical limit (multi-line)
+inline constexpr UINT EM_CANUNDO = WM_USER + 22;
+inline constexpr UINT EM_UNDO = WM_USER + 23;
+inline constexpr UINT EM_LINEFROMCHAR = WM_USER + 25;  // wParam a position (-1: the caret's)
+inline constexpr UINT EM_EMPTYUNDOBUFFER = WM_USER + 29;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
 inline constexpr WORD EN_CHANGE = 0x0300;

@@ -59,6 +59,12 @@ void notify_parent(HWND control, WORD code);
 // has the focus, with the caret as the place for the composition.
 void enable_text_input(HWND edit, bool enabled);
 
+// The clipboard's text: CP932 with CR LF line ends. On a screen with a host
+// clipboard, text another program put there since the last set is taken
+// instead (converted, LF and lone CR becoming CR LF).
+void set_clipboard_text(std::string_view cp932);
+std::string clipboard_text();
+
 // Dialog units: one horizontal unit is 2 pixels, one vertical unit 2 pixels.
 inline constexpr int kDialogUnitX = 2;
 inline constexpr int kDialogUnitY = 2;

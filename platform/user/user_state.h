@@ -48,6 +48,8 @@ struct State {
   Caret caret;
   bool text_input = false;
   std::string composition;
+  std::string clipboard;       // CP932, CR LF line ends
+  std::string clipboard_host;  // UTF-8, as last given to the host clipboard
 
   HCURSOR cursor;
   int cursor_count = 0;

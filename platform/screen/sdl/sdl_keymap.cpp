@@ -25,14 +25,16 @@ constexpr KeyRow kKeys[] = {
     {SDLK_END, VK_END},       {SDLK_PAGEUP, VK_PRIOR},    {SDLK_PAGEDOWN, VK_NEXT},
     {SDLK_LSHIFT, VK_SHIFT},  {SDLK_RSHIFT, VK_SHIFT},    {SDLK_LCTRL, VK_CONTROL},
     {SDLK_RCTRL, VK_CONTROL}, {SDLK_LALT, VK_MENU},       {SDLK_RALT, VK_MENU},
+    {SDLK_INSERT, VK_INSERT},
 };
 
 // The keypad's second meaning while Num Lock is off. With Num Lock on its
 // digits arrive as text.
 constexpr KeyRow kKeypadNavigation[] = {
-    {SDLK_KP_1, VK_END},  {SDLK_KP_2, VK_DOWN},  {SDLK_KP_3, VK_NEXT},
-    {SDLK_KP_4, VK_LEFT}, {SDLK_KP_6, VK_RIGHT}, {SDLK_KP_7, VK_HOME},
-    {SDLK_KP_8, VK_UP},   {SDLK_KP_9, VK_PRIOR}, {SDLK_KP_PERIOD, VK_DELETE},
+    {SDLK_KP_1, VK_END},    {SDLK_KP_2, VK_DOWN},  {SDLK_KP_3, VK_NEXT},
+    {SDLK_KP_4, VK_LEFT},   {SDLK_KP_6, VK_RIGHT}, {SDLK_KP_7, VK_HOME},
+    {SDLK_KP_8, VK_UP},     {SDLK_KP_9, VK_PRIOR}, {SDLK_KP_PERIOD, VK_DELETE},
+    {SDLK_KP_0, VK_INSERT},
 };
 
 template <std::size_t N>

@@ -84,6 +84,8 @@ class SdlScreen final : public Screen {
   void set_text_input(bool enabled, const RECT& caret) override;
   void set_title(const std::string& sjis_title) override;
   void beep() override;
+  void set_clipboard_text(const std::string& utf8) override;
+  bool clipboard_text(std::string& utf8) override;
 
  private:
   void create_window_at_fitting_size();
@@ -480,6 +482,17 @@ void SdlScreen::set_title(const std::string& sjis_title) {
 void SdlScreen::beep() {
   if (beeper_.play()) return;
   SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+}
+
+void SdlScreen::set_clipboard_text(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+
+bool SdlScreen::clipboard_text(std::string& utf8) {
+  if (!SDL_HasClipboardText()) return false;
+  char* text = SDL_GetClipboardText();
+  if (!text) return false;
+  utf8 = text;
+  SDL_free(text);
+  return true;
 }
 
 }  // namespace

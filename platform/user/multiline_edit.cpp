@@ -1,0 +1,624 @@
+// The "EDIT" control with ES_MULTILINE: a thin window procedure over
+// LineModel with the caret, keys and mouse, the clipboard, undo, scrolling
+// that keeps the caret in view, the EM_* messages and its painting.
+#include "user/multiline_edit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "gdi/gdi.h"
+#include "gfx/gfx.h"
+#include "user/controls.h"
+#include "user/edit_model.h"
+#include "user/line_model.h"
+#include "user/user_internal.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr int kMargin = 2;
+constexpr int kLineHeight = gfx::kFontHeight;
+// EM_LIMITTEXT 0: as much as memory holds.
+constexpr std::size_t kNoPracticalLimit = 0x7FFFFFFE;
+
+struct MultilineEdit {
+  LineModel model;
+  bool focused = false;
+  bool dragging = false;
+  bool modified = false;
+  std::size_t top_line = 0;  // first line shown
+  int left_x = 0;            // pixels scrolled off on the left
+};
+
+MultilineEdit* edit_of(HWND window) { return window_state_as<MultilineEdit>(window); }
+
+bool shift_down() { return GetKeyState(VK_SHIFT) < 0; }
+bool ctrl_down() { return GetKeyState(VK_CONTROL) < 0; }
+
+// ---- Geometry, shared by painting, the caret and hit testing ---------------
+
+RECT text_area(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  return RECT{client.left + kMargin, client.top,
+              std::max(client.left + kMargin, client.right - kMargin), client.bottom};
+}
+
+std::size_t visible_lines(HWND window) {
+  const RECT area = text_area(window);
+  return static_cast<std::size_t>(std::max(1, (area.bottom - area.top) / kLineHeight));
+}
+
+POINT point_of(HWND window, const MultilineEdit& edit, TextPos pos) {
+  const RECT area = text_area(window);
+  const int line_offset = static_cast<int>(pos.line) - static_cast<int>(edit.top_line);
+  return POINT{area.left + column_x(edit.model.lines[pos.line], pos.column) - edit.left_x,
+               area.top + line_offset * kLineHeight};
+}
+
+TextPos pos_at(HWND window, const MultilineEdit& edit, LPARAM lParam) {
+  const RECT area = text_area(window);
+  const int x = static_cast<short>(LOWORD(lParam));
+  const int y = static_cast<short>(HIWORD(lParam));
+  const int row = y < area.top ? -1 : (y - area.top) / kLineHeight;
+  const long long line = std::clamp<long long>(static_cast<long long>(edit.top_line) + row, 0,
+                                               static_cast<long long>(edit.model.lines.size()) - 1);
+  const std::string& text = edit.model.lines[static_cast<std::size_t>(line)];
+  return TextPos{static_cast<std::size_t>(line), column_at_x(text, x - area.left + edit.left_x)};
+}
+
+// ---- Scrolling -----------------------------------------------------------------
+
+void update_scroll_bars(HWND window, const MultilineEdit& edit) {
+  const LONG style = GetWindowLong(window, GWL_STYLE);
+  if (style & WS_VSCROLL) {
+    const std::size_t lines = edit.model.lines.size();
+    const std::size_t shown = visible_lines(window);
+    const int last_top = static_cast<int>(lines > shown ? lines - shown : 0);
+    SetScrollRange(window, SB_VERT, 0, std::max(last_top, static_cast<int>(edit.top_line)), FALSE);
+    SetScrollPos(window, SB_VERT, static_cast<int>(edit.top_line), TRUE);
+  }
+  if (style & WS_HSCROLL) {
+    const RECT area = text_area(window);
+    const int overflow = widest_line(edit.model) + gfx::kCellWidth - (area.right - area.left);
+    SetScrollRange(window, SB_HORZ, 0, std::max({0, overflow, edit.left_x}), FALSE);
+    SetScrollPos(window, SB_HORZ, edit.left_x, TRUE);
+  }
+}
+
+void keep_caret_in_view(HWND window, MultilineEdit& edit) {
+  const std::size_t shown = visible_lines(window);
+  const std::size_t line = edit.model.caret.line;
+  if (line < edit.top_line) edit.top_line = line;
+  if (line >= edit.top_line + shown) edit.top_line = line - shown + 1;
+  const RECT area = text_area(window);
+  const int width = area.right - area.left;
+  const int x = column_x(edit.model.lines[line], edit.model.caret.column);
+  if (x < edit.left_x) edit.left_x = std::max(0, x - width / 3);
+  if (x - edit.left_x >= width) edit.left_x = x - width + width / 3;
+}
+
+void place_caret(HWND window, const MultilineEdit& edit) {
+  if (!edit.focused) return;
+  const POINT p = point_of(window, edit, edit.model.caret);
+  SetCaretPos(p.x, p.y);
+}
+
+// After every change of the selection or the view.
+void view_changed(HWND window, MultilineEdit& edit, bool follow_caret) {
+  if (follow_caret) keep_caret_in_view(window, edit);
+  place_caret(window, edit);
+  update_scroll_bars(window, edit);
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+void scroll_to(HWND window, MultilineEdit& edit, long long top, int left) {
+  const long long last = static_cast<long long>(edit.model.lines.size()) - 1;
+  edit.top_line = static_cast<std::size_t>(std::clamp<long long>(top, 0, std::max(0LL, last)));
+  edit.left_x = std::max(0, left);
+  view_changed(window, edit, false);
+}
+
+void on_scroll(HWND window, MultilineEdit& edit, bool vertical, WPARAM code, LPARAM lParam) {
+  const long long page = vertical ? static_cast<long long>(visible_lines(window))
+                                  : (text_area(window).right - text_area(window).left) / 2;
+  const long long step = vertical ? 1 : gfx::kCellWidth * 4;
+  long long at = vertical ? static_cast<long long>(edit.top_line) : edit.left_x;
+  switch (code) {
+    case SB_LINEUP:
+      at -= step;
+      break;
+    case SB_LINEDOWN:
+      at += step;
+      break;
+    case SB_PAGEUP:
+      at -= page;
+      break;
+    case SB_PAGEDOWN:
+      at += page;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      at = LOWORD(lParam);
+      break;
+    case SB_TOP:
+      at = 0;
+      break;
+    case SB_BOTTOM:
+      at = vertical ? static_cast<long long>(edit.model.lines.size()) : widest_line(edit.model);
+      break;
+    default:
+      return;
+  }
+  if (vertical) {
+    int lo = 0, hi = 0;
+    GetScrollRange(window, SB_VERT, &lo, &hi);
+    scroll_to(window, edit, std::min<long long>(at, std::max(hi, 0)), edit.left_x);
+  } else {
+    int lo = 0, hi = 0;
+    GetScrollRange(window, SB_HORZ, &lo, &hi);
+    scroll_to(window, edit, static_cast<long long>(edit.top_line),
+              static_cast<int>(std::clamp<long long>(at, 0, std::max(hi, 0))));
+  }
+}
+
+// ---- Changes of the text ---------------------------------------------------------
+
+// The window record keeps a copy of the text, so that everything reading
+// window texts sees the edit's contents.
+void text_changed(HWND window, MultilineEdit& edit) {
+  edit.modified = true;
+  DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_of(edit.model).c_str()));
+  view_changed(window, edit, true);
+  notify_parent(window, EN_CHANGE);
+}
+
+void refused(HWND window) {
+  MessageBeep(0);
+  notify_parent(window, EN_MAXTEXT);
+}
+
+void copy_selection(const MultilineEdit& edit) {
+  if (has_selection(edit.model)) set_clipboard_text(selected_text(edit.model));
+}
+
+void delete_selection(HWND window, MultilineEdit& edit) {
+  if (has_selection(edit.model) && delete_forward(edit.model)) text_changed(window, edit);
+}
+
+void cut(HWND window, MultilineEdit& edit) {
+  copy_selection(edit);
+  delete_selection(window, edit);
+}
+
+void paste(HWND window, MultilineEdit& edit) {
+  const std::string text = clipboard_text();
+  if (text.empty()) return;
+  if (!replace_selection(edit.model, text)) {
+    refused(window);
+    return;
+  }
+  text_changed(window, edit);
+}
+
+void undo_last(HWND window, MultilineEdit& edit) {
+  if (undo(edit.model)) text_changed(window, edit);
+}
+
+// ---- Input ---------------------------------------------------------------------
+
+// Control characters that TranslateMessage makes of Ctrl+letter.
+constexpr unsigned char kCtrlC = 0x03;
+constexpr unsigned char kCtrlV = 0x16;
+constexpr unsigned char kCtrlX = 0x18;
+constexpr unsigned char kCtrlZ = 0x1A;
+
+void on_char(HWND window, MultilineEdit& edit, WPARAM wParam) {
+  const auto byte = static_cast<unsigned char>(wParam);
+  if (edit.model.pending_lead < 0) {
+    switch (byte) {
+      case kCtrlC:
+        copy_selection(edit);
+        return;
+      case kCtrlV:
+        paste(window, edit);
+        return;
+      case kCtrlX:
+        cut(window, edit);
+        return;
+      case kCtrlZ:
+        undo_last(window, edit);
+        return;
+      default:
+        break;
+    }
+  }
+  bool changed = false;
+  if (!type_byte(edit.model, byte, changed)) {
+    refused(window);
+    return;
+  }
+  if (changed) text_changed(window, edit);
+}
+
+// Columns: virtual key, motion, motion with Ctrl.
+struct KeyMotion {
+  UINT key;
+  LineMotion plain;
+  LineMotion with_ctrl;
+};
+constexpr KeyMotion kKeyMotions[] = {
+    {VK_LEFT, LineMotion::Left, LineMotion::WordLeft},
+    {VK_RIGHT, LineMotion::Right, LineMotion::WordRight},
+    {VK_UP, LineMotion::Up, LineMotion::Up},
+    {VK_DOWN, LineMotion::Down, LineMotion::Down},
+    {VK_PRIOR, LineMotion::PageUp, LineMotion::PageUp},
+    {VK_NEXT, LineMotion::PageDown, LineMotion::PageDown},
+    {VK_HOME, LineMotion::LineHome, LineMotion::TextHome},
+    {VK_END, LineMotion::LineEnd, LineMotion::TextEnd},
+};
+
+void move_by_key(HWND window, MultilineEdit& edit, const KeyMotion& row) {
+  const LineMotion motion = ctrl_down() ? row.with_ctrl : row.plain;
+  const std::size_t page = visible_lines(window);
+  const std::size_t line_before = edit.model.caret.line;
+  move_caret(edit.model, motion, shift_down(), page);
+  // A page key turns the view by as much as the caret moved.
+  if (motion == LineMotion::PageUp) {
+    edit.top_line -= std::min(edit.top_line, line_before - edit.model.caret.line);
+  } else if (motion == LineMotion::PageDown) {
+    edit.top_line += edit.model.caret.line - line_before;
+  }
+  view_changed(window, edit, true);
+}
+
+void on_key(HWND window, MultilineEdit& edit, WPARAM key) {
+  for (const KeyMotion& row : kKeyMotions) {
+    if (row.key == key) {
+      move_by_key(window, edit, row);
+      return;
+    }
+  }
+  switch (key) {
+    case VK_BACK:
+      if (delete_backward(edit.model)) text_changed(window, edit);
+      return;
+    case VK_DELETE:
+      if (shift_down()) {
+        cut(window, edit);
+      } else if (delete_forward(edit.model)) {
+        text_changed(window, edit);
+      }
+      return;
+    case VK_INSERT:
+      if (ctrl_down()) copy_selection(edit);
+      if (shift_down()) paste(window, edit);
+      return;
+    default:
+      return;
+  }
+}
+
+void on_button_down(HWND window, MultilineEdit& edit, LPARAM lParam) {
+  if (GetFocus() != window) SetFocus(window);
+  LineModel& model = edit.model;
+  place_caret(model, pos_at(window, edit, lParam), shift_down());
+  edit.dragging = true;
+  SetCapture(window);
+  view_changed(window, edit, true);
+}
+
+void on_double_click(HWND window, MultilineEdit& edit, LPARAM lParam) {
+  select_word(edit.model, pos_at(window, edit, lParam));
+  view_changed(window, edit, true);
+}
+
+void on_mouse_move(HWND window, MultilineEdit& edit, LPARAM lParam) {
+  if (!edit.dragging) return;
+  place_caret(edit.model, pos_at(window, edit, lParam), true);
+  view_changed(window, edit, true);
+}
+
+void on_button_up(MultilineEdit& edit) {
+  if (!edit.dragging) return;
+  edit.dragging = false;
+  ReleaseCapture();
+}
+
+void on_set_focus(HWND window, MultilineEdit& edit) {
+  edit.focused = true;
+  CreateCaret(window, nullptr, 1, kLineHeight);
+  place_caret(window, edit);
+  ShowCaret(window);
+  enable_text_input(window, true);
+  InvalidateRect(window, nullptr, FALSE);
+  notify_parent(window, EN_SETFOCUS);
+}
+
+void on_kill_focus(HWND window, MultilineEdit& edit) {
+  edit.focused = false;
+  edit.dragging = false;
+  edit.model.pending_lead = -1;
+  enable_text_input(window, false);
+  HideCaret(window);
+  DestroyCaret();
+  InvalidateRect(window, nullptr, FALSE);
+  notify_parent(window, EN_KILLFOCUS);
+}
+
+// ---- Messages of the text --------------------------------------------------------
+
+LRESULT on_create(HWND window) {
+  auto edit = std::make_shared<MultilineEdit>();
+  std::string initial(static_cast<std::size_t>(DefWindowProc(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                      '\0');
+  const LRESULT length =
+      DefWindowProc(window, WM_GETTEXT, initial.size(), reinterpret_cast<LPARAM>(initial.data()));
+  initial.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
+  set_text(edit->model, initial);
+  set_window_state(window, edit);
+  return 0;
+}
+
+LRESULT on_set_text(HWND window, MultilineEdit& edit, LPARAM text) {
+  set_text(edit.model, text ? reinterpret_cast<LPCSTR>(text) : "");
+  edit.modified = false;
+  edit.top_line = 0;
+  edit.left_x = 0;
+  DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_of(edit.model).c_str()));
+  view_changed(window, edit, true);
+  notify_parent(window, EN_CHANGE);
+  return TRUE;
+}
+
+LRESULT on_get_text(const MultilineEdit& edit, WPARAM size, LPARAM buffer) {
+  return static_cast<LRESULT>(copy_bounded(text_of(edit.model), reinterpret_cast<char*>(buffer),
+                                           static_cast<std::size_t>(size)));
+}
+
+LRESULT on_get_sel(const MultilineEdit& edit) {
+  return MAKELONG(static_cast<WORD>(offset_of(edit.model, selection_start(edit.model))),
+                  static_cast<WORD>(offset_of(edit.model, selection_end(edit.model))));
+}
+
+LRESULT on_set_sel(HWND window, MultilineEdit& edit, LPARAM range) {
+  const short end = static_cast<short>(HIWORD(range));
+  LineModel& model = edit.model;
+  const std::size_t last = text_size(model);
+  model.anchor = pos_of_offset(model, LOWORD(range));
+  model.caret = pos_of_offset(model, end < 0 ? last : static_cast<WORD>(end));
+  model.goal_x = -1;
+  model.last_edit = EditKind::None;
+  view_changed(window, edit, true);
+  return TRUE;
+}
+
+LRESULT on_replace_sel(HWND window, MultilineEdit& edit, LPARAM text) {
+  if (text == 0) return 0;
+  if (!replace_selection(edit.model, reinterpret_cast<LPCSTR>(text))) {
+    refused(window);
+    return 0;
+  }
+  text_changed(window, edit);
+  return 0;
+}
+
+// A line number of -1 means the caret's line.
+std::size_t line_of(const MultilineEdit& edit, WPARAM wParam) {
+  const auto line = static_cast<int>(static_cast<short>(wParam));
+  return line < 0 ? edit.model.caret.line : static_cast<std::size_t>(line);
+}
+
+LRESULT on_line_index(const MultilineEdit& edit, WPARAM wParam) {
+  const std::size_t line = line_of(edit, wParam);
+  if (line >= edit.model.lines.size()) return -1;
+  return static_cast<LRESULT>(offset_of(edit.model, TextPos{line, 0}));
+}
+
+LRESULT on_line_length(const MultilineEdit& edit, WPARAM wParam) {
+  // -1: the unselected bytes of the lines the selection touches, as documented.
+  if (static_cast<short>(wParam) == -1) {
+    const TextPos from = selection_start(edit.model);
+    const TextPos to = selection_end(edit.model);
+    return static_cast<LRESULT>(from.column + edit.model.lines[to.line].size() - to.column);
+  }
+  const TextPos pos = pos_of_offset(edit.model, static_cast<WORD>(wParam));
+  return static_cast<LRESULT>(edit.model.lines[pos.line].size());
+}
+
+LRESULT on_line_from_char(const MultilineEdit& edit, WPARAM wParam) {
+  if (static_cast<short>(wParam) == -1) return static_cast<LRESULT>(edit.model.caret.line);
+  return static_cast<LRESULT>(pos_of_offset(edit.model, static_cast<WORD>(wParam)).line);
+}
+
+// The first word of the buffer holds its size; the line is not terminated.
+LRESULT on_get_line(const MultilineEdit& edit, WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0) return 0;
+  auto* buffer = reinterpret_cast<char*>(lParam);
+  const std::size_t line = static_cast<std::size_t>(static_cast<WORD>(wParam));
+  WORD size = 0;
+  std::memcpy(&size, buffer, sizeof size);
+  if (line >= edit.model.lines.size()) return 0;
+  const std::string& text = edit.model.lines[line];
+  const std::size_t count = fitting_prefix(text, size);
+  std::memcpy(buffer, text.data(), count);
+  return static_cast<LRESULT>(count);
+}
+
+LRESULT on_limit_text(MultilineEdit& edit, WPARAM limit) {
+  edit.model.limit = limit == 0 ? kNoPracticalLimit : static_cast<std::size_t>(limit);
+  return 0;
+}
+
+// ---- Painting --------------------------------------------------------------------
+
+void paint_line(HDC dc, const POINT at, std::string_view line, std::size_t select_from,
+                std::size_t select_to, COLORREF text, COLORREF back, HBRUSH highlight) {
+  // Runs end at tabs (drawn as space up to the next stop) and at the
+  // selection's ends.
+  std::size_t from = 0;
+  while (from < line.size()) {
+    const bool selected = from >= select_from && from < select_to;
+    std::size_t to = from;
+    if (line[from] == '\t') {
+      to = from + 1;
+    } else {
+      const std::size_t stop =
+          selected ? select_to : (from < select_from ? select_from : line.size());
+      while (to < std::min(stop, line.size()) && line[to] != '\t') to = next_boundary(line, to);
+    }
+    const int left = at.x + column_x(line, from);
+    if (line[from] == '\t') {
+      if (selected) {
+        const RECT cell{left, at.y, at.x + column_x(line, to), at.y + kLineHeight};
+        FillRect(dc, &cell, highlight);
+      }
+    } else {
+      SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
+      SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : back);
+      TextOut(dc, left, at.y, line.data() + from, static_cast<int>(to - from));
+    }
+    from = to;
+  }
+}
+
+void paint_text(HDC dc, HWND window, const MultilineEdit& edit, COLORREF text, COLORREF back) {
+  const LineModel& model = edit.model;
+  const TextPos start = selection_start(model);
+  const TextPos end = selection_end(model);
+  const bool show_selection = edit.focused && start != end;
+  const HBRUSH highlight = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+  const std::size_t last = std::min(model.lines.size(), edit.top_line + visible_lines(window) + 1);
+  for (std::size_t i = edit.top_line; i < last; ++i) {
+    const std::string& line = model.lines[i];
+    std::size_t from = 0;
+    std::size_t to = 0;
+    if (show_selection && i >= start.line && i <= end.line) {
+      from = i == start.line ? start.column : 0;
+      to = i == end.line ? end.column : line.size();
+    }
+    paint_line(dc, point_of(window, edit, TextPos{i, 0}), line, from, to, text, back, highlight);
+  }
+  DeleteObject(HGDIOBJ(highlight.value));
+}
+
+void on_paint(HWND window, const MultilineEdit& edit) {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  const HBRUSH background = control_colors(window, dc, CTLCOLOR_EDIT);
+  const COLORREF text = GetTextColor(dc);
+  const COLORREF back = GetBkColor(dc);
+  FillRect(dc, &client, background);
+  // Nothing of the text reaches into the margins.
+  const RECT area = text_area(window);
+  SaveDC(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  paint_text(dc, window, edit, text, back);
+  RestoreDC(dc, -1);
+  EndPaint(window, &paint);
+}
+
+}  // namespace
+
+LRESULT multiline_edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) return on_create(window);
+  MultilineEdit* edit = edit_of(window);
+  if (!edit) return DefWindowProc(window, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT:
+      on_paint(window, *edit);
+      return 0;
+    case WM_SIZE:
+      view_changed(window, *edit, true);
+      return 0;
+    case WM_CHAR:
+      on_char(window, *edit, wParam);
+      return 0;
+    case WM_KEYDOWN:
+      on_key(window, *edit, wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      on_button_down(window, *edit, lParam);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      on_double_click(window, *edit, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      on_mouse_move(window, *edit, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      on_button_up(*edit);
+      return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      on_scroll(window, *edit, message == WM_VSCROLL, wParam, lParam);
+      return 0;
+    case WM_SETFOCUS:
+      on_set_focus(window, *edit);
+      return 0;
+    case WM_KILLFOCUS:
+      on_kill_focus(window, *edit);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+    case WM_SETTEXT:
+      return on_set_text(window, *edit, lParam);
+    case WM_GETTEXT:
+      return on_get_text(*edit, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(text_size(edit->model));
+    case WM_CUT:
+      cut(window, *edit);
+      return 0;
+    case WM_COPY:
+      copy_selection(*edit);
+      return 0;
+    case WM_PASTE:
+      paste(window, *edit);
+      return 0;
+    case WM_CLEAR:
+      delete_selection(window, *edit);
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      undo_last(window, *edit);
+      return edit->model.can_undo ? TRUE : FALSE;
+    case EM_CANUNDO:
+      return edit->model.can_undo ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      edit->model.can_undo = false;
+      edit->model.undo_lines.clear();
+      return 0;
+    case EM_GETSEL:
+      return on_get_sel(*edit);
+    case EM_SETSEL:
+      return on_set_sel(window, *edit, lParam);
+    case EM_REPLACESEL:
+      return on_replace_sel(window, *edit, lParam);
+    case EM_LIMITTEXT:
+      return on_limit_text(*edit, wParam);
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(edit->model.lines.size());
+    case EM_LINEINDEX:
+      return on_line_index(*edit, wParam);
+    case EM_LINELENGTH:
+      return on_line_length(*edit, wParam);
+    case EM_LINEFROMCHAR:
+      return on_line_from_char(*edit, wParam);
+    case EM_GETLINE:
+      return on_get_line(*edit, wParam, lParam);
+    case EM_GETMODIFY:
+      return edit->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      edit->modified = wParam != 0;
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace plat::user
