@@ -90,10 +90,12 @@ DWORD GetTickCount();
 // ---- Processes -----------------------------------------------------------
 
 // Starts a program. The command line is split Windows-style (blanks separate,
-// double quotes group); no shell is involved. Returns the new instance
-// (above 32) or an error code below 32.
+// double quotes group); no shell is involved. A program of the platform's
+// own (the editor "notepad.exe") runs as another task of this process.
+// Returns the new instance (above 32) or an error code below 32.
 UINT WinExec(LPCSTR command_line, UINT show);
-// True while the process of that task is running.
+// True while the process of that task is running (a built-in program's
+// task: while its window exists).
 BOOL IsTask(HTASK task);
 // Platform extension: the task of a program that WinExec started, found by
 // the instance WinExec returned, whether or not that program has a window;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/kernel_testing.h"
@@ -51,14 +52,25 @@ struct GlobalBlock {
   int lock_count = 0;
 };
 
-// A process started by WinExec.
+// A process started by WinExec, or a task of a built-in program (no pid).
 struct Child {
   HINSTANCE instance;
   HTASK task;
   int pid = 0;
+  bool builtin = false;
   std::string command_line;       // CP932, as the program passed it
   std::string command_line_utf8;  // for automation and diagnostics
   bool running = true;
+};
+
+// A program of the platform's own, started as a task of this process.
+// `start` gets the new instance and task, the rest of the command line
+// (CP932) and the show command; false when it could not start.
+using BuiltinStart = bool (*)(HINSTANCE instance, HTASK task, std::string_view arguments,
+                              UINT show);
+struct BuiltinProgram {
+  std::string name;  // upper case, as WinExec compares it
+  BuiltinStart start = nullptr;
 };
 
 struct State {
@@ -67,6 +79,7 @@ struct State {
   std::map<WORD, GlobalBlock> global_blocks;
   WORD next_global = 1;
   std::vector<Child> children;
+  std::vector<BuiltinProgram> builtin_programs;
   WORD next_instance = 33;
   WORD next_task = 0x2000;
   // Test seams (kernel_testing.h).

@@ -102,6 +102,38 @@ int spawn(const std::vector<std::string>& arguments, int& pid) {
   return error;
 }
 
+std::string upper_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The built-in program that a command line's program name (UTF-8, without
+// its directory) names, or null.
+const BuiltinProgram* builtin_named(std::string_view program) {
+  const std::size_t slash = program.find_last_of("/\\");
+  if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  const std::string upper = upper_ascii(program);
+  for (const BuiltinProgram& p : state().builtin_programs) {
+    if (p.name == upper) return &p;
+  }
+  return nullptr;
+}
+
+// The CP932 command line after its first argument. Blanks and quotes are
+// never the trail byte of a double-byte character, so bytes can be scanned.
+std::string_view after_first_argument(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && is_blank(line[i])) ++i;
+  bool quoted = false;
+  for (; i < line.size() && (quoted || !is_blank(line[i])); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+  }
+  return line.substr(i);
+}
+
 }  // namespace
 
 HTASK task_of_instance(HINSTANCE instance) {
@@ -114,7 +146,7 @@ HTASK task_of_instance(HINSTANCE instance) {
 
 void reap_children() {
   for (Child& c : state().children) {
-    if (!c.running) continue;
+    if (!c.running || c.builtin) continue;
     int status = 0;
     const pid_t r = ::waitpid(c.pid, &status, WNOHANG);
     // ECHILD: someone else collected it (or SIGCHLD is ignored); it is gone.
@@ -132,12 +164,26 @@ bool any_child_running() {
 
 const std::vector<Child>& children() { return state().children; }
 
+void register_builtin_program(std::string_view name, BuiltinStart start) {
+  std::string upper = upper_ascii(name);
+  std::vector<BuiltinProgram>& programs = state().builtin_programs;
+  std::erase_if(programs, [&](const BuiltinProgram& p) { return p.name == upper; });
+  programs.push_back(BuiltinProgram{std::move(upper), start});
+}
+
+void end_builtin_task(HTASK task) {
+  for (Child& c : state().children) {
+    if (c.builtin && c.task == task) c.running = false;
+  }
+}
+
 }  // namespace plat::kernel
 
 using namespace plat::kernel;
 
-// The show command is not used: a child's windows are its own business.
-UINT WinExec(LPCSTR command_line, UINT /*show*/) {
+// The show command goes to a built-in program; a host process's windows are
+// its own business.
+UINT WinExec(LPCSTR command_line, UINT show) {
   if (command_line == nullptr) return kFileNotFound;
   reap_children();
   std::string utf8_line;
@@ -148,6 +194,12 @@ UINT WinExec(LPCSTR command_line, UINT /*show*/) {
   if (arguments.empty() || arguments[0].empty()) return kFileNotFound;
 
   State& s = state();
+  const BuiltinProgram* builtin = builtin_named(arguments[0]);
+  int pid = 0;
+  if (!builtin) {
+    const int error = spawn(arguments, pid);
+    if (error != 0) return exec_error(error);
+  }
   const auto instance_taken = [&s](WORD v) {
     for (const Child& c : s.children) {
       if (c.running && c.instance.value == v) return true;
@@ -160,9 +212,6 @@ UINT WinExec(LPCSTR command_line, UINT /*show*/) {
     }
     return false;
   };
-  int pid = 0;
-  const int error = spawn(arguments, pid);
-  if (error != 0) return exec_error(error);
 
   // An ended child's values may be given out again; forget its entry.
   Child child;
@@ -172,10 +221,19 @@ UINT WinExec(LPCSTR command_line, UINT /*show*/) {
     return !c.running && (c.instance == child.instance || c.task == child.task);
   });
   child.pid = pid;
+  child.builtin = builtin != nullptr;
   child.command_line = command_line;
   child.command_line_utf8 = std::move(utf8_line);
   s.children.push_back(std::move(child));
-  return s.children.back().instance.value;
+  const HINSTANCE instance = s.children.back().instance;
+  const HTASK task = s.children.back().task;
+  // A built-in program starts now, in this process; its task lives until
+  // the program ends it.
+  if (builtin && !builtin->start(instance, task, after_first_argument(command_line), show)) {
+    end_builtin_task(task);
+    return kOutOfMemory;
+  }
+  return instance.value;
 }
 
 BOOL IsTask(HTASK task) {

@@ -26,4 +26,11 @@ bool any_child_running();
 // for fresh running flags).
 const std::vector<Child>& children();
 
+// Makes WinExec start `start` as a task of this process when the program
+// name of a command line, without its directory and regardless of ASCII
+// case, is `name` (for example "notepad.exe").
+void register_builtin_program(std::string_view name, BuiltinStart start);
+// A built-in task has ended (its window is gone): IsTask turns false.
+void end_builtin_task(HTASK task);
+
 }  // namespace plat::kernel

@@ -1,10 +1,11 @@
 // The platform's entry point: the screen, the program's resources, the
-// automation script if one is asked for, then WinMain.
+// built-in editor, the automation script if one is asked for, then WinMain.
 #include <cstdio>
 #include <string>
 
 #include "automation/automation.h"
 #include "kernel/process.h"
+#include "notepad/notepad.h"
 #include "program.h"
 #include "screen/sdl/sdl_screen.h"
 #include "user/user_internal.h"
@@ -17,6 +18,7 @@ int main() {
   }
   plat::user::attach_screen(
       plat::screen::make_screen_from_environment(plat::screen::make_sdl_screen));
+  plat::notepad::install();
   if (!plat::automation::start_from_environment()) return 3;
   char command_line[] = "";
   return WinMain(plat::kernel::kProgramInstance, HINSTANCE(), command_line, SW_SHOWNORMAL);

@@ -27,6 +27,8 @@ std::vector<BoxButton> buttons_for(UINT type) {
       return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
     case MB_YESNO:
       return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}};
     default:
       return {{IDOK, "OK"}};
   }

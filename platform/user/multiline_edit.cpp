@@ -362,14 +362,19 @@ LRESULT on_create(HWND window) {
   return 0;
 }
 
-LRESULT on_set_text(HWND window, MultilineEdit& edit, LPARAM text) {
-  set_text(edit.model, text ? reinterpret_cast<LPCSTR>(text) : "");
+void replace_text(HWND window, MultilineEdit& edit, std::string_view text, bool caret_at_end) {
+  set_text(edit.model, text);
+  if (caret_at_end) move_caret(edit.model, LineMotion::TextEnd, false);
   edit.modified = false;
   edit.top_line = 0;
   edit.left_x = 0;
   DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_of(edit.model).c_str()));
   view_changed(window, edit, true);
   notify_parent(window, EN_CHANGE);
+}
+
+LRESULT on_set_text(HWND window, MultilineEdit& edit, LPARAM text) {
+  replace_text(window, edit, text ? reinterpret_cast<LPCSTR>(text) : "", false);
   return TRUE;
 }
 
@@ -619,6 +624,15 @@ LRESULT multiline_edit_procedure(HWND window, UINT message, WPARAM wParam, LPARA
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }
+}
+
+std::string multiline_edit_text(HWND edit) {
+  const MultilineEdit* e = edit_of(edit);
+  return e ? text_of(e->model) : std::string();
+}
+
+void set_multiline_edit_text(HWND edit, std::string_view text, bool caret_at_end) {
+  if (MultilineEdit* e = edit_of(edit)) replace_text(edit, *e, text, caret_at_end);
 }
 
 }  // namespace plat::user
