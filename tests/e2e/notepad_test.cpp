@@ -1,0 +1,70 @@
+// End to end: a reply written in the built-in editor that the default
+// editor command starts, on a fresh program directory with no editor
+// configured, driven as a person drives it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kernel/codepage.h"
+#include "run_velna.h"
+
+namespace velna::e2e {
+namespace {
+
+std::string Sjis(const std::string& utf8) {
+  std::string sjis;
+  EXPECT_TRUE(plat::kernel::utf8_to_cp932(utf8, sjis));
+  std::string out;
+  for (char c : sjis) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
+  ProgramDir dir;
+  const std::string d = dir.path().string();
+  // No [EDITER] section: the editor command is "notepad.exe".
+  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                 "/up.txt\nLogDir=" + d + "/\n");
+  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  const ProgramDir::Result result = dir.Run(
+      "move List 910 100\nclick 500 400\n"
+      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
+      "select List 0\nmenu レスをつける\nwait 200\n"
+      "type 了解です。\nkey Enter\n"
+      "dump DIR/editing.json\n"
+      "menu ファイル/上書き保存\n"
+      "sys \"notepad - tmp.txt\" close\nwait 200\n"
+      "dump DIR/asked.json\n"
+      "button はい\n");
+  ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
+
+  const auto editing = dir.Dump("editing.json");
+  const nlohmann::json& editor = WindowOf(editing, "notepad - tmp.txt");
+  EXPECT_EQ(editor["class"], "Notepad");
+  EXPECT_EQ(editor["active"], true);
+  EXPECT_GE(editor["rect"][2].get<int>(), 80 * 8);
+  EXPECT_EQ(WindowOf(editing, "翠灯 （QN0101.LOG： 翠風）")["state"], "minimized");
+  // Closing the editor ends its task: the program asks at once.
+  const auto asked = dir.Dump("asked.json");
+  EXPECT_EQ(FindWindow(asked, "notepad - tmp.txt"), nullptr);
+  EXPECT_NE(FindWindow(asked, "アペンド"), nullptr);
+
+  std::ifstream in(dir.path() / "up.txt", std::ios::binary);
+  std::stringstream up;
+  up << in.rdbuf();
+  const std::string quoted =
+      Sjis("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
+  const std::string typed = Sjis("了解です。\n//\ns\n");
+  EXPECT_NE(up.str().find(quoted), std::string::npos);
+  ASSERT_GE(up.str().size(), typed.size());
+  EXPECT_EQ(up.str().substr(up.str().size() - typed.size()), typed);
+  EXPECT_LT(up.str().find(quoted), up.str().size() - typed.size());
+}
+
+}  // namespace
+}  // namespace velna::e2e
