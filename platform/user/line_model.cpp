@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "gfx/gfx.h"
-#include "user/edit_model.h"
+#include "kernel/sjis.h"
 
 namespace plat::user {
 
@@ -29,7 +29,7 @@ std::size_t line_count(const LineModel& model) { return model.lines.size(); }
 
 TextPos clamp(const LineModel& model, TextPos pos) {
   pos.line = std::min(pos.line, line_count(model) - 1);
-  pos.column = floor_boundary(model.lines[pos.line], pos.column);
+  pos.column = sjis::floor_boundary(model.lines[pos.line], pos.column);
   return pos;
 }
 
@@ -42,7 +42,7 @@ enum class CharKind { Blank, Word, Punctuation, Hiragana, Katakana, Kanji, Symbo
 
 CharKind kind_at(std::string_view line, std::size_t column) {
   const auto c = static_cast<unsigned char>(line[column]);
-  if (char_length_at(line, column) == 2) {
+  if (sjis::char_length(line, column) == 2) {
     const auto trail = static_cast<unsigned char>(line[column + 1]);
     if (c == 0x81 && trail == 0x40) return CharKind::Blank;  // the full-width space
     if (c == 0x82 && trail >= 0x9F) return CharKind::Hiragana;
@@ -64,15 +64,15 @@ CharKind kind_at(std::string_view line, std::size_t column) {
 std::size_t run_end(std::string_view line, std::size_t column) {
   const CharKind kind = kind_at(line, column);
   while (column < line.size() && kind_at(line, column) == kind) {
-    column = next_boundary(line, column);
+    column = sjis::next_boundary(line, column);
   }
   return column;
 }
 
 std::size_t run_start(std::string_view line, std::size_t column) {
-  const CharKind kind = kind_at(line, previous_boundary(line, column));
-  while (column > 0 && kind_at(line, previous_boundary(line, column)) == kind) {
-    column = previous_boundary(line, column);
+  const CharKind kind = kind_at(line, sjis::previous_boundary(line, column));
+  while (column > 0 && kind_at(line, sjis::previous_boundary(line, column)) == kind) {
+    column = sjis::previous_boundary(line, column);
   }
   return column;
 }
@@ -85,7 +85,7 @@ TextPos word_right(const LineModel& model, TextPos pos) {
   std::size_t column = pos.column;
   if (kind_at(line, column) != CharKind::Blank) column = run_end(line, column);
   while (column < line.size() && kind_at(line, column) == CharKind::Blank) {
-    column = next_boundary(line, column);
+    column = sjis::next_boundary(line, column);
   }
   return TextPos{pos.line, column};
 }
@@ -96,8 +96,8 @@ TextPos word_left(const LineModel& model, TextPos pos) {
   }
   const std::string& line = model.lines[pos.line];
   std::size_t column = pos.column;
-  while (column > 0 && kind_at(line, previous_boundary(line, column)) == CharKind::Blank) {
-    column = previous_boundary(line, column);
+  while (column > 0 && kind_at(line, sjis::previous_boundary(line, column)) == CharKind::Blank) {
+    column = sjis::previous_boundary(line, column);
   }
   if (column > 0) column = run_start(line, column);
   return TextPos{pos.line, column};
@@ -183,7 +183,7 @@ TextPos pos_of_offset(const LineModel& model, std::size_t offset) {
     const std::size_t size = model.lines[i].size();
     // An offset inside a line break belongs to the end of its line.
     if (offset <= size + 1 || i + 1 == model.lines.size()) {
-      return TextPos{i, floor_boundary(model.lines[i], offset)};
+      return TextPos{i, sjis::floor_boundary(model.lines[i], offset)};
     }
     offset -= size + kLineBreak.size();
   }
@@ -209,10 +209,7 @@ void select_all(LineModel& model) {
 
 bool replace_selection(LineModel& model, std::string_view text, EditKind kind) {
   // A lead byte without its trail would join the character after it.
-  if (!text.empty() && is_lead_byte(static_cast<unsigned char>(text.back())) &&
-      floor_boundary(text, text.size() - 1) == text.size() - 1) {
-    text.remove_suffix(1);
-  }
+  if (sjis::ends_inside_character(text)) text.remove_suffix(1);
   const TextPos from = selection_start(model);
   const TextPos to = selection_end(model);
   if (text_size(model) - range_size(model, from, to) + text.size() > model.limit) return false;
@@ -230,7 +227,7 @@ bool type_byte(LineModel& model, unsigned char byte, bool& changed) {
   if (model.pending_lead >= 0) {
     bytes = {static_cast<char>(model.pending_lead), static_cast<char>(byte)};
     model.pending_lead = -1;
-  } else if (is_lead_byte(byte)) {
+  } else if (sjis::is_lead_byte(byte)) {
     model.pending_lead = byte;
     return true;
   } else if (byte == '\r') {
@@ -249,8 +246,8 @@ bool delete_backward(LineModel& model) {
   if (has_selection(model)) return erase_range(model, selection_start(model), selection_end(model));
   const TextPos at = model.caret;
   if (at.column > 0) {
-    return erase_range(model, TextPos{at.line, previous_boundary(model.lines[at.line], at.column)},
-                       at);
+    return erase_range(
+        model, TextPos{at.line, sjis::previous_boundary(model.lines[at.line], at.column)}, at);
   }
   if (at.line == 0) return false;
   return erase_range(model, TextPos{at.line - 1, model.lines[at.line - 1].size()}, at);
@@ -261,7 +258,7 @@ bool delete_forward(LineModel& model) {
   const TextPos at = model.caret;
   const std::string& line = model.lines[at.line];
   if (at.column < line.size()) {
-    return erase_range(model, at, TextPos{at.line, next_boundary(line, at.column)});
+    return erase_range(model, at, TextPos{at.line, sjis::next_boundary(line, at.column)});
   }
   if (at.line + 1 >= line_count(model)) return false;
   return erase_range(model, at, TextPos{at.line + 1, 0});
@@ -292,7 +289,7 @@ void move_caret(LineModel& model, LineMotion motion, bool extend, std::size_t pa
       if (collapse) {
         target = selection_start(model);
       } else if (at.column > 0) {
-        target.column = previous_boundary(line, at.column);
+        target.column = sjis::previous_boundary(line, at.column);
       } else if (at.line > 0) {
         target = TextPos{at.line - 1, model.lines[at.line - 1].size()};
       }
@@ -301,7 +298,7 @@ void move_caret(LineModel& model, LineMotion motion, bool extend, std::size_t pa
       if (collapse) {
         target = selection_end(model);
       } else if (at.column < line.size()) {
-        target.column = next_boundary(line, at.column);
+        target.column = sjis::next_boundary(line, at.column);
       } else if (at.line + 1 < line_count(model)) {
         target = TextPos{at.line + 1, 0};
       }
@@ -366,8 +363,8 @@ void select_word(LineModel& model, TextPos pos) {
   }
   // Past the last character the word before is meant.
   const std::size_t column =
-      pos.column < line.size() ? pos.column : previous_boundary(line, pos.column);
-  model.anchor = TextPos{pos.line, run_start(line, next_boundary(line, column))};
+      pos.column < line.size() ? pos.column : sjis::previous_boundary(line, pos.column);
+  model.anchor = TextPos{pos.line, run_start(line, sjis::next_boundary(line, column))};
   model.caret = TextPos{pos.line, run_end(line, column)};
   model.goal_x = -1;
   model.last_edit = EditKind::None;
@@ -390,7 +387,7 @@ std::size_t column_at_x(std::string_view line, int x) {
   std::size_t at = 0;
   int left = 0;
   while (at < line.size()) {
-    const std::size_t next = next_boundary(line, at);
+    const std::size_t next = sjis::next_boundary(line, at);
     const int right = line[at] == '\t' ? (left / kTabStopPixels + 1) * kTabStopPixels
                                        : left + gfx::text_width(line.substr(at, next - at));
     if (x < left + (right - left) / 2) break;

@@ -9,8 +9,8 @@
 
 #include "gdi/gdi.h"
 #include "gfx/gfx.h"
+#include "kernel/sjis.h"
 #include "user/controls.h"
-#include "user/edit_model.h"
 #include "user/line_model.h"
 #include "user/user_internal.h"
 
@@ -379,8 +379,8 @@ LRESULT on_set_text(HWND window, MultilineEdit& edit, LPARAM text) {
 }
 
 LRESULT on_get_text(const MultilineEdit& edit, WPARAM size, LPARAM buffer) {
-  return static_cast<LRESULT>(copy_bounded(text_of(edit.model), reinterpret_cast<char*>(buffer),
-                                           static_cast<std::size_t>(size)));
+  return static_cast<LRESULT>(sjis::copy_bounded(
+      reinterpret_cast<char*>(buffer), static_cast<std::size_t>(size), text_of(edit.model)));
 }
 
 LRESULT on_get_sel(const MultilineEdit& edit) {
@@ -447,7 +447,7 @@ LRESULT on_get_line(const MultilineEdit& edit, WPARAM wParam, LPARAM lParam) {
   std::memcpy(&size, buffer, sizeof size);
   if (line >= edit.model.lines.size()) return 0;
   const std::string& text = edit.model.lines[line];
-  const std::size_t count = fitting_prefix(text, size);
+  const std::size_t count = sjis::floor_boundary(text, size);
   std::memcpy(buffer, text.data(), count);
   return static_cast<LRESULT>(count);
 }
@@ -472,7 +472,8 @@ void paint_line(HDC dc, const POINT at, std::string_view line, std::size_t selec
     } else {
       const std::size_t stop =
           selected ? select_to : (from < select_from ? select_from : line.size());
-      while (to < std::min(stop, line.size()) && line[to] != '\t') to = next_boundary(line, to);
+      while (to < std::min(stop, line.size()) && line[to] != '\t')
+        to = sjis::next_boundary(line, to);
     }
     const int left = at.x + column_x(line, from);
     if (line[from] == '\t') {
