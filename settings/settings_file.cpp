@@ -87,10 +87,9 @@ bool CanStoreAsKey(std::string_view key) {
   if (key.empty() || key.front() == '[' || key.front() == ';') return false;
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   if (blank(key.front()) || blank(key.back())) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
+  for (std::size_t i = 0; i < key.size(); i += CharLength(key[i])) {
     const char c = key[i];
     if (c == '=' || c == '\r' || c == '\n') return false;
-    if (IsLeadByte(static_cast<unsigned char>(c))) ++i;
   }
   return true;
 }

@@ -7,21 +7,21 @@
 #include <cstring>
 #include <string_view>
 
+#include "win.h"
+
 namespace velna {
 
-// True for the first byte of a double-byte Shift-JIS character.
-constexpr bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+// The byte count of the character that starts with `b`.
+inline std::size_t CharLength(char b) { return IsDBCSLeadByte(static_cast<BYTE>(b)) ? 2 : 1; }
 
 // The length of `text` when it fits in `limit` bytes; otherwise the length
 // of its longest prefix within `limit` that ends on a character boundary
 // (boundaries found from the start of `text`).
-constexpr std::size_t FitLength(std::string_view text, std::size_t limit) {
+inline std::size_t FitLength(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
   std::size_t i = 0;
   for (;;) {
-    const std::size_t step = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    const std::size_t step = CharLength(text[i]);
     if (i + step > limit) return i;
     i += step;
   }
@@ -29,10 +29,10 @@ constexpr std::size_t FitLength(std::string_view text, std::size_t limit) {
 
 // The length of `text` without a last lone lead byte: the longest prefix
 // that does not end inside a double-byte character.
-constexpr std::size_t CompleteLength(std::string_view text) {
+inline std::size_t CompleteLength(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t step = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    const std::size_t step = CharLength(text[i]);
     if (i + step > text.size()) break;
     i += step;
   }
