@@ -106,6 +106,14 @@ void place_caret(HWND window, const MultilineEdit& edit) {
   SetCaretPos(p.x, p.y);
 }
 
+// A view that has grown shows the lines above rather than empty room below
+// the last line.
+void fill_view(HWND window, MultilineEdit& edit) {
+  const std::size_t shown = visible_lines(window);
+  const std::size_t lines = edit.model.lines.size();
+  edit.top_line = std::min(edit.top_line, lines > shown ? lines - shown : 0);
+}
+
 // After every change of the selection or the view.
 void view_changed(HWND window, MultilineEdit& edit, bool follow_caret) {
   if (follow_caret) keep_caret_in_view(window, edit);
@@ -539,6 +547,7 @@ LRESULT multiline_edit_procedure(HWND window, UINT message, WPARAM wParam, LPARA
       on_paint(window, *edit);
       return 0;
     case WM_SIZE:
+      fill_view(window, *edit);
       view_changed(window, *edit, true);
       return 0;
     case WM_CHAR:

@@ -203,4 +203,20 @@ TEST_F(MultilineEditTest, TheViewFollowsTheCaret) {
   EXPECT_EQ(GetScrollPos(edit, SB_VERT), shown + 1);
 }
 
+// An edit made small, given its text with the caret at the end and then
+// enlarged (as an editor window lays out its client) shows the whole text.
+TEST_F(MultilineEditTest, AGrownViewShowsTheLinesAbove) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "line " + std::to_string(i) + "\r\n";
+  const HWND edit = make("", RECT{10, 10, 330, 30});
+  SetWindowText(edit, text.c_str());
+  SetFocus(edit);
+  key(edit, VK_END, kModCtrl);
+  EXPECT_GT(GetScrollPos(edit, SB_VERT), 0);
+  MoveWindow(edit, 10, 10, 320, 400, TRUE);
+  pump();
+  EXPECT_EQ(GetScrollPos(edit, SB_VERT), 0);
+  EXPECT_EQ(SendMessage(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 10);
+}
+
 }  // namespace
