@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the program and starts it: on the SDL screen where there is a
-# display, else headless. Beside a program that has no velna.ini yet, the
-# demo settings are laid out, with the bundled demo logs in their log
-# directory.
+# Builds the program and starts it on the SDL screen; without a display it
+# plays the demo tour on the headless screen and shows what that made.
+# Beside a program that has no velna.ini yet, the demo settings are laid
+# out, with the bundled demo logs in their log directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -16,7 +16,15 @@ program_dir=$(cd "$dir" && pwd)
 
 velna_lay_out_demo "$program_dir"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${VELNA_SCRIPT:-}" ]; then
-  echo "No display: 翠灯 runs on the headless screen, where nothing can be seen or typed." >&2
-  echo "Run this on a desktop, or drive it with VELNA_SCRIPT=FILE (see README.md)." >&2
+  # Nothing could be seen: play the demo tour instead and show what it made.
+  source scripts/demo_tour.sh
+  echo "No display: playing the demo tour on the headless screen."
+  run_dir=$(pwd)/build/demo
+  velna_demo_tour "$program_dir/velna" "$run_dir" "$run_dir/pictures"
+  echo "One picture a step, in $run_dir/pictures:"
+  ls "$run_dir/pictures"
+  echo "The up file the tour wrote ($run_dir/demo/qn.up), as UTF-8:"
+  iconv -f CP932 -t UTF-8 "$run_dir/demo/qn.up"
+  exit 0
 fi
 exec "$program_dir/velna"
