@@ -112,12 +112,16 @@ int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
     }
     std::size_t valid = 0;  // bytes in view for the lines examined here
     std::size_t next = 0;   // where the next chunk begins, relative to pos
-    for (std::size_t i = n; i-- > 1;) {
-      if (buf[i] == LF && buf[i - 1] == CR) {
+    for (std::size_t end = n; end > 1;) {
+      const void* lf = memrchr(buf + 1, LF, end - 1);
+      if (lf == nullptr) break;
+      const auto i = static_cast<std::size_t>(static_cast<const char*>(lf) - buf);
+      if (buf[i - 1] == CR) {
         valid = i + 1;
         next = i;
         break;
       }
+      end = i;
     }
     if (valid == 0 && n == kLineBufSize) {
       const void* last_lf = memrchr(buf, LF, n);
@@ -142,10 +146,15 @@ int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
                       static_cast<std::int32_t>(long_line_offset), left_out, board_lines);
       long_line_offset = -1;
     }
-    for (std::size_t j = 0; j + 1 < valid; ++j) {
-      if (buf[j] != LF) continue;
-      const std::string_view line(buf + j + 1, valid - (j + 1));
-      RecordLineStart(line, static_cast<std::int32_t>(pos + j + 1), left_out, board_lines);
+    // Every LF before the last byte in view begins a line.
+    const char* const view_end = buf + valid;
+    for (const char* at = buf; at + 1 < view_end;) {
+      const void* lf = std::memchr(at, LF, static_cast<std::size_t>(view_end - 1 - at));
+      if (lf == nullptr) break;
+      const char* const line = static_cast<const char*>(lf) + 1;
+      RecordLineStart(std::string_view(line, static_cast<std::size_t>(view_end - line)),
+                      static_cast<std::int32_t>(pos + (line - buf)), left_out, board_lines);
+      at = line;
     }
     pos += next;
   } while (n == kLineBufSize && !left_out.beyond_limit);
@@ -265,22 +274,6 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
 }
 
 }  // namespace
-
-bool LineBegins(std::string_view line, std::string_view prefix) {
-  return line.size() >= prefix.size() && line.substr(0, prefix.size()) == prefix;
-}
-bool IsMessageHeader(std::string_view line) { return LineBegins(line, "Message"); }
-bool IsMailHeader(std::string_view line) { return LineBegins(line, "Private M"); }
-bool IsBoardLikeLine(std::string_view line) {
-  return line.size() > 4 && line[0] == '0' && line[4] == ':';
-}
-bool IsBoardLine(std::string_view line) {
-  return IsBoardLikeLine(line) && line.size() > 5 && line[5] == ' ';
-}
-bool IsMenuLine(std::string_view line) { return LineBegins(line, "MAIN "); }
-bool IsStopLine(std::string_view line) {
-  return IsMessageHeader(line) || IsMailHeader(line) || IsBoardLikeLine(line) || IsMenuLine(line);
-}
 
 UINT ReadAt(HFILE file, std::int32_t offset, char* buffer) {
   if (_llseek(file, offset, FILE_BEGIN) != offset) return LREAD_ERROR;

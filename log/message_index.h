@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "win.h"
@@ -28,15 +29,27 @@ std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit);
 HFILE OpenLogToIndex(HWND owner);
 std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit);
 
-// Line forms, tested on the first bytes of a line.
-bool LineBegins(std::string_view line, std::string_view prefix);
-bool IsMessageHeader(std::string_view line);
-bool IsMailHeader(std::string_view line);
-bool IsBoardLine(std::string_view line);      // "0", ":" at 4, blank at 5
-bool IsBoardLikeLine(std::string_view line);  // "0", ":" at 4
-bool IsMenuLine(std::string_view line);       // "MAIN "
+// Line forms, tested on the first bytes of a line. They run on every line
+// of a log, so they are inline.
+inline bool LineBegins(std::string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() &&
+         std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
+}
+inline bool IsMessageHeader(std::string_view line) { return LineBegins(line, "Message"); }
+inline bool IsMailHeader(std::string_view line) { return LineBegins(line, "Private M"); }
+// "0", ":" at 4
+inline bool IsBoardLikeLine(std::string_view line) {
+  return line.size() > 4 && line[0] == '0' && line[4] == ':';
+}
+// "0", ":" at 4, blank at 5
+inline bool IsBoardLine(std::string_view line) {
+  return IsBoardLikeLine(line) && line.size() > 5 && line[5] == ' ';
+}
+inline bool IsMenuLine(std::string_view line) { return LineBegins(line, "MAIN "); }
 // A line that ends the body of a message.
-bool IsStopLine(std::string_view line);
+inline bool IsStopLine(std::string_view line) {
+  return IsMessageHeader(line) || IsMailHeader(line) || IsBoardLikeLine(line) || IsMenuLine(line);
+}
 
 // Reads up to kLineBufSize bytes at `offset` into `buffer`; the count read.
 UINT ReadAt(HFILE file, std::int32_t offset, char* buffer);
