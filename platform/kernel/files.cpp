@@ -21,7 +21,9 @@
 namespace plat::kernel {
 namespace {
 
+// A 32 KiB window stays in the first-level cache of most processors.
 constexpr std::int64_t kWindowSize = 32 * 1024;
+constexpr std::int64_t kFirstWindowSize = 4 * 1024;
 constexpr std::int64_t kWindowAlign = 4096;
 constexpr UINT kAccessMask = 0x0003;
 
@@ -91,16 +93,26 @@ std::int64_t host_read(int fd, char* buffer, std::int64_t count, std::int64_t of
   return done;
 }
 
-// Places the window so that it holds `offset`; reading backwards keeps the
-// bytes before the offset, reading forwards the bytes after it.
-bool refill_window(OpenFileEntry& f, std::int64_t offset) {
-  std::int64_t start = offset - offset % kWindowAlign;
-  if (!f.window.empty() && offset < f.window_start) {
-    start = std::max<std::int64_t>(0, offset + kWindowAlign - kWindowSize);
-    start -= start % kWindowAlign;
+std::int64_t align_down(std::int64_t offset) { return offset - offset % kWindowAlign; }
+std::int64_t align_up(std::int64_t offset) { return align_down(offset + kWindowAlign - 1); }
+
+// Places the window over [at, at + count). Reading on from the window
+// doubles the read-ahead up to kWindowSize; a jump elsewhere starts again
+// small, so that scattered reads do not each fetch a whole window. Reading
+// backwards keeps the bytes before the request, otherwise the bytes after it.
+// Either way the whole request lies in the window, so a line read across
+// its end does not make the next line's read fetch the old place again.
+bool refill_window(OpenFileEntry& f, std::int64_t at, std::int64_t count) {
+  const std::int64_t old_end = f.window_start + static_cast<std::int64_t>(f.window.size());
+  const bool reading_on = !f.window.empty() && at >= f.window_start - f.read_ahead && at <= old_end;
+  f.read_ahead = reading_on ? std::min(kWindowSize, 2 * f.read_ahead) : kFirstWindowSize;
+  std::int64_t start = align_down(at);
+  if (!f.window.empty() && at < f.window_start) {
+    start = std::min(start, std::max<std::int64_t>(0, align_up(at + count) - f.read_ahead));
   }
-  f.window.resize(static_cast<std::size_t>(kWindowSize));
-  const std::int64_t n = host_read(f.fd, f.window.data(), kWindowSize, start);
+  const std::int64_t size = std::max(start + f.read_ahead, align_up(at + count)) - start;
+  f.window.resize(static_cast<std::size_t>(size));
+  const std::int64_t n = host_read(f.fd, f.window.data(), size, start);
   if (n < 0) {
     f.window.clear();
     return false;
@@ -211,30 +223,28 @@ UINT _lread(HFILE file, void* buffer, UINT count) {
   OpenFileEntry* f = entry_of(file);
   if (f == nullptr || !f->readable || (buffer == nullptr && count > 0)) return LREAD_ERROR;
   char* out = static_cast<char*>(buffer);
-  std::int64_t done = 0;
+  const std::int64_t at = f->position;
   const std::int64_t wanted = count;
-  while (done < wanted) {
-    const std::int64_t at = f->position + done;
-    const std::int64_t window_end = f->window_start + static_cast<std::int64_t>(f->window.size());
-    if (at >= f->window_start && at < window_end) {
-      const std::int64_t n = std::min(wanted - done, window_end - at);
-      std::memcpy(out + done, f->window.data() + (at - f->window_start),
-                  static_cast<std::size_t>(n));
-      done += n;
-      continue;
-    }
-    if (wanted - done >= kWindowSize) {
-      const std::int64_t n = host_read(f->fd, out + done, wanted - done, at);
-      if (n < 0) return LREAD_ERROR;
-      done += n;
-      break;
-    }
-    if (!refill_window(*f, at)) return LREAD_ERROR;
-    const std::int64_t refilled_end = f->window_start + static_cast<std::int64_t>(f->window.size());
-    if (at >= refilled_end) break;  // end of file
+  if (wanted == 0) return 0;
+  if (wanted >= kWindowSize) {
+    // Large reads bypass the window.
+    const std::int64_t n = host_read(f->fd, out, wanted, at);
+    if (n < 0) return LREAD_ERROR;
+    f->position += n;
+    return static_cast<UINT>(n);
   }
-  f->position += done;
-  return static_cast<UINT>(done);
+  std::int64_t window_end = f->window_start + static_cast<std::int64_t>(f->window.size());
+  if (at < f->window_start || at + wanted > window_end) {
+    if (!refill_window(*f, at, wanted)) return LREAD_ERROR;
+    window_end = f->window_start + static_cast<std::int64_t>(f->window.size());
+  }
+  // A short window has reached the end of the file.
+  const std::int64_t n = std::clamp<std::int64_t>(window_end - at, 0, wanted);
+  if (n > 0) {
+    std::memcpy(out, f->window.data() + (at - f->window_start), static_cast<std::size_t>(n));
+  }
+  f->position += n;
+  return static_cast<UINT>(n);
 }
 
 UINT _lwrite(HFILE file, const void* buffer, UINT count) {

@@ -25,7 +25,8 @@ struct OpenFileEntry {
   std::uint64_t inode = 0;
   std::int64_t position = 0;
   std::int64_t window_start = 0;
-  std::vector<char> window;  // its size is the count of valid bytes
+  std::vector<char> window;     // its size is the count of valid bytes
+  std::int64_t read_ahead = 0;  // bytes the last refill asked for
   // A replacement (OpenReplacement) writes the temporary file replacement_temp,
   // which CommitReplacement renames over replacement_target; closing it
   // uncommitted removes it.

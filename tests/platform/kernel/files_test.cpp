@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "host_files.h"
@@ -121,13 +123,20 @@ TEST_F(FilesTest, ReadAheadServesLineStartReadsExactly) {
   // The reader's pattern: read 256 bytes, step to the next line start, repeat.
   std::size_t offset = 0;
   int reads = 0;
-  while (offset < content.size()) {
-    const std::string got = read_at(f, static_cast<LONG>(offset), 256);
-    ASSERT_EQ(got, content.substr(offset, 256)) << offset;
-    offset += got.find('\n') + 1;
-    ++reads;
-  }
-  EXPECT_LT(plat::kernel::testing::host_read_count() - before, static_cast<unsigned>(reads) / 20);
+  auto read_lines_up_to = [&](std::size_t end) {
+    while (offset < end) {
+      const std::string got = read_at(f, static_cast<LONG>(offset), 256);
+      ASSERT_EQ(got, content.substr(offset, 256)) << offset;
+      offset += got.find('\n') + 1;
+      ++reads;
+    }
+  };
+  read_lines_up_to(content.size() - 256);
+  // About one host read per window of 32 KiB, also where a line's read runs
+  // over the window's end.
+  EXPECT_LT(plat::kernel::testing::host_read_count() - before, content.size() / 16384 + 4);
+  EXPECT_GT(reads, 10000);
+  read_lines_up_to(content.size());
   // Backwards, as scrolling up does.
   const auto backwards = plat::kernel::testing::host_read_count();
   for (LONG at = 150000; at > 100000; at -= 100) {
@@ -138,6 +147,27 @@ TEST_F(FilesTest, ReadAheadServesLineStartReadsExactly) {
             content.substr(content.size() - 5));
   EXPECT_EQ(read_at(f, static_cast<LONG>(content.size()) + 10, 256), "");
   EXPECT_EQ(read_at(f, 7, 100000), content.substr(7, 100000));
+}
+
+// Reads anywhere, of any size, in any order, as the window moves, grows and
+// starts small again: every one returns exactly the file's bytes.
+TEST_F(FilesTest, ScatteredReadsReturnTheFileBytes) {
+  std::string content(100000, '\0');
+  std::minstd_rand random(7);
+  for (char& c : content) c = static_cast<char>('a' + random() % 26);
+  write_host(path("f"), content);
+  const HFILE f = open("f", OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  LONG at = 0;
+  for (int i = 0; i < 3000; ++i) {
+    // Mostly short steps either way, sometimes a jump.
+    const LONG step = static_cast<LONG>(random() % 600) - 300;
+    at =
+        i % 50 == 0 ? static_cast<LONG>(random() % 101000) : std::clamp<LONG>(at + step, 0, 101000);
+    const UINT count = static_cast<UINT>(random() % 1000);
+    const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(at), content.size());
+    ASSERT_EQ(read_at(f, at, count), content.substr(from, count)) << at << " " << count;
+  }
 }
 
 TEST_F(FilesTest, ReadsStayExactAfterWritesThroughAnyHandle) {
