@@ -19,8 +19,16 @@ OpenFileEntry::~OpenFileEntry() {
   if (!replacement_temp.empty()) ::unlink(replacement_temp.c_str());
 }
 
-State& state() { return *instance(); }
+State* detail::current_state = nullptr;
 
-void reset_state() { instance() = std::make_unique<State>(); }
+State& detail::create_state() {
+  current_state = instance().get();
+  return *current_state;
+}
+
+void reset_state() {
+  instance() = std::make_unique<State>();
+  detail::current_state = instance().get();
+}
 
 }  // namespace plat::kernel

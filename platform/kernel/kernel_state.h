@@ -92,7 +92,14 @@ struct State {
   FileFault file_fault;
 };
 
-State& state();
+namespace detail {
+extern State* current_state;  // set by the first state() and by reset_state()
+State& create_state();
+}  // namespace detail
+// Inline: the file functions reach it on every call.
+inline State& state() {
+  return detail::current_state ? *detail::current_state : detail::create_state();
+}
 // A fresh state (tests). Destructors of State members must not call back
 // into the platform.
 void reset_state();
