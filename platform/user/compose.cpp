@@ -29,6 +29,21 @@ void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
   }
 }
 
+bool shows_surface(const Window& w) {
+  return w.visible && w.show != ShowState::Minimized && w.surface;
+}
+
+// Where a window's surface stands on the desktop.
+RECT surface_rect(const Window& w) {
+  return RECT{w.rect.left, w.rect.top, w.rect.left + w.surface->width,
+              w.rect.top + w.surface->height};
+}
+
+bool covers(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
 void draw_caret(gfx::Surface& desk, const RECT& clip) {
   const State& s = state();
   const Caret& c = s.caret;
@@ -68,14 +83,26 @@ void compose() {
   if (gfx::is_empty(dirty)) return;
   s.desktop_dirty = RECT{};
   gfx::Surface& desk = s.desktop;
-  gfx::fill_rect(desk, dirty, dirty, px(COLOR_BACKGROUND));
-  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
-    Window* w = find_window(*it);
-    if (w && w->visible && w->show == ShowState::Minimized) draw_icon_of(desk, *w, dirty);
+  // The topmost window whose surface covers the whole changed region hides
+  // the desktop, the icons and every window below it: composing starts there.
+  std::size_t lowest = s.zorder.size();  // index in zorder, topmost first
+  for (std::size_t i = 0; i < s.zorder.size(); ++i) {
+    const Window* w = find_window(s.zorder[i]);
+    if (w && shows_surface(*w) && covers(surface_rect(*w), dirty)) {
+      lowest = i;
+      break;
+    }
   }
-  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
-    Window* w = find_window(*it);
-    if (!w || !w->visible || w->show == ShowState::Minimized || !w->surface) continue;
+  if (lowest == s.zorder.size()) {
+    gfx::fill_rect(desk, dirty, dirty, px(COLOR_BACKGROUND));
+    for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
+      Window* w = find_window(*it);
+      if (w && w->visible && w->show == ShowState::Minimized) draw_icon_of(desk, *w, dirty);
+    }
+  }
+  for (std::size_t i = std::min(lowest + 1, s.zorder.size()); i-- > 0;) {
+    const Window* w = find_window(s.zorder[i]);
+    if (!w || !shows_surface(*w)) continue;
     const RECT src{0, 0, w->surface->width, w->surface->height};
     gfx::copy_surface(desk, w->rect.left, w->rect.top, *w->surface, src, dirty);
   }
