@@ -3,6 +3,7 @@
 // one-line scroll of the main window, and one copy of the frame buffer as
 // the baseline of both.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <cstring>
 #include <vector>
@@ -44,6 +45,12 @@ void WithDialogOpen(benchmark::State& state, void (*body)(benchmark::State&)) {
   StopProgram();
 }
 
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void ComposeFull(benchmark::State& state) {
   const plat::gfx::Surface& desk = plat::user::desktop_surface();
   for (auto _ : state) {
@@ -53,12 +60,14 @@ void ComposeFull(benchmark::State& state) {
 }
 
 void ComposeAfterScroll(benchmark::State& state) {
+  // Only the composite is timed, not the scroll and paint before it; in
+  // processor time, as the other in-process figures.
   for (auto _ : state) {
-    state.PauseTiming();
     SendMessage(App.MainWindow, WM_VSCROLL, SB_LINEDOWN, 0);
     UpdateWindow(App.MainWindow);
-    state.ResumeTiming();
+    const double start = ThreadSeconds();
     plat::user::compose();
+    state.SetIterationTime(ThreadSeconds() - start);
   }
 }
 
@@ -78,6 +87,7 @@ void RegisterComposeBenchmarks() {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("compose_after_scroll", WithDialogOpen, ComposeAfterScroll)
       ->Unit(benchmark::kMicrosecond)
+      ->UseManualTime()
       ->Iterations(400);
   benchmark::RegisterBenchmark("frame_copy", WithDialogOpen, FrameCopy)
       ->Unit(benchmark::kMicrosecond);

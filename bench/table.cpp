@@ -171,7 +171,7 @@ std::string Kb(double kb) {
   return text;
 }
 
-// The in-process figures: median real time of each benchmark in ms.
+// The in-process figures: median processor time of each benchmark in ms.
 std::map<std::string, double> RunInProcess(const std::string& bench, const fs::path& work,
                                            const std::vector<fs::path>& logs, int repetitions) {
   const fs::path out = work / "bench.json";
@@ -192,8 +192,11 @@ std::map<std::string, double> RunInProcess(const std::string& bench, const fs::p
   const std::map<std::string, double> to_ms = {{"ns", 1e-6}, {"us", 1e-3}, {"ms", 1}, {"s", 1e3}};
   for (const auto& b : json["benchmarks"]) {
     if (b.value("aggregate_name", "") != "median") continue;
-    medians[b["run_name"].get<std::string>()] =
-        b["real_time"].get<double>() * to_ms.at(b["time_unit"].get<std::string>());
+    // Processor time: the machine's other load does not count. A figure
+    // timed by hand (manual_time) reports its own processor time as real.
+    const std::string name = b["run_name"].get<std::string>();
+    const char* time = name.ends_with("manual_time") ? "real_time" : "cpu_time";
+    medians[name] = b[time].get<double>() * to_ms.at(b["time_unit"].get<std::string>());
   }
   return medians;
 }
@@ -302,7 +305,8 @@ int main(int argc, char** argv) {
   table.Row("`PaintMessage` of the 5,000-line message", Ms(paint),
             "its 256-byte reads alone " + Ms(reads), paint / reads, "≤ 3", paint <= 3 * reads);
   const double full = figure("compose_full"),
-               scroll = figure("compose_after_scroll/iterations:400"), copy = figure("frame_copy");
+               scroll = figure("compose_after_scroll/iterations:400/manual_time"),
+               copy = figure("frame_copy");
   table.Row("composite of the whole 1024 × 768 desktop (main, List, dialog)", Ms(full),
             "one frame copy " + Ms(copy), full / copy, "≤ 20", full <= 20 * copy);
   table.Row("composite after a one-line scroll", Ms(scroll), "one frame copy " + Ms(copy),
