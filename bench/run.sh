@@ -11,10 +11,12 @@ small=0
 if [ "$small" = 1 ]; then
   sizes=(1000000 2000000 5000000)
   reps=5
+  editor_seconds=2
 else
   bash scripts/test.sh
   sizes=(1000000 10000000 100000000)
   reps=11
+  editor_seconds=10
 fi
 
 dir=build/normal
@@ -26,7 +28,9 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cp "$dir/velna" "$work/velna"
-printf '[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=%s/up.txt\nLogDir=%s/\n' "$work" "$work" |
+printf '#!/bin/sh\nsleep "$VELNA_BENCH_EDITOR_SECONDS"\n' > "$work/editor.sh"
+printf '[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=%s/up.txt\nLogDir=%s/\n[EDITER]\nPATH=sh %s/editor.sh\n' \
+  "$work" "$work" "$work" |
   iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$work/velna.ini"
 # QN0000.LOG: just large enough for the same message boxes as the others.
 "$dir/bench/velna_loggen" "$work/QN0000.LOG" 100000
@@ -36,5 +40,5 @@ done
 
 echo "翠灯 benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) × $(lscpu | sed -n 's/^Model name: *//p'), $(uname -sr)"
 echo
-"$dir/bench/velna_bench_table" "$work" "$dir/bench/velna_bench" "$reps" build
+"$dir/bench/velna_bench_table" "$work" "$dir/bench/velna_bench" "$reps" "$editor_seconds" build
 rm -rf "$work"

@@ -2,12 +2,14 @@
 // same run, repeated and interleaved, and prints one Markdown table of
 // medians and ratios.
 //
-//   velna_bench_table WORKDIR VELNA_BENCH REPETITIONS TEST_TIMES_DIR
+//   velna_bench_table WORKDIR VELNA_BENCH REPETITIONS EDITOR_SECONDS TEST_TIMES_DIR
 //
-// WORKDIR holds the program ("velna" with its velna.ini) and the generated
-// logs QN0000.LOG (a small log with the same message boxes), QN0001.LOG,
-// QN0002.LOG and QN0003.LOG (smallest to largest); TEST_TIMES_DIR/<build>/
-// test-seconds holds the durations the test command recorded.
+// WORKDIR holds the program ("velna" with its velna.ini, whose editor is
+// editor.sh there, sleeping for $VELNA_BENCH_EDITOR_SECONDS) and the
+// generated logs QN0000.LOG (a small log with the same message boxes),
+// QN0001.LOG, QN0002.LOG and QN0003.LOG (smallest to largest);
+// TEST_TIMES_DIR/<build>/test-seconds holds the durations the test command
+// recorded.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -224,15 +226,17 @@ double SecondsRecorded(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc != 6) {
     std::fprintf(stderr,
-                 "usage: velna_bench_table WORKDIR VELNA_BENCH REPETITIONS TEST_TIMES_DIR\n");
+                 "usage: velna_bench_table WORKDIR VELNA_BENCH REPETITIONS EDITOR_SECONDS "
+                 "TEST_TIMES_DIR\n");
     return 2;
   }
   const fs::path work = fs::absolute(argv[1]);
   const std::string bench = fs::absolute(argv[2]).string();
   const int reps = std::max(1, std::atoi(argv[3]));
-  const fs::path test_times = argv[4];
+  const int editor_seconds = std::max(1, std::atoi(argv[4]));
+  const fs::path test_times = argv[5];
   const std::string velna = (work / "velna").string();
   const std::vector<fs::path> logs = {work / "QN0001.LOG", work / "QN0002.LOG",
                                       work / "QN0003.LOG"};
@@ -256,23 +260,21 @@ int main(int argc, char** argv) {
       {{"/bin/true"}, {}, false},
       program("idle.txt", ""),
       program("open0.txt", OpenLog("QN0000.LOG")),
-      program("open1.txt", OpenLog("QN0001.LOG")),
-      program("open2.txt", OpenLog("QN0002.LOG")),
       program("open3.txt", OpenLog("QN0003.LOG")),
       program("views1.txt", OpenLog("QN0001.LOG") + view_all),
       program("views3.txt", OpenLog("QN0003.LOG") + view_all),
   };
   const std::vector<Sample> p = Measure(commands, reps);
   const Sample &grep = p[0], &cat = p[1], &wc = p[2], &truth = p[3], &idle = p[4], &open0 = p[5],
-               &open3 = p[8], &views1 = p[9], &views3 = p[10];
-  const double open_ms = open3.wall_ms - open0.wall_ms;
+               &open3 = p[6], &views1 = p[7], &views3 = p[8];
+  const double open_ms = open3.cpu_ms - open0.cpu_ms;
   const std::string at = " (" + Mb(large_bytes) + ")";
   table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
-            "`grep -c '^Message'` " + Ms(grep.wall_ms), open_ms / grep.wall_ms, "≤ 1.0",
-            open_ms <= grep.wall_ms);
+            "`grep -c '^Message'` " + Ms(grep.cpu_ms), open_ms / grep.cpu_ms, "≤ 1.0",
+            open_ms <= grep.cpu_ms);
   table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
-            "`cat > /dev/null` " + Ms(cat.wall_ms), open_ms / cat.wall_ms, "≤ 2",
-            open_ms <= 2 * cat.wall_ms);
+            "`cat > /dev/null` " + Ms(cat.cpu_ms), open_ms / cat.cpu_ms, "≤ 2",
+            open_ms <= 2 * cat.cpu_ms);
 
   // In-process figures.
   const std::map<std::string, double> in = RunInProcess(bench, work, logs, reps);
@@ -297,10 +299,10 @@ int main(int argc, char** argv) {
               "0.8 to 1.2", ratio >= 0.8 && ratio <= 1.2);
   }
   const double status = figure("status_view_repaint"), board = figure("board_view_repaint");
-  table.Row("one repaint of the status view" + at, Ms(status), "`wc -l` " + Ms(wc.wall_ms),
-            status / wc.wall_ms, "≤ 2", status <= 2 * wc.wall_ms);
-  table.Row("one repaint of the one-line board view" + at, Ms(board), "`wc -l` " + Ms(wc.wall_ms),
-            board / wc.wall_ms, "≤ 2", board <= 2 * wc.wall_ms);
+  table.Row("one repaint of the status view" + at, Ms(status), "`wc -l` " + Ms(wc.cpu_ms),
+            status / wc.cpu_ms, "≤ 2", status <= 2 * wc.cpu_ms);
+  table.Row("one repaint of the one-line board view" + at, Ms(board), "`wc -l` " + Ms(wc.cpu_ms),
+            board / wc.cpu_ms, "≤ 2", board <= 2 * wc.cpu_ms);
   const double paint = figure("long_message_paint"), reads = figure("long_message_reads");
   table.Row("`PaintMessage` of the 5,000-line message", Ms(paint),
             "its 256-byte reads alone " + Ms(reads), paint / reads, "≤ 3", paint <= 3 * reads);
@@ -312,14 +314,31 @@ int main(int argc, char** argv) {
   table.Row("composite after a one-line scroll", Ms(scroll), "one frame copy " + Ms(copy),
             scroll / copy, "≤ 2", scroll <= 2 * copy);
 
-  table.Row("process start to first idle, headless (and logoff)", Ms(idle.wall_ms),
-            "`/bin/true` " + Ms(truth.wall_ms), idle.wall_ms / truth.wall_ms, "report", true,
-            false);
+  table.Row("process start to first idle, headless (and logoff)", Ms(idle.cpu_ms),
+            "`/bin/true` " + Ms(truth.cpu_ms), idle.cpu_ms / truth.cpu_ms, "report", true, false);
   const double more_kb = views3.peak_kb - views1.peak_kb;
   table.Row(
       "peak resident memory, indexing and painting" + at, Kb(views3.peak_kb),
       "the same on " + Mb(static_cast<double>(fs::file_size(logs[0]))) + " " + Kb(views1.peak_kb),
       views3.peak_kb / views1.peak_kb, "< 2 MB more (" + Kb(more_kb) + ")", more_kb < 2048);
+
+  // The editor wait: a reply whose editor sleeps, less the same reply with
+  // an editor that ends at once; processor time over the time waited. The
+  // question comes once the program has seen the editor end.
+  const std::string reply =
+      OpenLog("QN0001.LOG") + "select List 0\nmenu レスをつける\nwaitexit editor.sh " +
+      std::to_string(editor_seconds * 1000 + 5000) + "\nwait 300\nbutton いいえ\n";
+  Command waiting = program("reply.txt", reply);
+  Command quick = waiting;
+  waiting.env.push_back("VELNA_BENCH_EDITOR_SECONDS=" + std::to_string(editor_seconds));
+  quick.env.push_back("VELNA_BENCH_EDITOR_SECONDS=0");
+  const std::vector<Sample> e = Measure({waiting, quick}, std::min(reps, 3));
+  const double waited_ms = e[0].wall_ms - e[1].wall_ms;
+  const double wait_cpu_ms = std::max(0.0, e[0].cpu_ms - e[1].cpu_ms);
+  table.Row(
+      "processor time while the editor wait runs for " + std::to_string(editor_seconds) + " s",
+      Ms(wait_cpu_ms), "wall time " + Ms(waited_ms), wait_cpu_ms / waited_ms, "≤ 0.01",
+      wait_cpu_ms <= 0.01 * waited_ms);
 
   for (const char* build : {"normal", "sanitize"}) {
     const double seconds = SecondsRecorded(test_times / build / "test-seconds");
@@ -330,5 +349,9 @@ int main(int argc, char** argv) {
               measured, "itself", 1, "report; under 10 min", seconds < 600, true);
   }
   table.Print();
+  std::printf(
+      "\nTimes are processor time (user + system), medians of %d runs, so that the load of a "
+      "shared machine counts little; the editor wait compares processor time with wall time.\n",
+      reps);
   return 0;
 }
