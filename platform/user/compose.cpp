@@ -58,7 +58,7 @@ void draw_caret(gfx::Surface& desk, const RECT& clip) {
     gfx::draw_underline(desk, x, y, width, clip, px(COLOR_WINDOWTEXT));
     return;
   }
-  if (c.hide_count > 0) return;
+  if (c.hide_count > 0 || !caret_blinks_on()) return;
   // The caret is inverted pixels, kept inside its window's client area.
   const RECT surface_clip = client_clip(*w);
   const RECT top = screen_rect(*top_level_of(w));

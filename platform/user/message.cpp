@@ -127,6 +127,7 @@ bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         return true;
       }
     }
+    blink_caret();
     present_desktop();
     if (s.queue.empty() && s.idle_hook && s.idle_hook->run()) continue;
     if (in_range(WM_TIMER, first, last)) {
@@ -156,6 +157,7 @@ void wait_for_something(HWND filter) {
   };
   if (Timer* t = next_timer(filter)) consider(t->due);
   if (const ScrollTracker* t = tracking<ScrollTracker>()) consider(t->repeat_due);
+  if (auto turn = blink_caret()) consider(*turn);
   if (s.idle_hook) {
     if (auto d = s.idle_hook->deadline()) consider(*d);
   }

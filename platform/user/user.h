@@ -504,6 +504,9 @@ BOOL DestroyCaret();
 BOOL SetCaretPos(int x, int y);
 BOOL ShowCaret(HWND window);
 BOOL HideCaret(HWND window);
+// Milliseconds the caret stays on, and then off.
+UINT GetCaretBlinkTime();
+void SetCaretBlinkTime(UINT milliseconds);
 
 // ---- Cursors and icons ---------------------------------------------------
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);

@@ -46,6 +46,7 @@ struct State {
   HWND active;
   HWND capture;
   Caret caret;
+  UINT caret_blink_ms = 530;  // half of a blink period, as Windows sets it by default
   bool text_input = false;
   std::string composition;
   std::string clipboard;       // CP932, CR LF line ends

@@ -134,6 +134,10 @@ struct Caret {
   int height = 0;
   POINT pos;
   int hide_count = 1;
+  // Blinking: the caret is on in the even half-periods counted from
+  // blink_start; blink_half is the half-period last asked to be drawn.
+  Clock::time_point blink_start;
+  long long blink_half = 0;
 };
 
 // What the menu loop knows while a menu is open.
@@ -316,6 +320,11 @@ screen::CursorShape cursor_shape();
 void update_screen_cursor();
 void caret_dirty();
 void destroy_caret_of(HWND window);
+// Whether the caret is in the on half of its blink now.
+bool caret_blinks_on();
+// Asks for the caret to be drawn again when its blink has turned, and
+// returns when it next turns (none while no caret is shown).
+std::optional<Clock::time_point> blink_caret();
 
 // Dialogs.
 bool is_dialog(const Window& window);
