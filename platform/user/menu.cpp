@@ -162,6 +162,21 @@ void set_popup_item(int index) {
   mark_dirty(t.popup_rect);
 }
 
+// A second press soon after the one that opened a system menu, on the
+// icon or the system-menu box that opened it, is a double click there: the
+// hit code it is posted with, or HTNOWHERE.
+LRESULT system_menu_double_click(const MenuTracker& t, POINT p) {
+  Window* w = find_window(t.window);
+  if (!t.system || !w || Clock::now() - t.opened >= std::chrono::milliseconds(500)) {
+    return HTNOWHERE;
+  }
+  if (t.from_icon) return gfx::contains(icon_rect(*w), p) ? HTCAPTION : HTNOWHERE;
+  const RECT r = screen_rect(*w);
+  const RECT box = nc_layout(*w).sysbox;
+  const RECT on_screen{r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
+  return gfx::contains(on_screen, p) ? HTSYSMENU : HTNOWHERE;
+}
+
 void mouse(const screen::InputEvent& e) {
   MenuTracker& t = *tracking<MenuTracker>();
   const POINT p{e.x, e.y};
@@ -194,17 +209,13 @@ void mouse(const screen::InputEvent& e) {
         }
         return;
       }
-      if (t.from_icon) {
-        Window* w = find_window(t.window);
-        if (w && gfx::contains(icon_rect(*w), p) &&
-            Clock::now() - t.opened < std::chrono::milliseconds(500)) {
-          const HWND window = t.window;
-          end_menu();
-          state().last_down_window = HWND();  // its button-up opens no menu again
-          PostMessage(window, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(HTCAPTION),
-                      MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-          return;
-        }
+      if (const LRESULT hit = system_menu_double_click(t, p); hit != HTNOWHERE) {
+        const HWND window = t.window;
+        end_menu();
+        state().last_down_window = HWND();  // its button-up opens no menu again
+        PostMessage(window, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit),
+                    MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        return;
       }
       end_menu();
       return;

@@ -89,6 +89,25 @@ TEST_F(SampleTest, SystemMenuCommandsGoThroughTheWindowProcedure) {
   EXPECT_TRUE(saw("WM_DESTROY main"));
 }
 
+TEST_F(SampleTest, ADoubleClickOnTheSystemMenuBoxClosesTheWindow) {
+  const auto box_of = [](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const RECT box = plat::user::nc_layout(*plat::user::find_window(window)).sysbox;
+    return std::to_string(r.left + (box.left + box.right) / 2) + " " +
+           std::to_string(r.top + (box.top + box.bottom) / 2);
+  };
+  // One click opens the system menu; a second soon after closes the window.
+  run("click " + box_of(rec().main) + "\ncall check\nkey Escape",
+      {{"check", [] { EXPECT_TRUE(menu_open()); }}});
+  EXPECT_TRUE(IsWindow(rec().main));
+  run("dblclick " + box_of(rec().list_window));
+  EXPECT_TRUE(saw("dropped close")) << "SC_CLOSE, which the owned window drops";
+  EXPECT_FALSE(menu_open());
+  run("dblclick " + box_of(rec().main));
+  EXPECT_FALSE(IsWindow(rec().main));
+}
+
 }  // namespace
 
 namespace {
