@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "gfx/gfx.h"
 #include "user/controls.h"
@@ -26,6 +27,10 @@ struct ListBox {
   DWORD style = 0;
   bool focused = false;
   bool tracking = false;  // the left button is held on a single-selection list
+  // The press was on an item, or the drag moved the selection: the parent
+  // hears of it when the button comes up, as on Windows, also when the
+  // selection stayed as it was.
+  bool tell_on_release = false;
 };
 
 ListBox* list_of(HWND window) { return window_state_as<ListBox>(window); }
@@ -63,7 +68,13 @@ int visible_rows(HWND window) {
 
 void update_scroll_bar(HWND window, const ListBox& list) {
   if (!(list.style & WS_VSCROLL)) return;
-  SetScrollRange(window, SB_VERT, 0, max_top(list.model, visible_rows(window)), FALSE);
+  int old_min = 0;
+  int old_max = 0;
+  GetScrollRange(window, SB_VERT, &old_min, &old_max);
+  const int max = max_top(list.model, visible_rows(window));
+  // A new range moves the thumb (or makes it appear) even where the
+  // position stays.
+  SetScrollRange(window, SB_VERT, 0, max, old_min != 0 || old_max != max);
   SetScrollPos(window, SB_VERT, list.model.top, TRUE);
 }
 
@@ -104,13 +115,20 @@ LRESULT on_create(HWND window) {
 
 void on_button_down(HWND window, ListBox& list, LPARAM lParam) {
   if (GetFocus() != window) SetFocus(window);
-  if (!list.model.multiple) {
-    SetCapture(window);
-    list.tracking = true;
-  }
-  // The notification goes last: the parent may change or destroy the list.
   const int index = item_at(window, list, static_cast<short>(HIWORD(lParam)));
-  if (index >= 0) after_user_move(window, list, click_item(list.model, index));
+  if (list.model.multiple) {
+    // A click toggles its item; the notification goes last, since the
+    // parent may change or destroy the list.
+    if (index >= 0) after_user_move(window, list, click_item(list.model, index));
+    return;
+  }
+  SetCapture(window);
+  list.tracking = true;
+  list.tell_on_release = index >= 0;
+  if (index >= 0) {
+    click_item(list.model, index);
+    after_user_move(window, list, false);
+  }
 }
 
 void on_mouse_move(HWND window, ListBox& list, LPARAM lParam) {
@@ -124,20 +142,22 @@ void on_mouse_move(HWND window, ListBox& list, LPARAM lParam) {
   int index = above ? list.model.top - 1 : below ? list.model.top + rows : item_at(window, list, y);
   if (!above && !below && index < 0) return;
   index = std::clamp(index, 0, item_count(list.model) - 1);
-  after_user_move(window, list, move_caret_to(list.model, index));
+  if (move_caret_to(list.model, index)) list.tell_on_release = true;
+  after_user_move(window, list, false);
 }
 
-void on_button_up(ListBox& list) {
+void on_button_up(HWND window, ListBox& list) {
   if (!list.tracking) return;
   list.tracking = false;
   ReleaseCapture();
+  if (std::exchange(list.tell_on_release, false)) notify(window, list, LBN_SELCHANGE);
 }
 
 void on_double_click(HWND window, ListBox& list, LPARAM lParam) {
   const int index = item_at(window, list, static_cast<short>(HIWORD(lParam)));
-  if (!list.model.multiple && index >= 0) {
-    after_user_move(window, list, click_item(list.model, index));
-  }
+  // In a single-selection list the second press is a press like the first:
+  // its release tells the parent again.
+  if (!list.model.multiple) on_button_down(window, list, lParam);
   if (index >= 0) notify(window, list, LBN_DBLCLK);
 }
 
@@ -375,7 +395,7 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       on_mouse_move(window, *list, lParam);
       return 0;
     case WM_LBUTTONUP:
-      on_button_up(*list);
+      on_button_up(window, *list);
       return 0;
     case WM_LBUTTONDBLCLK:
       on_double_click(window, *list, lParam);

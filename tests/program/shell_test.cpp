@@ -326,6 +326,17 @@ TEST_F(ShellTest, ArrowAndPageKeysScrollTheMainWindowAsItsScrollBarDoes) {
   EXPECT_EQ(GetScrollPos(App.MainWindow, SB_VERT), 0);  // the status view is empty
 }
 
+TEST_F(ShellTest, ChoosingTheHighlightedMessageAgainLeavesTheStatusView) {
+  Open("QN0101.LOG", kLog);
+  ASSERT_EQ(plat::automation::run_script("select List 1\n"), "");
+  EXPECT_EQ(App.CurMsg, 1);
+  SendMessage(App.MainWindow, WM_COMMAND, 109, 0);
+  EXPECT_EQ(App.ViewMode, 1);
+  ASSERT_EQ(plat::automation::run_script("select List 1\n"), "");
+  EXPECT_EQ(App.ViewMode, 0);
+  EXPECT_EQ(App.CurMsg, 1);
+}
+
 TEST_F(ShellTest, PreviousAndNextHighlightTheShownMessageInTheList) {
   std::string log = "top\n";
   for (int i = 0; i < 40; ++i)

@@ -29,15 +29,29 @@ class ListBoxTest : public ControlWindowTest {
 
 using Commands = std::vector<std::pair<int, WORD>>;
 
-TEST_F(ListBoxTest, ClicksAndKeysNotifyEachChangeOfSelection) {
+TEST_F(ListBoxTest, EveryReleaseAfterAClickOnAnItemAndEachKeyChangeNotify) {
   const HWND list = list_with(30, LBS_NOTIFY | WS_VSCROLL);
-  click(list, 2);
-  EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}}));
+  SendMessage(list, WM_LBUTTONDOWN, 1, at(5, 2 * kRow + 3));
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_TRUE(take_commands().empty());  // not while the button is held
+  SendMessage(list, WM_LBUTTONUP, 0, at(5, 2 * kRow + 3));
+  EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}}));
   EXPECT_EQ(GetFocus(), list);
 
-  click(list, 2);  // the same item again: no change
+  click(list, 2);  // the same item again: told again, the selection unchanged
+  EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}}));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+
+  // A drag over three items is told once, on the release.
+  SendMessage(list, WM_LBUTTONDOWN, 1, at(5, 3 * kRow + 3));
+  SendMessage(list, WM_MOUSEMOVE, 1, at(5, 4 * kRow + 3));
+  SendMessage(list, WM_MOUSEMOVE, 1, at(5, 5 * kRow + 3));
   EXPECT_TRUE(take_commands().empty());
+  SendMessage(list, WM_LBUTTONUP, 0, at(5, 5 * kRow + 3));
+  EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}}));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 5);
+  click(list, 2);
+  take_commands();
 
   struct Step {
     UINT key;
@@ -58,7 +72,14 @@ TEST_F(ListBoxTest, ClicksAndKeysNotifyEachChangeOfSelection) {
   EXPECT_TRUE(take_commands().empty());
 
   SendMessage(list, WM_LBUTTONDBLCLK, 1, at(5, 4 * kRow + 3));
-  EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}, {7, LBN_DBLCLK}}));
+  SendMessage(list, WM_LBUTTONUP, 0, at(5, 4 * kRow + 3));
+  EXPECT_EQ(take_commands(), (Commands{{7, LBN_DBLCLK}, {7, LBN_SELCHANGE}}));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 4);
+
+  // A click below the last item is no click on an item.
+  const HWND short_list = list_with(3, LBS_NOTIFY);
+  click(short_list, 6);
+  EXPECT_TRUE(take_commands().empty());
 }
 
 TEST_F(ListBoxTest, ATypedLetterMovesToTheNextItemBeginningWithIt) {
@@ -175,6 +196,29 @@ TEST_F(ListBoxTest, ScrollBarAndWheelMoveTheTopIndex) {
   SendMessage(list, WM_LBUTTONDOWN, 1, at(5, 2 * kRow + 1));
   SendMessage(list, WM_LBUTTONUP, 0, at(5, 2 * kRow + 1));
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1000 - rows - 4 + 2);
+}
+
+TEST_F(ListBoxTest, TheScrollBarShowsItsThumbAsSoonAsTheItemsExceedTheBox) {
+  const HWND list = list_with(0, WS_VSCROLL);
+  RECT r;
+  GetWindowRect(list, &r);
+  // The bar's column, below its up arrow, as the screen shows it.
+  const auto bar = [&] {
+    pump();
+    plat::user::present_desktop();
+    std::vector<plat::gfx::Pixel> column;
+    for (int y = r.top + 20; y < r.bottom - 20; ++y)
+      column.push_back(plat::user::desktop_surface().at(r.right - 8, y));
+    return column;
+  };
+  const std::vector<plat::gfx::Pixel> empty = bar();
+  for (int i = 0; i < 1000; ++i) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+  const std::vector<plat::gfx::Pixel> filled = bar();
+  EXPECT_NE(filled, empty);
+  // What a full redraw of the frame shows.
+  ShowWindow(list, SW_HIDE);
+  ShowWindow(list, SW_SHOW);
+  EXPECT_EQ(bar(), filled);
 }
 
 TEST_F(ListBoxTest, ItemRectanglesAreTheRowsThatArePaintedAndHit) {
