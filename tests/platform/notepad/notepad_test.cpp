@@ -293,4 +293,20 @@ TEST_F(NotepadTest, AMissingFileIsNewAndAnUnreadableOneIsReported) {
   EXPECT_FALSE(IsTask(e.task));
 }
 
+TEST_F(NotepadTest, TheMenusDriveTheEditAsAPersonWould) {
+  plat::user::set_message_box_hook(nullptr);
+  write_file(path("m.txt"), "x");
+  const Editor e = start("notepad.exe " + path("m.txt"));
+  const std::string error = plat::automation::run_script(
+      "type あいう\n"
+      "menu 編集/すべて選択\nmenu 編集/コピー\nmenu 編集/削除\n"
+      "menu 編集/貼り付け\nmenu 編集/貼り付け\nmenu 編集/元に戻す\n"
+      "menu ファイル/上書き保存\n"
+      "type !\nmenu ファイル/終了\nbutton いいえ\n");
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(read_file(path("m.txt")), "x\x82\xA0\x82\xA2\x82\xA4");
+  EXPECT_FALSE(IsWindow(e.frame));
+  EXPECT_FALSE(IsTask(e.task));
+}
+
 }  // namespace
