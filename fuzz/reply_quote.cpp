@@ -1,7 +1,9 @@
 // Fuzz target of reply composition: the log indexed, then a reply to every
 // indexed message (each painted first, as the user sees it before replying)
-// and one to the first five messages marked. The editor cannot start, so no
-// append follows. Every quoted line must be bytes of the log.
+// and one to the first five messages marked, then both raw views painted.
+// The editor cannot start, so no append follows. Every quoted line, and
+// every text painted but the composed head line, must be bytes of the log.
+// The truncation and corruption sweep (sweep_main.cpp) runs this too.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "fuzz/fuzz_support.h"
 #include "log/message_index.h"
 #include "log/message_view.h"
+#include "log/raw_view.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -45,14 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CopyText(App.LogPath, fuzz::WriteScratch("QN0101.LOG", log));
   CopyText(App.LogTitle, "QN0101.LOG");
   SelectNetProfile();
-  CopyText(App.EditorCommand, "/nonexistent/editor");
+  // An empty program name: WinExec fails at once, without starting anything.
+  CopyText(App.EditorCommand, "\"\"");
   if (BuildMessageIndex(App.MainWindow) != 1) {
     fuzz::StopProgram();
     return 0;
   }
   for (std::int16_t k = 0; k < App.MsgCount; ++k) {
     App.CurMsg = k;
-    fuzz::PaintHeadless(PaintMessage);
+    const auto runs = fuzz::PaintHeadless(PaintMessage);
+    for (std::size_t r = 1; r < runs.size(); ++r)
+      fuzz::RequireRead(runs[r].text, log, "the message view");
     if (App.MarkCount < kMaxMarks) {
       App.Marks[App.MarkCount] = k;
       App.MarkLines[App.MarkCount++] = App.BodyLines;
@@ -68,6 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (App.MarkCount > 0) {
     ComposeReply(App.MainWindow, kReplyMode);
     CheckQuotes(log);
+  }
+  for (const std::int16_t mode : {kStatusView, kBoardView}) {
+    App.ViewMode = mode;
+    for (const auto& run : fuzz::PaintHeadless(PaintRawView))
+      fuzz::RequireRead(run.text, log, "a raw view");
   }
   fuzz::StopProgram();
   return 0;
