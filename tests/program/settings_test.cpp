@@ -2,10 +2,12 @@
 // of the net profile for an opened log, the start-up loads and the writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "fixture.h"
+#include "kernel/kernel_testing.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -165,6 +167,41 @@ TEST_F(SettingsTest, AHandleThatCannotBeStoredIsReported) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("HANDLE"), std::string::npos);
   EXPECT_EQ(Ini(), before);
+}
+
+// Every failure of the disk during a settings write, at every turn: the file
+// is the old one and the user was told, or it is the new one and nothing
+// was said.
+TEST_F(SettingsTest, EveryFailedWriteLeavesTheOldFileAndIsTold) {
+  using plat::kernel::testing::FileOperation;
+  WriteIni("[EDITER]\nPATH=notepad.exe\n[Net- 1]\nINDEX=QN\n");
+  const std::string before = Ini();
+  CopyText(App.EditorCommand, "vi");
+  for (const FileOperation kind :
+       {FileOperation::kOpen, FileOperation::kRead, FileOperation::kWrite, FileOperation::kFlush,
+        FileOperation::kRename}) {
+    for (int n = 1;; ++n) {
+      test::WriteBytes(dir() / "velna.ini", before);
+      boxes.clear();
+      plat::kernel::testing::fail_nth_file_operation(kind, n, n % 2 ? ENOSPC : EIO);
+      WriteEditorPath();
+      const bool failed = plat::kernel::testing::file_failure_happened();
+      plat::kernel::testing::fail_nth_file_operation(kind, 0, 0);
+      SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(kind) << ", n " << n);
+      if (boxes.empty()) {
+        EXPECT_EQ(Ini(), Sjis("[EDITER]\nPATH=vi\n[Net- 1]\nINDEX=QN\n"));
+      } else {
+        EXPECT_EQ(Ini(), before);
+        EXPECT_NE(boxes[0].text.find("[EDITER] PATH"), std::string::npos) << boxes[0].text;
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir()),
+                              std::filesystem::directory_iterator()),
+                1)
+          << "no temporary file is left";
+      if (!failed) break;
+      ASSERT_LT(n, 10);
+    }
+  }
 }
 
 TEST_F(SettingsTest, ATooLongProgramDirectoryIsNeverUsed) {
