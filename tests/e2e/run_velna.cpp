@@ -74,6 +74,7 @@ ProgramDir::Result ProgramDir::Run(const std::string& script) const {
     setenv("VELNA_SCRIPT", script_path.c_str(), 1);
     unsetenv("VELNA_SCREEN_SIZE");
     std::freopen(err_path.c_str(), "w", stderr);
+    alarm(60);  // a program that hangs is stopped (SIGALRM), and the test fails
     const std::string program = (path_ / "velna").string();
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);

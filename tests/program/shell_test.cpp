@@ -2,6 +2,7 @@
 // message view's text runs, the raw views, the editor lock and the icon
 // animation, the log and deletion commands.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "automation/automation.h"
 #include "fixture.h"
 #include "gdi/gdi_internal.h"
+#include "kernel/codepage.h"
 #include "kernel/kernel_testing.h"
 #include "kernel/process.h"
 #include "log/log_choice.h"
@@ -190,6 +192,58 @@ TEST_F(ShellTest, LongBodyLinesCountOnceAndNeverShowUnreadBytes) {
   EXPECT_EQ(runs[3].s, std::string(256, 'L'));
   EXPECT_EQ(runs[4].s, "after");
   EXPECT_EQ(runs[4].y, 4 * 16);
+}
+
+// The log changes on the disk after it was indexed: every paint shows only
+// bytes the file holds now, whatever the index remembers.
+TEST_F(ShellTest, ALogThatShrinksGrowsOrIsReplacedIsShownAsItNowIs) {
+  const std::filesystem::path log = dir() / "QN0101.LOG";
+  const std::string bytes = Sjis(kLog);
+  const std::string other = Sjis("x\nMessage  #0009 From: z\nshort\n");
+  struct Case {
+    const char* what;
+    std::string now;
+    bool replace;  // a new file renamed over the old one
+  };
+  const Case cases[] = {
+      {"cut inside the second message", bytes.substr(0, bytes.find("Title:second") + 3), false},
+      {"cut inside the first header", bytes.substr(0, 10), false},
+      {"emptied", "", false},
+      {"grown", bytes + bytes, false},
+      {"replaced by a shorter log", other, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open("QN0101.LOG", kLog);
+    ASSERT_EQ(App.MsgCount, 2);
+    if (c.replace) {
+      test::WriteBytes(dir() / "new.log", c.now);
+      std::filesystem::rename(dir() / "new.log", log);
+    } else {
+      test::WriteBytes(log, c.now);
+    }
+    const std::string now_utf8 = plat::kernel::cp932_to_utf8_lossy(c.now);
+    for (std::int16_t k = 0; k < App.MsgCount; ++k) {
+      Show(k);
+      const std::vector<TextRun> runs = Runs();
+      for (std::size_t r = 3; r < runs.size(); ++r)
+        EXPECT_NE(now_utf8.find(runs[r].s), std::string::npos) << runs[r].s;
+    }
+    for (const std::int16_t mode : {kStatusView, kBoardView}) {
+      App.ViewMode = mode;
+      Repaint();
+      for (const TextRun& run : Runs()) EXPECT_NE(now_utf8.find(run.s), std::string::npos) << run.s;
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+
+  // A FIFO in the log's place is refused at once, as a missing log is.
+  Open("QN0101.LOG", kLog);
+  std::filesystem::remove(log);
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  Show(0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "File Open6");
 }
 
 TEST_F(ShellTest, AMessageOf100000LinesScrollsToItsEnd) {
