@@ -1,8 +1,6 @@
 // Device contexts on surfaces: their creation, colours and background mode,
 // the saved states and the clip, and the rectangles and lines drawn through
 // them in client coordinates.
-#include <algorithm>
-
 #include "gdi/gdi_state.h"
 
 namespace plat::gdi {

@@ -5,6 +5,8 @@
 // window's origin and its clip (the part being painted, narrowed by
 // IntersectClipRect). SaveDC and RestoreDC keep and bring back the clip,
 // colours, background mode, selected objects and the current position.
+// The platform's own controls draw their faces, bevels and arrows with the
+// painter (user/painter.h) over these calls.
 #pragma once
 
 #include "wintypes.h"
@@ -67,7 +69,8 @@ HBRUSH CreateSolidBrush(COLORREF color);
 // anything else is refused (a null handle).
 HPEN CreatePen(int style, int width, COLORREF color);
 // Refuses (FALSE, nothing changed) stock objects, objects selected into a
-// live context and handles that are not live objects.
+// live context or kept in one of its saved states, and handles that are
+// not live objects.
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ GetStockObject(int which);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);

@@ -23,7 +23,8 @@ struct TextRun {
 };
 
 // Where a device context draws: `origin` is the surface position of the
-// window's client (0, 0); `clip` is in surface coordinates. When `text_log`
+// window's client (0, 0); `clip` is in surface coordinates (the context
+// starts with it; IntersectClipRect narrows it). When `text_log`
 // is set, every TextOut through the context is appended to it. A context
 // with no surface draws nothing but still records and measures.
 struct DcTarget {
@@ -34,7 +35,7 @@ struct DcTarget {
 };
 
 // A new context with the defaults: black text on white, opaque, the system
-// font and the white brush selected.
+// font, the white brush and the black pen selected, the position at (0, 0).
 HDC create_dc(const DcTarget& target);
 void destroy_dc(HDC dc);
 bool is_dc(HDC dc);  // a live context
@@ -52,7 +53,7 @@ void draw_image(HDC dc, int x, int y, const gfx::IndexedImage& image);
 // live brush.
 std::optional<COLORREF> brush_color(HBRUSH brush);
 
-// Brushes and fonts created and not deleted, plus contexts not destroyed;
+// Brushes and pens created and not deleted, plus contexts not destroyed;
 // stock objects do not count.
 int live_object_count();
 

@@ -22,7 +22,7 @@ struct Pen {
 // There is one font, the built-in bitmap font; a font object only names it.
 struct Font {};
 
-// The part of a context that SaveDC keeps, with the clip.
+// What SaveDC keeps of a context besides its clip.
 struct DcSettings {
   COLORREF text_color = RGB(0, 0, 0);
   COLORREF bk_color = RGB(255, 255, 255);
