@@ -30,6 +30,7 @@ struct MultilineEdit {
   bool modified = false;
   std::size_t top_line = 0;  // first line shown
   int left_x = 0;            // pixels scrolled off on the left
+  int widest = -1;           // pixels of the widest line; -1 after a change of the text
 };
 
 MultilineEdit* edit_of(HWND window) { return window_state_as<MultilineEdit>(window); }
@@ -71,7 +72,13 @@ TextPos pos_at(HWND window, const MultilineEdit& edit, LPARAM lParam) {
 
 // ---- Scrolling -----------------------------------------------------------------
 
-void update_scroll_bars(HWND window, const MultilineEdit& edit) {
+// Measured once per change of the text, not on every move of the caret.
+int widest_of(MultilineEdit& edit) {
+  if (edit.widest < 0) edit.widest = widest_line(edit.model);
+  return edit.widest;
+}
+
+void update_scroll_bars(HWND window, MultilineEdit& edit) {
   const LONG style = GetWindowLong(window, GWL_STYLE);
   if (style & WS_VSCROLL) {
     const std::size_t lines = edit.model.lines.size();
@@ -82,7 +89,7 @@ void update_scroll_bars(HWND window, const MultilineEdit& edit) {
   }
   if (style & WS_HSCROLL) {
     const RECT area = text_area(window);
-    const int overflow = widest_line(edit.model) + gfx::kCellWidth - (area.right - area.left);
+    const int overflow = widest_of(edit) + gfx::kCellWidth - (area.right - area.left);
     SetScrollRange(window, SB_HORZ, 0, std::max({0, overflow, edit.left_x}), FALSE);
     SetScrollPos(window, SB_HORZ, edit.left_x, TRUE);
   }
@@ -155,7 +162,7 @@ void on_scroll(HWND window, MultilineEdit& edit, bool vertical, WPARAM code, LPA
       at = 0;
       break;
     case SB_BOTTOM:
-      at = vertical ? static_cast<long long>(edit.model.lines.size()) : widest_line(edit.model);
+      at = vertical ? static_cast<long long>(edit.model.lines.size()) : widest_of(edit);
       break;
     default:
       return;
@@ -178,6 +185,7 @@ void on_scroll(HWND window, MultilineEdit& edit, bool vertical, WPARAM code, LPA
 // window texts sees the edit's contents.
 void text_changed(HWND window, MultilineEdit& edit) {
   edit.modified = true;
+  edit.widest = -1;
   DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_of(edit.model).c_str()));
   view_changed(window, edit, true);
   notify_parent(window, EN_CHANGE);
@@ -374,6 +382,7 @@ void replace_text(HWND window, MultilineEdit& edit, std::string_view text, bool 
   set_text(edit.model, text);
   if (caret_at_end) move_caret(edit.model, LineMotion::TextEnd, false);
   edit.modified = false;
+  edit.widest = -1;
   edit.top_line = 0;
   edit.left_x = 0;
   DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_of(edit.model).c_str()));
