@@ -37,9 +37,10 @@ LRESULT default_ctlcolor(WPARAM wParam, LPARAM lParam) {
   return stock_brush(WHITE_BRUSH).value;
 }
 
-void restore_from_icon(HWND window) {
+// Restore and Maximize open an icon only when its window agrees.
+void open_icon(HWND window, int show) {
   if (!send(window, WM_QUERYOPEN)) return;
-  ShowWindow(window, SW_RESTORE);
+  ShowWindow(window, show);
 }
 
 // Move or Size: by the mouse from a border or the caption (the hit is in
@@ -120,11 +121,15 @@ LRESULT sys_command(HWND window, WPARAM wParam, LPARAM lParam) {
       ShowWindow(window, SW_MINIMIZE);
       return 0;
     case SC_MAXIMIZE:
-      ShowWindow(window, SW_SHOWMAXIMIZED);
+      if (w->show == ShowState::Minimized) {
+        open_icon(window, SW_SHOWMAXIMIZED);
+      } else {
+        ShowWindow(window, SW_SHOWMAXIMIZED);
+      }
       return 0;
     case SC_RESTORE:
       if (w->show == ShowState::Minimized) {
-        restore_from_icon(window);
+        open_icon(window, SW_RESTORE);
       } else if (w->show == ShowState::Maximized) {
         ShowWindow(window, SW_RESTORE);
       }

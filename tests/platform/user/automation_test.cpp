@@ -18,11 +18,14 @@ TEST_F(SampleTest, ALockedIconRefusesToOpenAndToCloseAndAnimatesItsClassIcon) {
   const HICON frame2 = LoadIcon(HINSTANCE(1), "FRAME2");
   // Each sample: the ticks so far and the class icon then.
   std::vector<std::pair<int, WORD>> icons;
-  run("menu Lock\nsys Sample restore\nsys Sample close\nwait 200\ncall icon\nwait 160\ncall icon",
+  run("menu Lock\nsys Sample restore\nsys Sample maximize\nsys Sample close\nwait 200\ncall icon\n"
+      "wait 160\ncall icon",
       {{"icon", [&] { icons.emplace_back(rec().ticks, GetClassWord(rec().main, GCW_HICON)); }}});
   EXPECT_TRUE(saw("refused open"));
   EXPECT_TRUE(saw("refused close"));
   EXPECT_TRUE(IsWindow(rec().main));
+  EXPECT_TRUE(IsIconic(rec().main))
+      << "Maximize opens an icon only when it agrees, as Restore does";
   ASSERT_EQ(icons.size(), 2u);
   EXPECT_GT(icons[1].first, icons[0].first) << "the timer ticked while the window was locked";
   for (const auto& [ticks, icon] : icons) {
