@@ -17,15 +17,18 @@ void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
   if (const gfx::IndexedImage* image = icon_image(class_icon(w))) {
     gfx::draw_indexed(desk, r.left, r.top, *image, clip);
   }
-  const std::string title(gfx::fit_text(w.text, 72));
-  const int width = gfx::text_width(title);
-  const int x = (r.left + r.right) / 2 - width / 2;
-  const int y = r.bottom + 2;
-  const bool active = state().active == w.handle && !w.flashed;
-  if (active) {
-    gfx::draw_text(desk, x, y, title, px(COLOR_CAPTIONTEXT), true, px(COLOR_ACTIVECAPTION), clip);
-  } else {
-    gfx::draw_text(desk, x, y, title, px(COLOR_CAPTIONTEXT), false, 0, clip);
+  const std::vector<std::string_view> lines = icon_title_lines(w.text);
+  int widest = 0;
+  for (std::string_view line : lines) widest = std::max(widest, gfx::text_width(line));
+  // The active icon's title stands in one box of the caption colour.
+  if (state().active == w.handle && !w.flashed && !lines.empty()) {
+    gfx::fill_rect(desk, icon_title_rect(w, lines.size(), widest), clip, px(COLOR_ACTIVECAPTION));
+  }
+  const int centre = (r.left + r.right) / 2;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int x = centre - gfx::text_width(lines[i]) / 2;
+    const int y = r.bottom + 2 + static_cast<int>(i) * gfx::kFontHeight;
+    gfx::draw_text(desk, x, y, lines[i], px(COLOR_CAPTIONTEXT), false, 0, clip);
   }
 }
 

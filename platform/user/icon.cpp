@@ -8,8 +8,10 @@ namespace plat::user {
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr int kIconCell = 76;                       // horizontal spacing of the desktop's icons
-constexpr int kIconBottom = 10 + gfx::kFontHeight;  // room under an icon for its title
+constexpr int kIconCell = 76;  // horizontal spacing of the desktop's icons
+constexpr int kTitleWidth = 72;
+constexpr int kTitleLines = 3;
+constexpr int kIconBottom = 6 + kTitleLines * gfx::kFontHeight;  // room under an icon for its title
 
 // The stock application icon: a small white window with a navy caption.
 gfx::IndexedImage application_icon() {
@@ -93,6 +95,39 @@ void plat::user::place_icon(Window& w) {
   if (slot == static_cast<int>(s.icon_slots.size())) s.icon_slots.push_back(HWND());
   s.icon_slots[slot] = w.handle;
   w.icon_slot = slot;
+}
+
+std::vector<std::string_view> plat::user::icon_title_lines(std::string_view title) {
+  std::vector<std::string_view> lines;
+  while (!title.empty() && static_cast<int>(lines.size()) < kTitleLines) {
+    std::string_view line = gfx::fit_text(title, kTitleWidth);
+    if (line.empty()) break;
+    // A line that ends inside a word breaks after its last blank instead,
+    // unless it is the last line. (A blank is never a trail byte.)
+    const bool last = static_cast<int>(lines.size()) == kTitleLines - 1;
+    if (!last && line.size() < title.size() && title[line.size()] != ' ') {
+      const std::size_t blank = line.rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) line = line.substr(0, blank + 1);
+    }
+    title.remove_prefix(line.size());
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    while (!title.empty() && title.front() == ' ') title.remove_prefix(1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+RECT plat::user::icon_title_rect(const Window& w, std::size_t lines, int width) {
+  const RECT r = icon_rect(w);
+  const int centre = (r.left + r.right) / 2;
+  return RECT{centre - width / 2 - 1, r.bottom + 1, centre + (width + 1) / 2 + 1,
+              r.bottom + 3 + static_cast<int>(lines) * gfx::kFontHeight};
+}
+
+RECT plat::user::icon_area(const Window& w) {
+  const RECT title = icon_title_rect(w, kTitleLines, kTitleWidth);
+  const RECT r = icon_rect(w);
+  return RECT{std::min(r.left, title.left), r.top, std::max(r.right, title.right), title.bottom};
 }
 
 RECT plat::user::icon_rect(const Window& w) {

@@ -413,13 +413,7 @@ void mark_dirty(const RECT& r) {
 }
 
 void mark_window_dirty(const Window& w) {
-  RECT r = screen_rect(w);
-  if (is_top_level(w) && w.show == ShowState::Minimized) {
-    r.bottom += gfx::kFontHeight + 4;  // the title under the icon
-    r.left -= 24;
-    r.right += 24;
-  }
-  mark_dirty(r);
+  mark_dirty(is_top_level(w) && w.show == ShowState::Minimized ? icon_area(w) : screen_rect(w));
 }
 
 HWND main_window() {

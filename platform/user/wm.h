@@ -313,6 +313,13 @@ void route_input(const screen::InputEvent& event);
 // The compositor.
 void compose();
 RECT icon_rect(const Window& window);
+// The title under an icon: at most three lines that fit the icon's cell,
+// broken after blanks where words allow; the box they fill when `lines`
+// lines of at most `width` pixels are shown; and the icon with the room of
+// the longest title, which is what a change of the icon redraws.
+std::vector<std::string_view> icon_title_lines(std::string_view title);
+RECT icon_title_rect(const Window& window, std::size_t lines, int width);
+RECT icon_area(const Window& window);
 void place_icon(Window& window);
 HICON class_icon(const Window& window);
 const gfx::IndexedImage* icon_image(HICON icon);

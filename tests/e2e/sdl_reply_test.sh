@@ -60,11 +60,12 @@ program_pid=$!
 find_window --class velna 1200 960
 
 # While the editor runs: the desktop where the main window stood, and the
-# flame icon at its place at the bottom (desktop 22,422, 32 x 32).
+# flame icon at its place at the bottom, above the room for its title
+# (desktop 22,394, 32 x 32).
 wait_until "the snap during the editor run" test -s "$out/during.png"
 snap x_during.png
 expect_pixel 600 200 "#008080"
-icon=$(pixel $((2 * (22 + 16))) $((2 * (422 + 20))))
+icon=$(pixel $((2 * (22 + 16))) $((2 * (394 + 20))))
 [ "$icon" != "#008080" ] || fail "no icon at the bottom of the desktop"
 
 expect_exit 0

@@ -236,3 +236,54 @@ TEST_F(WindowTest, EnumWindowsListsTopLevelWindowsTopmostFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IconTitle, WrapsOntoThreeLinesAfterBlanks) {
+  using plat::user::icon_title_lines;
+  using plat::user::utf8_to_sjis;
+  struct Case {
+    const char* title;
+    std::vector<std::string> lines;  // UTF-8
+  };
+  const Case cases[] = {
+      {"Sample", {"Sample"}},
+      {"", {}},
+      // Nine half-width characters a line; a word that would be cut moves on.
+      {"Reading the log file now", {"Reading", "the log", "file now"}},
+      {"Sample window", {"Sample", "window"}},
+      // Without a blank the line is cut between characters; the third line
+      // is cut where the title does not end.
+      {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", {"xxxxxxxxx", "xxxxxxxxx", "xxxxxxxxx"}},
+      {"翠灯 （QN0101.LOG： 翠風）", {"翠灯", "（QN0101.", "LOG： 翠"}},
+  };
+  for (const Case& c : cases) {
+    const std::string title = utf8_to_sjis(c.title);
+    std::vector<std::string> lines;
+    for (std::string_view line : icon_title_lines(title)) lines.emplace_back(line);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.lines) expected.push_back(utf8_to_sjis(line));
+    EXPECT_EQ(lines, expected) << c.title;
+  }
+}
+
+TEST_F(WindowTest, AnIconShowsEachLineOfItsTitle) {
+  const HWND w = make("Reading the log file now", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND other = make("Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(w, SW_MINIMIZE);
+  SetActiveWindow(other);
+  settle();
+  plat::user::present_desktop();
+  const RECT icon = plat::user::icon_rect(*plat::user::find_window(w));
+  // White title text on the teal desktop, in each of the three line bands.
+  for (int line = 0; line < 3; ++line) {
+    int white = 0;
+    for (int y = icon.bottom + 2 + 16 * line; y < icon.bottom + 2 + 16 * (line + 1); ++y) {
+      for (int x = icon.left - 20; x < icon.right + 20; ++x)
+        white += plat::user::desktop_surface().at(x, y) == 0xFFFFFFu ? 1 : 0;
+    }
+    EXPECT_GT(white, 20) << "line " << line;
+  }
+}
+
+}  // namespace
