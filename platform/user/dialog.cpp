@@ -243,7 +243,7 @@ namespace {
 // place over the owner (or centred), kept on the desktop.
 RECT dialog_rect(const DialogTemplate& t, DWORD style, const Window* owner) {
   const State& s = state();
-  const NcLayout probe = nc_layout_for(style, false, false, 1000, 1000);
+  const NcLayout probe = nc_layout_for(style, false, 0, 1000, 1000);
   const int width = t.width * kDialogUnitX + probe.client.left + (1000 - probe.client.right);
   const int height = t.height * kDialogUnitY + probe.client.top + (1000 - probe.client.bottom);
   int x = 0;

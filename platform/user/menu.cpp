@@ -403,18 +403,40 @@ MnemonicText plat::user::menu_display(std::string_view text) {
   return shown;
 }
 
-std::vector<RECT> plat::user::menu_bar_items(const Window& w) {
+namespace {
+
+// The items from the left of the bar's first row on; an item that does not
+// fit the rest of a row begins the next one, as the bar wraps on Windows.
+std::vector<RECT> place_bar_items(const Menu& menu, const RECT& first_row) {
   std::vector<RECT> rects;
-  Menu* menu = find_menu(w.menu);
-  if (!menu) return rects;
-  const NcLayout l = nc_layout(w);
-  int x = l.menubar.left;
-  for (const MenuItem& item : menu->items) {
+  int x = first_row.left;
+  int y = first_row.top;
+  for (const MenuItem& item : menu.items) {
     const int width = gfx::text_width(menu_display(item.text).text) + 16;
-    rects.push_back(RECT{x, l.menubar.top, x + width, l.menubar.bottom});
+    if (x > first_row.left && x + width > first_row.right) {
+      x = first_row.left;
+      y += kMenuBarRow;
+    }
+    rects.push_back(RECT{x, y, x + width, y + kMenuBarRow - 1});
     x += width;
   }
   return rects;
+}
+
+}  // namespace
+
+int plat::user::menu_bar_rows(const Window& w, const RECT& first_row) {
+  Menu* menu = find_menu(w.menu);
+  if (!menu) return 1;
+  const std::vector<RECT> rects = place_bar_items(*menu, first_row);
+  return rects.empty() ? 1 : (rects.back().top - first_row.top) / kMenuBarRow + 1;
+}
+
+std::vector<RECT> plat::user::menu_bar_items(const Window& w) {
+  Menu* menu = find_menu(w.menu);
+  if (!menu) return {};
+  const RECT& bar = nc_layout(w).menubar;
+  return place_bar_items(*menu, RECT{bar.left, bar.top, bar.right, bar.top + kMenuBarRow - 1});
 }
 
 std::vector<MenuItem> plat::user::system_menu_items(const Window& w) {

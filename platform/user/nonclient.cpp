@@ -12,7 +12,6 @@ namespace plat::user {
 namespace {
 
 constexpr int kCaption = 20;  // including the line under it
-constexpr int kMenuBar = 20;  // including the line under it
 constexpr int kScrollBar = 17;
 
 RECT make_rect(int l, int t, int r, int b) { return RECT{l, t, std::max(l, r), std::max(t, b)}; }
@@ -127,7 +126,7 @@ void draw_frame_border(Window& w, HDC dc, const NcLayout& l, const RECT& whole) 
 
 }  // namespace
 
-NcLayout nc_layout_for(DWORD style, bool child, bool has_menu, int width, int height) {
+NcLayout nc_layout_for(DWORD style, bool child, int menu_rows, int width, int height) {
   NcLayout l;
   const bool caption = (style & WS_CAPTION) == WS_CAPTION;
   if (style & WS_THICKFRAME) {
@@ -153,9 +152,9 @@ NcLayout nc_layout_for(DWORD style, bool child, bool has_menu, int width, int he
       if (style & WS_MINIMIZEBOX) l.minbox = make_rect(right - box, b, right, b + box);
     }
   }
-  if (has_menu && !child) {
-    l.menubar = make_rect(b, top, width - b, top + kMenuBar - 1);
-    top += kMenuBar;
+  if (menu_rows > 0 && !child) {
+    l.menubar = make_rect(b, top, width - b, top + menu_rows * kMenuBarRow - 1);
+    top += menu_rows * kMenuBarRow;
   }
   int right = width - b;
   int bottom = height - b;
@@ -179,8 +178,15 @@ NcLayout nc_layout_for(DWORD style, bool child, bool has_menu, int width, int he
 NcLayout nc_layout(const Window& w) {
   const bool child = !is_top_level(w);
   const RECT& r = w.rect;
-  return nc_layout_for(w.style, child, !child && static_cast<bool>(w.menu), r.right - r.left,
-                       r.bottom - r.top);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  // The menu bar takes as many rows as its items need at this width.
+  int rows = 0;
+  if (!child && w.menu) {
+    const RECT first_row = nc_layout_for(w.style, false, 1, width, height).menubar;
+    rows = menu_bar_rows(w, first_row);
+  }
+  return nc_layout_for(w.style, child, rows, width, height);
 }
 
 // The frame draws through a context whose origin is the window's top-left

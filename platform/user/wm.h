@@ -251,7 +251,12 @@ struct NcLayout {
   RECT client;
 };
 NcLayout nc_layout(const Window& window);
-NcLayout nc_layout_for(DWORD style, bool child, bool has_menu, int width, int height);
+// menu_rows: the rows of the menu bar, 0 without one.
+NcLayout nc_layout_for(DWORD style, bool child, int menu_rows, int width, int height);
+// One row of the menu bar, including the line under the bar.
+inline constexpr int kMenuBarRow = 20;
+// The rows a window's menu bar takes when its first row is `first_row`.
+int menu_bar_rows(const Window& window, const RECT& first_row);
 void draw_nc(Window& window);
 LRESULT nc_hit_test(const Window& window, POINT screen);
 COLORREF sys_color(int index);

@@ -89,6 +89,28 @@ TEST_F(SampleTest, SystemMenuCommandsGoThroughTheWindowProcedure) {
   EXPECT_TRUE(saw("WM_DESTROY main"));
 }
 
+TEST_F(SampleTest, TheMenuBarWrapsWhenTheWindowIsTooNarrowForIt) {
+  // File, Box and Lock take 136 pixels in one row.
+  const auto client_height = [this] {
+    RECT r;
+    GetClientRect(rec().main, &r);
+    return r.bottom - r.top;
+  };
+  MoveWindow(rec().main, 10, 10, 400, 300, TRUE);
+  const int one_row = client_height();
+  MoveWindow(rec().main, 10, 10, 110, 300, TRUE);
+  EXPECT_EQ(client_height(), one_row - 20);  // Lock on a second row
+  MoveWindow(rec().main, 10, 10, 60, 300, TRUE);
+  EXPECT_EQ(client_height(), one_row - 40);  // one item a row
+  const std::vector<RECT> items = plat::user::menu_bar_items(*plat::user::find_window(rec().main));
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].top, items[0].top + 20);
+  EXPECT_EQ(items[1].left, items[0].left);
+  // The items of the later rows are found where they are drawn.
+  run("menu Box/Info\nkey Enter");
+  EXPECT_TRUE(saw("WM_COMMAND 211"));
+}
+
 TEST_F(SampleTest, ADoubleClickOnTheSystemMenuBoxClosesTheWindow) {
   const auto box_of = [](HWND window) {
     RECT r;
