@@ -63,10 +63,10 @@ void StopProgram() {
   plat::user::set_message_box_hook(nullptr);
 }
 
-std::vector<plat::gdi::TextRun> PaintHeadless(std::int16_t (*paint)(HWND, HDC)) {
+plat::gdi::TextLog PaintHeadless(std::int16_t (*paint)(HWND, HDC)) {
   plat::gfx::Surface surface;
   surface.resize(160, 64, 0);
-  std::vector<plat::gdi::TextRun> runs;
+  plat::gdi::TextLog runs;
   plat::gdi::DcTarget target;
   target.surface = &surface;
   target.origin = POINT{0, 0};

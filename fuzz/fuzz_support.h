@@ -28,7 +28,7 @@ void StopProgram();
 
 // Paints with `paint` into a headless device context of the main window;
 // the text runs drawn.
-std::vector<plat::gdi::TextRun> PaintHeadless(std::int16_t (*paint)(HWND, HDC));
+plat::gdi::TextLog PaintHeadless(std::int16_t (*paint)(HWND, HDC));
 
 // Stops the process (so the fuzzer reports the input) when `text` is
 // neither found in `source` nor allowed.

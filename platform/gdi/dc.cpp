@@ -32,10 +32,10 @@ void destroy_dc(HDC dc) {
 
 bool is_dc(HDC dc) { return context_of(dc) != nullptr; }
 
-std::vector<TextRun>* replace_text_log(HDC dc, std::vector<TextRun>* log) {
+TextLog* replace_text_log(HDC dc, TextLog* log) {
   DeviceContext* context = context_of(dc);
   if (!context) return nullptr;
-  std::vector<TextRun>* previous = context->target.text_log;
+  TextLog* previous = context->target.text_log;
   context->target.text_log = log;
   return previous;
 }

@@ -22,6 +22,25 @@ struct TextRun {
   COLORREF background = 0;
 };
 
+// The text runs of one paint. Clearing keeps the runs and their strings, so
+// that a paint of thousands of lines allocates nothing once a log of its
+// window has grown to it.
+class TextLog {
+ public:
+  void add(int x, int y, std::string_view text, COLORREF foreground, COLORREF background);
+  void clear() { used_ = 0; }
+  std::size_t size() const { return used_; }
+  bool empty() const { return used_ == 0; }
+  const TextRun& operator[](std::size_t i) const { return runs_[i]; }
+  const TextRun& back() const { return runs_[used_ - 1]; }
+  const TextRun* begin() const { return runs_.data(); }
+  const TextRun* end() const { return runs_.data() + used_; }
+
+ private:
+  std::vector<TextRun> runs_;
+  std::size_t used_ = 0;
+};
+
 // Where a device context draws: `origin` is the surface position of the
 // window's client (0, 0); `clip` is in surface coordinates (the context
 // starts with it; IntersectClipRect narrows it). When `text_log`
@@ -31,7 +50,7 @@ struct DcTarget {
   gfx::Surface* surface = nullptr;
   POINT origin;
   RECT clip;
-  std::vector<TextRun>* text_log = nullptr;
+  TextLog* text_log = nullptr;
 };
 
 // A new context with the defaults: black text on white, opaque, the system
@@ -40,7 +59,7 @@ HDC create_dc(const DcTarget& target);
 void destroy_dc(HDC dc);
 bool is_dc(HDC dc);  // a live context
 // Points the context's text log elsewhere (null: no log); the previous one.
-std::vector<TextRun>* replace_text_log(HDC dc, std::vector<TextRun>* log);
+TextLog* replace_text_log(HDC dc, TextLog* log);
 
 // A fill in one colour without a brush object, in client coordinates and
 // clipped like every call through the context: the painter's faces, bevels

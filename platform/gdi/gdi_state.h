@@ -62,7 +62,14 @@ struct State {
   WORD next_handle = kFirstCreatedHandle;
 };
 
-State& state();
+namespace detail {
+extern State* current_state;  // set by the first state() and by reset_state()
+State& create_state();
+}  // namespace detail
+// Inline: every drawing call looks up its device context through it.
+inline State& state() {
+  return detail::current_state ? *detail::current_state : detail::create_state();
+}
 // A fresh state (tests). Destructors of State members must not call back
 // into the platform.
 void reset_state();

@@ -60,9 +60,17 @@ State::State() {
   }
 }
 
-State& state() { return *state_holder(); }
+State* detail::current_state = nullptr;
 
-void reset_state() { state_holder() = std::make_unique<State>(); }
+State& detail::create_state() {
+  current_state = state_holder().get();
+  return *current_state;
+}
+
+void reset_state() {
+  state_holder() = std::make_unique<State>();
+  detail::current_state = state_holder().get();
+}
 
 WORD allocate_handle() {
   State& s = state();

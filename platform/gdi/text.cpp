@@ -4,6 +4,16 @@
 
 using namespace plat::gdi;
 
+void TextLog::add(int x, int y, std::string_view text, COLORREF foreground, COLORREF background) {
+  if (used_ == runs_.size()) runs_.emplace_back();
+  TextRun& run = runs_[used_++];
+  run.x = x;
+  run.y = y;
+  run.text.assign(text);
+  run.foreground = foreground;
+  run.background = background;
+}
+
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
   const DeviceContext* context = find_object<DeviceContext>(dc.value);
   if (!context || count < 0 || (count > 0 && !text)) return FALSE;
@@ -11,8 +21,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
   const DcTarget& t = context->target;
   // The log lists every call of a paint, including runs clipped away.
   if (t.text_log) {
-    t.text_log->push_back(
-        TextRun{x, y, std::string(run), context->settings.text_color, context->settings.bk_color});
+    t.text_log->add(x, y, run, context->settings.text_color, context->settings.bk_color);
   }
   if (t.surface) {
     plat::gfx::draw_text(*t.surface, x + t.origin.x, y + t.origin.y, run,

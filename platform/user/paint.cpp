@@ -26,7 +26,7 @@ gfx::Surface* surface_of(Window& w) {
   return top && top->surface ? top->surface.get() : nullptr;
 }
 
-HDC make_dc(Window& w, const RECT& client_part, std::vector<gdi::TextRun>* log) {
+HDC make_dc(Window& w, const RECT& client_part, gdi::TextLog* log) {
   gfx::Surface* surface = surface_of(w);
   if (!surface) return HDC();
   const POINT off = surface_offset(w);
@@ -110,7 +110,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   paint->fErase = FALSE;
   if (erase && dc) {
     // The erase is not the window's own text.
-    std::vector<gdi::TextRun>* log = gdi::replace_text_log(dc, nullptr);
+    gdi::TextLog* log = gdi::replace_text_log(dc, nullptr);
     const LRESULT erased = send(window, WM_ERASEBKGND, dc.value, 0);
     gdi::replace_text_log(dc, log);
     paint->fErase = erased ? FALSE : TRUE;
@@ -124,7 +124,8 @@ void EndPaint(HWND window, const PAINTSTRUCT* paint) {
   Window* w = find_window(window);
   if (!w) return;
   if (w->in_paint) {
-    w->painted_text = std::move(w->painting_text);
+    // Swapped, not moved: the next paint reuses the older log's strings.
+    std::swap(w->painted_text, w->painting_text);
     w->painting_text.clear();
     w->in_paint = false;
   }

@@ -79,8 +79,8 @@ struct Window {
   std::shared_ptr<void> state;
   std::unique_ptr<gfx::Surface> surface;  // top-level windows only
 
-  std::vector<gdi::TextRun> painted_text;  // last completed WM_PAINT
-  std::vector<gdi::TextRun> painting_text;
+  gdi::TextLog painted_text;  // last completed WM_PAINT
+  gdi::TextLog painting_text;
   bool in_paint = false;
 
   ScrollBarInfo vscroll;

@@ -32,7 +32,7 @@ class GdiText : public testing::Test {
   }
 
   Surface surface;
-  std::vector<plat::gdi::TextRun> log;
+  plat::gdi::TextLog log;
   HDC dc;
 };
 
@@ -97,7 +97,7 @@ TEST_F(GdiText, BadArgumentsAreRefusedWithoutDrawingOrLogging) {
 }
 
 TEST_F(GdiText, ContextWithoutSurfaceStillLogsAndMeasures) {
-  std::vector<plat::gdi::TextRun> other_log;
+  plat::gdi::TextLog other_log;
   const HDC bare = plat::gdi::create_dc({nullptr, POINT{}, RECT{}, &other_log});
   EXPECT_TRUE(TextOut(bare, 1, 1, "x", 1));
   ASSERT_EQ(other_log.size(), 1u);
@@ -163,6 +163,25 @@ TEST_F(GdiText, FillRectUsesTheBrushInClientCoordinatesClipped) {
   EXPECT_EQ(FillRect(dc, &all, HBRUSH(0x4321)), 0);
   EXPECT_EQ(surface.pixels, before.pixels);
   EXPECT_TRUE(DeleteObject(brush));
+}
+
+// A cleared log is reused: it holds the new runs alone, with their own texts.
+TEST(TextLogTest, AClearedLogHoldsOnlyTheRunsAddedSince) {
+  plat::gdi::TextLog log;
+  log.add(0, 0, "a long first line of text", 1, 2);
+  log.add(0, 16, "second", 1, 2);
+  log.clear();
+  EXPECT_TRUE(log.empty());
+  log.add(3, 4, "new", 5, 6);
+  ASSERT_EQ(log.size(), 1u);
+  std::size_t seen = 0;
+  for (const plat::gdi::TextRun& run : log) {
+    EXPECT_EQ(run.text, "new");
+    EXPECT_EQ(run.x, 3);
+    EXPECT_EQ(run.foreground, 5u);
+    ++seen;
+  }
+  EXPECT_EQ(seen, 1u);
 }
 
 }  // namespace
