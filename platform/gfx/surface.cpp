@@ -42,8 +42,14 @@ RECT offset(const RECT& r, int dx, int dy) {
 
 void fill_rect(Surface& s, const RECT& r, const RECT& clip, Pixel color) {
   const RECT area = intersect(intersect(r, clip), bounds_of(s));
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::fill(row_of(s, y) + area.left, row_of(s, y) + area.right, color);
+  if (is_empty(area)) return;
+  // The first row is filled and copied to the others: a copy moves wide
+  // rows faster than a fill of single pixels.
+  const Pixel* first = row_of(s, area.top) + area.left;
+  const std::size_t width = static_cast<std::size_t>(area.right - area.left);
+  std::fill(row_of(s, area.top) + area.left, row_of(s, area.top) + area.right, color);
+  for (int y = area.top + 1; y < area.bottom; ++y) {
+    std::memcpy(row_of(s, y) + area.left, first, width * sizeof(Pixel));
   }
 }
 

@@ -27,12 +27,14 @@ std::string_view fit_text(std::string_view sjis, int width) {
 int draw_text(Surface& s, int x, int y, std::string_view sjis, Pixel foreground, bool opaque,
               Pixel background, const RECT& clip) {
   const int width = text_width(sjis);
+  // Runs wholly above or below the clip, as most lines of a long view are,
+  // cost nothing.
+  if (y >= clip.bottom || y + kFontHeight <= clip.top) return width;
   const RECT area = intersect(clip, RECT{0, 0, s.width, s.height});
   const int top = std::max(y, area.top);
   const int bottom = std::min(y + kFontHeight, area.bottom);
   const int left = std::max(x, area.left);
   const int right = std::min(x + width, area.right);
-  // Runs wholly clipped away, as most lines of a long view are, cost nothing.
   if (top >= bottom || left >= right) return width;
   if (opaque) fill_rect(s, RECT{left, top, right, bottom}, area, background);
   int pen = x;
