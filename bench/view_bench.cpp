@@ -1,12 +1,14 @@
 // In-process figures of the log readers: the index build of each log, one
-// repaint of each raw view and of the long message, and the long message's
-// reads alone (the same 256-byte reads, nothing drawn) as its baseline.
+// repaint of each raw view, PaintMessage of the long message, and the long
+// message's reads alone (the same 256-byte reads, nothing drawn) as its
+// baseline.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "bench_program.h"
 #include "log/message_index.h"
+#include "log/message_view.h"
 #include "state/app_state.h"
 
 namespace velna::bench {
@@ -27,12 +29,24 @@ void Index(benchmark::State& state, const std::string& log) {
 void Repaint(benchmark::State& state, std::int16_t view_mode) {
   StartProgramOn(Logs().back());
   App.ViewMode = view_mode;
-  App.CurMsg = static_cast<std::int16_t>(LongestMessage());
   for (auto _ : state) {
     InvalidateRect(App.MainWindow, nullptr, TRUE);
     UpdateWindow(App.MainWindow);
   }
-  if (view_mode == kMessageView) CheckLongMessage(state, App.BodyLines);
+  StopProgram();
+}
+
+// PaintMessage alone, through a device context of the main window's client
+// area as a paint has it; the erase of the background is not its part.
+void LongMessagePaint(benchmark::State& state) {
+  StartProgramOn(Logs().back());
+  App.CurMsg = static_cast<std::int16_t>(LongestMessage());
+  for (auto _ : state) {
+    const HDC dc = GetDC(App.MainWindow);
+    PaintMessage(App.MainWindow, dc);
+    ReleaseDC(App.MainWindow, dc);
+  }
+  CheckLongMessage(state, App.BodyLines);
   StopProgram();
 }
 
@@ -73,7 +87,7 @@ void RegisterViewBenchmarks() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("board_view_repaint", Repaint, kBoardView)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("long_message_paint", Repaint, kMessageView)
+  benchmark::RegisterBenchmark("long_message_paint", LongMessagePaint)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("long_message_reads", LongMessageReads)
       ->Unit(benchmark::kMillisecond);
