@@ -11,6 +11,7 @@
 #include "gfx/gfx.h"
 #include "kernel/sjis.h"
 #include "user/controls.h"
+#include "user/edit_common.h"
 #include "user/edit_model.h"
 #include "user/multiline_edit.h"
 #include "user/user_internal.h"
@@ -91,21 +92,10 @@ void text_changed(HWND window, Edit& edit) {
   notify_parent(window, EN_CHANGE);
 }
 
-// Text that would pass the limit or the field's width is refused audibly.
-void refused(HWND window) {
-  MessageBeep(0);
-  notify_parent(window, EN_MAXTEXT);
-}
-
 LRESULT on_create(HWND window) {
   auto edit = std::make_shared<Edit>();
   edit->style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
-  std::string initial(static_cast<std::size_t>(DefWindowProc(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
-                      '\0');
-  const LRESULT length =
-      DefWindowProc(window, WM_GETTEXT, initial.size(), reinterpret_cast<LPARAM>(initial.data()));
-  initial.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
-  set_text(edit->model, initial);
+  set_text(edit->model, creation_text(window));
   set_window_state(window, edit);
   return 0;
 }
@@ -113,7 +103,7 @@ LRESULT on_create(HWND window) {
 void on_char(HWND window, Edit& edit, WPARAM byte) {
   const std::string before = edit.model.text;
   if (!type_byte(edit.model, static_cast<unsigned char>(byte), fit_test(window, edit))) {
-    refused(window);
+    refuse_edit(window);
     return;
   }
   if (edit.model.text != before) text_changed(window, edit);
@@ -223,7 +213,7 @@ LRESULT on_set_sel(HWND window, Edit& edit, LPARAM range) {
 LRESULT on_replace_sel(HWND window, Edit& edit, LPARAM text) {
   if (text == 0) return 0;
   if (!replace_selection(edit.model, reinterpret_cast<LPCSTR>(text), fit_test(window, edit))) {
-    refused(window);
+    refuse_edit(window);
     return 0;
   }
   text_changed(window, edit);
@@ -254,21 +244,13 @@ void paint_text(HDC dc, HWND window, const Edit& edit, COLORREF text, COLORREF b
 }
 
 void on_paint(HWND window, const Edit& edit) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  const HBRUSH background = control_colors(window, dc, CTLCOLOR_EDIT);
-  const COLORREF text = GetTextColor(dc);
-  const COLORREF back = GetBkColor(dc);
-  FillRect(dc, &client, background);
-  // Nothing of the text reaches into the margins.
+  // Nothing of the text reaches into the side margins.
   const RECT area = text_area(window);
-  SaveDC(dc);
-  IntersectClipRect(dc, area.left, client.top, area.right, client.bottom);
-  paint_text(dc, window, edit, text, back);
-  RestoreDC(dc, -1);
-  EndPaint(window, &paint);
+  paint_edit(
+      window, RECT{area.left, client.top, area.right, client.bottom},
+      [&](HDC dc, COLORREF text, COLORREF back) { paint_text(dc, window, edit, text, back); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gfx/gfx.h"
 #include "kernel/sjis.h"
 #include "user/controls.h"
+#include "user/edit_common.h"
 #include "user/line_model.h"
 #include "user/user_internal.h"
 
@@ -191,11 +192,6 @@ void text_changed(HWND window, MultilineEdit& edit) {
   notify_parent(window, EN_CHANGE);
 }
 
-void refused(HWND window) {
-  MessageBeep(0);
-  notify_parent(window, EN_MAXTEXT);
-}
-
 void copy_selection(const MultilineEdit& edit) {
   if (has_selection(edit.model)) set_clipboard_text(selected_text(edit.model));
 }
@@ -213,7 +209,7 @@ void paste(HWND window, MultilineEdit& edit) {
   const std::string text = clipboard_text();
   if (text.empty()) return;
   if (!replace_selection(edit.model, text)) {
-    refused(window);
+    refuse_edit(window);
     return;
   }
   text_changed(window, edit);
@@ -253,7 +249,7 @@ void on_char(HWND window, MultilineEdit& edit, WPARAM wParam) {
   }
   bool changed = false;
   if (!type_byte(edit.model, byte, changed)) {
-    refused(window);
+    refuse_edit(window);
     return;
   }
   if (changed) text_changed(window, edit);
@@ -368,12 +364,7 @@ void on_kill_focus(HWND window, MultilineEdit& edit) {
 
 LRESULT on_create(HWND window) {
   auto edit = std::make_shared<MultilineEdit>();
-  std::string initial(static_cast<std::size_t>(DefWindowProc(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
-                      '\0');
-  const LRESULT length =
-      DefWindowProc(window, WM_GETTEXT, initial.size(), reinterpret_cast<LPARAM>(initial.data()));
-  initial.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
-  set_text(edit->model, initial);
+  set_text(edit->model, creation_text(window));
   set_window_state(window, edit);
   return 0;
 }
@@ -420,7 +411,7 @@ LRESULT on_set_sel(HWND window, MultilineEdit& edit, LPARAM range) {
 LRESULT on_replace_sel(HWND window, MultilineEdit& edit, LPARAM text) {
   if (text == 0) return 0;
   if (!replace_selection(edit.model, reinterpret_cast<LPCSTR>(text))) {
-    refused(window);
+    refuse_edit(window);
     return 0;
   }
   text_changed(window, edit);
@@ -528,21 +519,10 @@ void paint_text(HDC dc, HWND window, const MultilineEdit& edit, COLORREF text, C
 }
 
 void on_paint(HWND window, const MultilineEdit& edit) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  const HBRUSH background = control_colors(window, dc, CTLCOLOR_EDIT);
-  const COLORREF text = GetTextColor(dc);
-  const COLORREF back = GetBkColor(dc);
-  FillRect(dc, &client, background);
   // Nothing of the text reaches into the margins.
-  const RECT area = text_area(window);
-  SaveDC(dc);
-  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  paint_text(dc, window, edit, text, back);
-  RestoreDC(dc, -1);
-  EndPaint(window, &paint);
+  paint_edit(window, text_area(window), [&](HDC dc, COLORREF text, COLORREF back) {
+    paint_text(dc, window, edit, text, back);
+  });
 }
 
 }  // namespace
