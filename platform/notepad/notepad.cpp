@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kClassName = "Notepad";
 constexpr const char* kMenuName = "NOTEPADMENU";
 constexpr int kEditId = 1;
-constexpr int kIconRowHeight = 32 + 10 + 16 + 8;  // an icon, its title and a gap
 constexpr int kMinimumHeight = 200;
 // Posted to itself by a frame whose file could not be read, so that the
 // report waits for a message loop instead of running inside WinExec.
@@ -230,7 +229,10 @@ HMENU load_menu(HINSTANCE instance) {
 RECT frame_rect() {
   const int screen_w = GetSystemMetrics(SM_CXSCREEN);
   const int screen_h = GetSystemMetrics(SM_CYSCREEN);
-  return RECT{0, 0, screen_w, std::max(kMinimumHeight, screen_h - kIconRowHeight)};
+  // The row of icons along the bottom stays in view, the waiting program's
+  // among them.
+  const int icon_row = GetSystemMetrics(SM_CYICONSPACING);
+  return RECT{0, 0, screen_w, std::max(kMinimumHeight, screen_h - icon_row)};
 }
 
 bool start_editor(HINSTANCE instance, HTASK task, std::string_view arguments, UINT show) {

@@ -130,6 +130,10 @@ RECT plat::user::icon_area(const Window& w) {
   return RECT{std::min(r.left, title.left), r.top, std::max(r.right, title.right), title.bottom};
 }
 
+int plat::user::icon_spacing(bool vertical) {
+  return vertical ? kIconSize + kIconBottom + 8 : kIconCell;
+}
+
 RECT plat::user::icon_rect(const Window& w) {
   const State& s = state();
   const int per_row = std::max(1, s.desktop.width / kIconCell);
@@ -137,6 +141,6 @@ RECT plat::user::icon_rect(const Window& w) {
   const int column = slot % per_row;
   const int row = slot / per_row;
   const int x = column * kIconCell + (kIconCell - kIconSize) / 2;
-  const int y = s.desktop.height - kIconBottom - kIconSize - row * (kIconSize + kIconBottom + 8);
+  const int y = s.desktop.height - kIconBottom - kIconSize - row * icon_spacing(true);
   return RECT{x, y, x + kIconSize, y + kIconSize};
 }

@@ -77,6 +77,10 @@ int GetSystemMetrics(int index) {
       return 32;
     case SM_CYMENU:
       return 20;
+    case SM_CXICONSPACING:
+      return icon_spacing(false);
+    case SM_CYICONSPACING:
+      return icon_spacing(true);
     default:
       return 0;
   }

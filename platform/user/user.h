@@ -363,6 +363,8 @@ inline constexpr int SM_CYICON = 12;
 inline constexpr int SM_CYMENU = 15;
 inline constexpr int SM_CXFRAME = 32;
 inline constexpr int SM_CYFRAME = 33;
+inline constexpr int SM_CXICONSPACING = 38;
+inline constexpr int SM_CYICONSPACING = 39;
 
 // Class and window words
 inline constexpr int GCW_HBRBACKGROUND = -10;

@@ -318,6 +318,8 @@ void route_input(const screen::InputEvent& event);
 // The compositor.
 void compose();
 RECT icon_rect(const Window& window);
+// The distance between neighbouring icons of the desktop, across and up.
+int icon_spacing(bool vertical);
 // The title under an icon: at most three lines that fit the icon's cell,
 // broken after blanks where words allow; the box they fill when `lines`
 // lines of at most `width` pixels are shown; and the icon with the room of

@@ -162,6 +162,12 @@ TEST_F(NotepadTest, OpensSizedToTheDesktopWithTheCaretAtTheEnd) {
   RECT client;
   GetClientRect(e.edit, &client);
   EXPECT_GE(client.right - client.left, 80 * 8);
+  // The bottom row of icons, title lines included, stays clear of it.
+  RECT frame;
+  GetWindowRect(e.frame, &frame);
+  const int icon_row_top = GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYICONSPACING);
+  EXPECT_LE(frame.bottom, icon_row_top);
+  EXPECT_GE(GetSystemMetrics(SM_CYICONSPACING), GetSystemMetrics(SM_CYICON) + 3 * 16);
   EXPECT_EQ(SendMessage(e.edit, EM_GETSEL, 0, 0), MAKELONG(19, 19));
   EXPECT_EQ(GetFocus(), e.edit);
   type(e, "\x82\xA0\x82\xA2");
