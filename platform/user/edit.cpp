@@ -165,22 +165,13 @@ void on_button_up(Edit& edit) {
 
 void on_set_focus(HWND window, Edit& edit) {
   edit.focused = true;
-  CreateCaret(window, nullptr, 1, gfx::kFontHeight);
-  place_caret(window, edit);
-  ShowCaret(window);
-  enable_text_input(window, true);
-  InvalidateRect(window, nullptr, FALSE);
-  notify_parent(window, EN_SETFOCUS);
+  gain_edit_focus(window, gfx::kFontHeight, [&] { place_caret(window, edit); });
 }
 
 void on_kill_focus(HWND window, Edit& edit) {
   edit.focused = false;
   edit.model.pending_lead = -1;
-  enable_text_input(window, false);
-  HideCaret(window);
-  DestroyCaret();
-  InvalidateRect(window, nullptr, FALSE);
-  notify_parent(window, EN_KILLFOCUS);
+  lose_edit_focus(window);
 }
 
 LRESULT on_set_text(HWND window, Edit& edit, LPARAM text) {

@@ -18,6 +18,23 @@ std::string creation_text(HWND window) {
   return text;
 }
 
+void gain_edit_focus(HWND window, int caret_height, const std::function<void()>& place_caret) {
+  CreateCaret(window, nullptr, 1, caret_height);
+  place_caret();
+  ShowCaret(window);
+  enable_text_input(window, true);
+  InvalidateRect(window, nullptr, FALSE);
+  notify_parent(window, EN_SETFOCUS);
+}
+
+void lose_edit_focus(HWND window) {
+  enable_text_input(window, false);
+  HideCaret(window);
+  DestroyCaret();
+  InvalidateRect(window, nullptr, FALSE);
+  notify_parent(window, EN_KILLFOCUS);
+}
+
 // Text that would pass the limit (or a field's width) is refused audibly.
 void refuse_edit(HWND window) {
   MessageBeep(0);

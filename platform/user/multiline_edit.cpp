@@ -341,23 +341,14 @@ void on_button_up(MultilineEdit& edit) {
 
 void on_set_focus(HWND window, MultilineEdit& edit) {
   edit.focused = true;
-  CreateCaret(window, nullptr, 1, kLineHeight);
-  place_caret(window, edit);
-  ShowCaret(window);
-  enable_text_input(window, true);
-  InvalidateRect(window, nullptr, FALSE);
-  notify_parent(window, EN_SETFOCUS);
+  gain_edit_focus(window, kLineHeight, [&] { place_caret(window, edit); });
 }
 
 void on_kill_focus(HWND window, MultilineEdit& edit) {
   edit.focused = false;
   edit.dragging = false;
   edit.model.pending_lead = -1;
-  enable_text_input(window, false);
-  HideCaret(window);
-  DestroyCaret();
-  InvalidateRect(window, nullptr, FALSE);
-  notify_parent(window, EN_KILLFOCUS);
+  lose_edit_focus(window);
 }
 
 // ---- Messages of the text --------------------------------------------------------

@@ -7,22 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "kernel/codepage.h"
 #include "run_velna.h"
 
 namespace velna::e2e {
 namespace {
-
-std::string Sjis(const std::string& utf8) {
-  std::string sjis;
-  EXPECT_TRUE(plat::kernel::utf8_to_cp932(utf8, sjis));
-  std::string out;
-  for (char c : sjis) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
   ProgramDir dir;
@@ -58,8 +46,8 @@ TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
   std::stringstream up;
   up << in.rdbuf();
   const std::string quoted =
-      Sjis("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
-  const std::string typed = Sjis("了解です。\n//\ns\n");
+      SjisCrLf("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
+  const std::string typed = SjisCrLf("了解です。\n//\ns\n");
   EXPECT_NE(up.str().find(quoted), std::string::npos);
   ASSERT_GE(up.str().size(), typed.size());
   EXPECT_EQ(up.str().substr(up.str().size() - typed.size()), typed);

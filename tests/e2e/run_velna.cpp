@@ -22,6 +22,16 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string SjisCrLf(const std::string& utf8) {
   std::string sjis;
   EXPECT_TRUE(plat::kernel::utf8_to_cp932(utf8, sjis));
@@ -32,16 +42,6 @@ std::string SjisCrLf(const std::string& utf8) {
   }
   return out;
 }
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-}  // namespace
 
 ProgramDir::ProgramDir() {
   char pattern[] = "/tmp/velna-e2e-XXXXXX";

@@ -35,6 +35,10 @@ class ProgramDir {
   std::filesystem::path path_;
 };
 
+// UTF-8 text as the Shift-JIS bytes with CR LF line ends that the program
+// reads and writes.
+std::string SjisCrLf(const std::string& utf8);
+
 // The window titled `title` in a dump, or null.
 const nlohmann::json* FindWindow(const nlohmann::json& dump, const std::string& title);
 // The window titled `title`; a test failure and an empty object when the
