@@ -6,8 +6,8 @@
 
 #include <string_view>
 
+#include "look/dialog_look.h"
 #include "settings/settings_file.h"
-#include "shell/about.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -138,15 +138,13 @@ bool NextAddressEntry(HFILE file, std::int32_t& position, char (&entry)[256]) {
 }
 
 BOOL SENDMAIL(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogBrush();
       SendDlgItemMessage(dialog, kMailIdField, EM_LIMITTEXT, 20, 0);
       SendDlgItemMessage(dialog, kMailSubjectField, EM_LIMITTEXT, sizeof App.MailSubject - 1, 0);
       FillBroadcastList(dialog);
       return TRUE;
-    case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
     case WM_COMMAND:
       if (wParam == IDOK) {
         TakeMail(dialog);
@@ -155,8 +153,7 @@ BOOL SENDMAIL(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       } else {
         return FALSE;
       }
-      DeleteDialogBrush();
-      EndDialog(dialog, 1);
+      EndProgramDialog(dialog);
       return TRUE;
     default:
       return FALSE;

@@ -6,7 +6,7 @@
 #include "compose/editor_run.h"
 #include "compose/reply.h"
 #include "compose/up_file.h"
-#include "shell/about.h"
+#include "look/dialog_look.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -26,11 +26,6 @@ std::int16_t SelectedBoard(HWND dialog, int list) {
                                                 : static_cast<std::int16_t>(selected);
 }
 
-void Close(HWND dialog) {
-  DeleteDialogBrush();
-  EndDialog(dialog, 1);
-}
-
 bool IsOneLineBoard(std::int16_t board) {
   return board >= 0 && board < kMaxBoards && App.BoardNames[board][3] == '#';
 }
@@ -47,15 +42,13 @@ void ReportNoCompositionFile(HWND owner) {
 }  // namespace
 
 BOOL NEWWRITE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogBrush();
       FillBoardList(dialog, kNewWriteBoardList);
       SendDlgItemMessage(dialog, kNewWriteSubjectField, EM_LIMITTEXT,
                          sizeof App.NewWriteSubject - 1, 0);
       return TRUE;
-    case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
     case WM_COMMAND:
       if (wParam == IDOK) {
         App.NewWriteDialogOk = 1;
@@ -68,7 +61,7 @@ BOOL NEWWRITE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       } else {
         return FALSE;
       }
-      Close(dialog);
+      EndProgramDialog(dialog);
       return TRUE;
     default:
       return FALSE;
@@ -76,13 +69,11 @@ BOOL NEWWRITE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL MOVERES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogBrush();
       FillBoardList(dialog, kMoveReplyBoardList);
       return TRUE;
-    case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
     case WM_COMMAND:
       if (wParam == IDOK) {
         App.MoveReplyDialogOk = 1;
@@ -93,7 +84,7 @@ BOOL MOVERES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       } else {
         return FALSE;
       }
-      Close(dialog);
+      EndProgramDialog(dialog);
       return TRUE;
     default:
       return FALSE;

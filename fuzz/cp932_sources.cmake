@@ -24,7 +24,6 @@ endfunction()
 
 # The program's headers, converted, so that every include of them finds the
 # converted copy first.
-file(GLOB VELNA_APP_HEADERS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/state/*.h ${PROJECT_SOURCE_DIR}/shell/*.h ${PROJECT_SOURCE_DIR}/log/*.h
-  ${PROJECT_SOURCE_DIR}/compose/*.h ${PROJECT_SOURCE_DIR}/settings/*.h)
+list(TRANSFORM VELNA_APP_DIRS APPEND /*.h OUTPUT_VARIABLE VELNA_APP_HEADER_GLOBS)
+file(GLOB VELNA_APP_HEADERS CONFIGURE_DEPENDS ${VELNA_APP_HEADER_GLOBS})
 velna_cp932_sources(VELNA_APP_HEADERS_CP932 ${VELNA_APP_HEADERS})

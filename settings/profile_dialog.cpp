@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "look/dialog_look.h"
 #include "settings/settings_file.h"
-#include "shell/about.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -82,13 +82,7 @@ void ReportLogDirTooLong(HWND dialog) {
   SetFocus(GetDlgItem(dialog, kLogDirField));
 }
 
-void CloseDialog(HWND dialog) {
-  DeleteDialogBrush();
-  EndDialog(dialog, 1);
-}
-
 void InitDialog(HWND dialog) {
-  CreateDialogBrush();
   SetScrollRange(NumberBar(dialog), SB_CTL, 1, kProfileCount, FALSE);
   ShowNumber(dialog, 1);
   for (const Field& field : kFields) {
@@ -102,7 +96,7 @@ void OnScroll(HWND dialog, WPARAM code) {
 
 void OnFinish(HWND dialog) {
   if (ConfirmProfileOverwrite(dialog) && !ConfirmAndWriteProfile(dialog)) return;
-  CloseDialog(dialog);
+  EndProgramDialog(dialog);
 }
 
 }  // namespace
@@ -157,12 +151,11 @@ bool WriteNetProfile() {
 }
 
 BOOL SETPROFILE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
       InitDialog(dialog);
       return TRUE;
-    case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
     case WM_HSCROLL:
       OnScroll(dialog, wParam);
       return TRUE;
@@ -172,7 +165,7 @@ BOOL SETPROFILE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       if (wParam == IDCANCEL) {
-        CloseDialog(dialog);
+        EndProgramDialog(dialog);
         return TRUE;
       }
       return FALSE;

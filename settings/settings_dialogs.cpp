@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "look/dialog_look.h"
 #include "settings/settings_file.h"
-#include "shell/about.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -24,11 +24,6 @@ constexpr char kEditorFilter[] = "Exe Files(*.exe)\0*.exe\0All Files(*.*)\0*.*\0
 
 void LimitField(HWND dialog, int id, std::size_t size) {
   SendDlgItemMessage(dialog, id, EM_LIMITTEXT, static_cast<WPARAM>(size - 1), 0);
-}
-
-void CloseDialog(HWND dialog) {
-  DeleteDialogBrush();
-  EndDialog(dialog, 1);
 }
 
 // ---- Editor ------------------------------------------------------------------
@@ -74,7 +69,7 @@ void RegisterEditor(HWND dialog) {
   GetDlgItemText(dialog, kEditorField, App.EditorPathEntry, sizeof App.EditorPathEntry);
   App.EditorDialogOk = 1;
   if (App.EditorPathEntry[0] != '\0') CopyText(App.EditorCommand, TextOf(App.EditorPathEntry));
-  CloseDialog(dialog);
+  EndProgramDialog(dialog);
 }
 
 // ---- Quote header ------------------------------------------------------------
@@ -83,7 +78,7 @@ void ChangeQuoteHeader(HWND dialog) {
   GetDlgItemText(dialog, kQuoteHeaderField, App.NewQuoteHeader, sizeof App.NewQuoteHeader);
   WriteSetting("INYOHEADA", "STRING", App.NewQuoteHeader);
   CopyText(App.QuoteHeader, TextOf(App.NewQuoteHeader));
-  CloseDialog(dialog);
+  EndProgramDialog(dialog);
 }
 
 // ---- Handle header -----------------------------------------------------------
@@ -104,19 +99,17 @@ void RegisterHandleHeader(HWND dialog) {
     return;
   }
   App.HeaderDialogOk = both ? 1 : 0;
-  CloseDialog(dialog);
+  EndProgramDialog(dialog);
 }
 
 }  // namespace
 
 BOOL SETEDITER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogBrush();
       LimitField(dialog, kEditorField, sizeof App.EditorPathEntry);
       return TRUE;
-    case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
     case WM_COMMAND:
       switch (wParam) {
         case kBrowseButton:
@@ -127,7 +120,7 @@ BOOL SETEDITER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
           return TRUE;
         case IDCANCEL:
           App.EditorDialogOk = 0;
-          CloseDialog(dialog);
+          EndProgramDialog(dialog);
           return TRUE;
         default:
           return FALSE;
@@ -139,22 +132,20 @@ BOOL SETEDITER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The focus starts in the field to be typed, not on the first button.
 BOOL INYO(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogBrush();
       SetDlgItemText(dialog, kCurrentQuoteHeader, App.QuoteHeader);
       LimitField(dialog, kQuoteHeaderField, sizeof App.NewQuoteHeader);
       SetFocus(GetDlgItem(dialog, kQuoteHeaderField));
       return FALSE;
-    case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
     case WM_COMMAND:
       if (wParam == IDOK) {
         ChangeQuoteHeader(dialog);
         return TRUE;
       }
       if (wParam == IDCANCEL) {
-        CloseDialog(dialog);
+        EndProgramDialog(dialog);
         return TRUE;
       }
       return FALSE;
@@ -164,15 +155,13 @@ BOOL INYO(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL HEADER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogBrush();
       LimitField(dialog, kHandleField, sizeof App.HeaderHandle);
       LimitField(dialog, kNicknameField, sizeof App.HeaderNickname);
       SetFocus(GetDlgItem(dialog, kHandleField));
       return FALSE;
-    case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
     case WM_COMMAND:
       if (wParam == IDOK) {
         RegisterHandleHeader(dialog);
@@ -180,7 +169,7 @@ BOOL HEADER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (wParam == IDCANCEL) {
         App.HeaderDialogOk = 0;
-        CloseDialog(dialog);
+        EndProgramDialog(dialog);
         return TRUE;
       }
       return FALSE;

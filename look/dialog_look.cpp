@@ -1,0 +1,45 @@
+// The dialog look: the brush's lifetime and the WM_CTLCOLOR answer.
+#include "look/dialog_look.h"
+
+#include "state/app_state.h"
+
+namespace velna {
+
+namespace {
+
+BOOL DialogColors(WPARAM wParam, LPARAM lParam) {
+  switch (HIWORD(lParam)) {
+    case CTLCOLOR_DLG:
+      return App.DialogBrush.value;
+    case CTLCOLOR_STATIC: {
+      const HDC dc(static_cast<WORD>(wParam));
+      SetTextColor(dc, kDialogTextColor);
+      SetBkColor(dc, kDialogColor);
+      return App.DialogBrush.value;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+std::optional<BOOL> AnswerDialogLook(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      App.DialogBrush = CreateSolidBrush(kDialogColor);
+      return std::nullopt;
+    case WM_CTLCOLOR:
+      return DialogColors(wParam, lParam);
+    default:
+      return std::nullopt;
+  }
+}
+
+void EndProgramDialog(HWND dialog) {
+  if (App.DialogBrush) DeleteObject(App.DialogBrush);
+  App.DialogBrush = nullptr;
+  EndDialog(dialog, 1);
+}
+
+}  // namespace velna
