@@ -225,7 +225,7 @@ HMENU load_menu(HINSTANCE instance) {
 }
 
 // The whole desktop above the row of icons, where the waiting program's icon
-// stays in sight: 124 columns on the default desktop of 1024 pixels.
+// stays in sight: 100 columns on the default desktop of 800 pixels.
 RECT frame_rect() {
   const int screen_w = GetSystemMetrics(SM_CXSCREEN);
   const int screen_h = GetSystemMetrics(SM_CYSCREEN);

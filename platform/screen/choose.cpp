@@ -41,11 +41,11 @@ bool has_display() {
 }  // namespace
 
 void desktop_size_from_environment(int& width, int& height) {
-  width = 1024;
-  height = 768;
+  width = 800;
+  height = 600;
   const char* size = std::getenv("VELNA_SCREEN_SIZE");
   if (size && *size && !parse_size(size, width, height)) {
-    std::fprintf(stderr, "screen: VELNA_SCREEN_SIZE \"%s\" is not WxH; using 1024x768\n", size);
+    std::fprintf(stderr, "screen: VELNA_SCREEN_SIZE \"%s\" is not WxH; using 800x600\n", size);
   }
 }
 

@@ -70,7 +70,8 @@ class Screen {
   virtual bool clipboard_text(std::string& /*utf8*/) { return false; }
 };
 
-// Desktop size from VELNA_SCREEN_SIZE ("WxH"), default 1024 x 768.
+// Desktop size from VELNA_SCREEN_SIZE ("WxH"), default 800 x 600, the
+// desktop the program's window layout was made for.
 void desktop_size_from_environment(int& width, int& height);
 
 std::unique_ptr<Screen> make_headless_screen(int width, int height);

@@ -22,9 +22,9 @@ class ReadingTest : public ::testing::Test {
                       "/up.txt\nLogDir=" + dir.path().string() + "/\n");
     dir.CopyFixture("sample.log.txt", "QN0101.LOG");
   }
-  // The list window stands over the main window's first menu item and is
-  // active after start-up: it is moved aside, and a click on the main
-  // window makes its menu the one in use.
+  // The list window is active after start-up and stands next to the main
+  // window's menu: it is moved aside, and a click on the main window makes
+  // its menu the one in use.
   ProgramDir::Result RunOk(const std::string& script) {
     const ProgramDir::Result result = dir.Run("move List 910 100\nclick 500 400\n" + script);
     EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
@@ -76,6 +76,26 @@ TEST_F(ReadingTest, OpensALogAndShowsItsMessages) {
                                       "わたしも元気です。"}));
   // The list highlights the message that stepping showed.
   EXPECT_EQ(WindowOf(second, "List")["controls"][0]["selected"], nlohmann::json({1}));
+}
+
+TEST_F(ReadingTest, TheFirstMenuItemCanBeClickedBesideTheListOnTheDefaultDesktop) {
+  // On the default 800 x 600 desktop the List stands below the menu bar's
+  // middle; on a 1024 x 768 desktop it covers "ログファイル", and the click
+  // that would open it lands on the List.
+  struct Case {
+    std::string size;
+    int width;
+    int exit_code;
+  };
+  for (const Case& c : {Case{"", 800, 0}, Case{"1024x768", 1024, 3}}) {
+    dir.SetScreenSize(c.size);
+    const ProgramDir::Result result =
+        dir.Run("dump DIR/start.json\nclick 400 300\nmenu ログファイル/ログの選択\nkey Escape\n");
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.size << result.stderr_text;
+    const auto start = dir.Dump("start.json");
+    EXPECT_EQ(start["screen"]["width"], c.width);
+    EXPECT_EQ(start["screen"]["height"], c.width * 3 / 4);
+  }
 }
 
 TEST_F(ReadingTest, MarksShowTheTagAndReopeningClearsThem) {

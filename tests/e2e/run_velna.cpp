@@ -72,7 +72,10 @@ ProgramDir::Result ProgramDir::Run(const std::string& script) const {
   if (child == 0) {
     setenv("VELNA_SCREEN", "headless", 1);
     setenv("VELNA_SCRIPT", script_path.c_str(), 1);
-    unsetenv("VELNA_SCREEN_SIZE");
+    if (screen_size_.empty())
+      unsetenv("VELNA_SCREEN_SIZE");
+    else
+      setenv("VELNA_SCREEN_SIZE", screen_size_.c_str(), 1);
     std::freopen(err_path.c_str(), "w", stderr);
     alarm(60);  // a program that hangs is stopped (SIGALRM), and the test fails
     const std::string program = (path_ / "velna").string();

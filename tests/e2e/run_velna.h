@@ -29,10 +29,14 @@ class ProgramDir {
   // Runs the program with the script (UTF-8, one command a line); "DIR" in
   // the script stands for the program directory.
   Result Run(const std::string& script) const;
+  // The desktop size of the next runs ("WxH"); empty, as at first, leaves
+  // VELNA_SCREEN_SIZE unset, so the program takes its default.
+  void SetScreenSize(const std::string& size) { screen_size_ = size; }
   nlohmann::json Dump(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
+  std::string screen_size_;
 };
 
 // UTF-8 text as the Shift-JIS bytes with CR LF line ends that the program

@@ -103,21 +103,32 @@ const std::string kLog =
     "0012:x ends the body\n";
 
 TEST_F(ShellTest, StartsWithTheWindowsPlacedFromTheScreenSize) {
-  // The default desktop is 1024 x 768: a tenth of it is 102 x 76.
-  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
-  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  // The default desktop is 800 x 600: a tenth of it is 80 x 60.
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
   RECT main;
   GetWindowRect(App.MainWindow, &main);
-  EXPECT_EQ(main.left, 102);
-  EXPECT_EQ(main.top, 76);
-  EXPECT_EQ(main.right - main.left, 816);
-  EXPECT_EQ(main.bottom - main.top, 608);
+  EXPECT_EQ(main.left, 80);
+  EXPECT_EQ(main.top, 60);
+  EXPECT_EQ(main.right - main.left, 640);
+  EXPECT_EQ(main.bottom - main.top, 480);
   EXPECT_EQ(App.LineHeight, 16);
   EXPECT_TRUE(IndexTablesReady());
   EXPECT_EQ(TextOf(App.QuoteHeader), "\x81\x84");
   char title[64];
   GetWindowText(App.MainWindow, title, sizeof title);
   EXPECT_EQ(std::string(title), Sjis("翠灯", false));
+
+  // The List stands at (100, 100), below the middle of the main window's
+  // menu bar, where a click on the first menu item lands.
+  RECT list;
+  GetWindowRect(GetParent(App.ListBox), &list);
+  EXPECT_EQ(list.left, 100);
+  EXPECT_EQ(list.top, 100);
+  POINT client_origin{0, 0};
+  ClientToScreen(App.MainWindow, &client_origin);
+  EXPECT_LT(client_origin.y - GetSystemMetrics(SM_CYMENU) / 2, list.top)
+      << "the List covers the menu bar";
 }
 
 TEST_F(ShellTest, PaintsTheHeaderTextsAndTheBodyUpToTheStopLine) {

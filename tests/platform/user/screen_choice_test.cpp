@@ -45,12 +45,12 @@ TEST_F(ScreenChoiceTest, SdlIsTriedOnlyWhereItIsBuiltInAndWantedOrPossible) {
     const char* display;  // DISPLAY, or null
     plat::screen::ScreenMaker sdl;
     int tries;
-    int width;  // 1025 when the (fake) SDL screen was made
+    int width;  // 801 when the (fake) SDL screen was made
   };
   const Case cases[] = {
-      {"sdl", ":0", nullptr, 0, 1024},          {"sdl", nullptr, failing_sdl, 1, 1024},
-      {nullptr, ":0", working_sdl, 1, 1025},    {nullptr, nullptr, working_sdl, 0, 1024},
-      {"headless", ":0", working_sdl, 0, 1024}, {"sdl", nullptr, working_sdl, 1, 1025},
+      {"sdl", ":0", nullptr, 0, 800},          {"sdl", nullptr, failing_sdl, 1, 800},
+      {nullptr, ":0", working_sdl, 1, 801},    {nullptr, nullptr, working_sdl, 0, 800},
+      {"headless", ":0", working_sdl, 0, 800}, {"sdl", nullptr, working_sdl, 1, 801},
   };
   for (const Case& c : cases) {
     sdl_tries = 0;
