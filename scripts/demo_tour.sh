@@ -11,6 +11,6 @@ velna_demo_tour() {
   cp "$program" "$run_dir/velna"
   velna_lay_out_demo "$run_dir" >/dev/null
   sed "s|@OUT@|$pictures|g" "$here/demo.velna" > "$run_dir/demo.velna"
-  (cd "$run_dir" && VELNA_SCREEN=headless VELNA_SCREEN_SIZE=1024x768 \
+  (cd "$run_dir" && VELNA_SCREEN=headless \
     VELNA_SCRIPT="$run_dir/demo.velna" "$run_dir/velna")
 }
