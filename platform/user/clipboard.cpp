@@ -7,6 +7,13 @@ namespace plat::user {
 
 namespace {
 
+struct Clipboard {
+  std::string text;  // CP932, CR LF line ends
+  std::string host;  // UTF-8, as last given to the host clipboard
+};
+
+Clipboard& clipboard() { return part<Clipboard>(Part::Clipboard); }
+
 std::string with_line_ends(std::string_view text, std::string_view line_end) {
   std::string out;
   out.reserve(text.size());
@@ -24,25 +31,26 @@ std::string with_line_ends(std::string_view text, std::string_view line_end) {
 }  // namespace
 
 void set_clipboard_text(std::string_view cp932) {
-  State& s = state();
-  s.clipboard.assign(cp932);
+  Clipboard& c = clipboard();
+  c.text.assign(cp932);
   // Bytes without a Unicode form reach the host as U+FFFD; the platform's
   // own copy keeps them exactly.
-  s.clipboard_host = with_line_ends(kernel::cp932_to_utf8_lossy(cp932), "\n");
-  if (s.screen) s.screen->set_clipboard_text(s.clipboard_host);
+  c.host = with_line_ends(kernel::cp932_to_utf8_lossy(cp932), "\n");
+  if (screen::Screen* screen = state().screen.get()) screen->set_clipboard_text(c.host);
 }
 
 std::string clipboard_text() {
-  State& s = state();
+  Clipboard& c = clipboard();
+  screen::Screen* screen = state().screen.get();
   std::string host;
-  if (s.screen && s.screen->clipboard_text(host) && host != s.clipboard_host) {
+  if (screen && screen->clipboard_text(host) && host != c.host) {
     std::string converted;
     if (kernel::utf8_to_cp932(host, converted)) {
-      s.clipboard = with_line_ends(converted, "\r\n");
-      s.clipboard_host = host;
+      c.text = with_line_ends(converted, "\r\n");
+      c.host = host;
     }
   }
-  return s.clipboard;
+  return c.text;
 }
 
 }  // namespace plat::user

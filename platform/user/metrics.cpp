@@ -7,6 +7,13 @@ namespace plat::user {
 
 namespace {
 
+struct Cursor {
+  HCURSOR shape;
+  int count = 0;  // ShowCursor's counter: shown while not negative
+};
+
+Cursor& cursor_record() { return part<Cursor>(Part::Cursor); }
+
 // COLOR_ index, colour.
 constexpr COLORREF kSystemColors[] = {
     RGB(192, 192, 192),  // COLOR_SCROLLBAR
@@ -93,10 +100,12 @@ HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
   return HCURSOR();
 }
 
+void plat::user::start_cursor() { cursor_record().shape = HCURSOR(kArrowCursor); }
+
 screen::CursorShape plat::user::cursor_shape() {
-  const State& s = state();
-  if (s.cursor_count < 0 || !s.cursor) return screen::CursorShape::Hidden;
-  return s.cursor.value == kWaitCursor ? screen::CursorShape::Wait : screen::CursorShape::Arrow;
+  const Cursor& c = cursor_record();
+  if (c.count < 0 || !c.shape) return screen::CursorShape::Hidden;
+  return c.shape.value == kWaitCursor ? screen::CursorShape::Wait : screen::CursorShape::Arrow;
 }
 
 void plat::user::update_screen_cursor() {
@@ -105,18 +114,18 @@ void plat::user::update_screen_cursor() {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  State& s = state();
-  const HCURSOR old = s.cursor;
-  s.cursor = cursor;
+  Cursor& c = cursor_record();
+  const HCURSOR old = c.shape;
+  c.shape = cursor;
   if (old != cursor) update_screen_cursor();
   return old;
 }
 
 int ShowCursor(BOOL show) {
-  State& s = state();
-  s.cursor_count += show ? 1 : -1;
+  Cursor& c = cursor_record();
+  c.count += show ? 1 : -1;
   update_screen_cursor();
-  return s.cursor_count;
+  return c.count;
 }
 
 void MessageBeep(UINT) { current_screen().beep(); }

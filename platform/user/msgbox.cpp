@@ -59,9 +59,15 @@ BOOL message_box_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int to_units(int pixels, int unit) { return (pixels + unit - 1) / unit; }
 
+struct MessageBoxRecord {
+  MessageBoxHook hook;
+};
+
+MessageBoxHook& message_box_hook() { return part<MessageBoxRecord>(Part::MessageBox).hook; }
+
 }  // namespace
 
-void set_message_box_hook(MessageBoxHook hook) { state().message_box_hook = std::move(hook); }
+void set_message_box_hook(MessageBoxHook hook) { message_box_hook() = std::move(hook); }
 
 }  // namespace plat::user
 
@@ -73,7 +79,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   ensure_started();
   const std::string body = text ? text : "";
   const std::string title = caption ? caption : utf8_to_sjis("エラー");
-  if (state().message_box_hook) return state().message_box_hook(owner, body, title, type);
+  if (const MessageBoxHook& hook = message_box_hook()) return hook(owner, body, title, type);
 
   std::string shown;
   int lines = 1;

@@ -49,6 +49,9 @@ IdleHook* idle_hook();
 // The logoff: every main window is destroyed, so that its WM_DESTROY
 // handling runs, and the message loops end.
 void end_session();
+// A fresh window manager, with no window, class or screen (tests).
+void reset_state();
+
 // The next click starts afresh: it never makes a double click with the last.
 void forget_last_click();
 

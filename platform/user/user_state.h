@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 
+#include "user/context.h"
 #include "user/wm.h"
 
 namespace plat::user {
@@ -16,6 +17,7 @@ struct Resources {
 };
 
 struct State {
+  std::array<std::shared_ptr<void>, static_cast<std::size_t>(Part::Count)> parts;
   bool started = false;
   std::unique_ptr<screen::Screen> screen;
   gfx::Surface desktop;
@@ -49,11 +51,7 @@ struct State {
   UINT caret_blink_ms = 530;  // half of a blink period, as Windows sets it by default
   bool text_input = false;
   std::string composition;
-  std::string clipboard;       // CP932, CR LF line ends
-  std::string clipboard_host;  // UTF-8, as last given to the host clipboard
 
-  HCURSOR cursor;
-  int cursor_count = 0;
   POINT mouse;
   std::uint32_t mouse_buttons = 0;
   std::uint32_t modifiers = 0;
@@ -65,7 +63,6 @@ struct State {
 
   Tracker tracker;
 
-  MessageBoxHook message_box_hook;
   std::unique_ptr<IdleHook> idle_hook;
   int modal_depth = 0;  // dialog loops running
   bool trace = false;
@@ -75,8 +72,5 @@ struct State {
 };
 
 State& state();
-// A fresh state (tests). Destructors of State members must not call back
-// into the platform.
-void reset_state();
 
 }  // namespace plat::user

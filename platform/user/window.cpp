@@ -15,11 +15,6 @@ namespace plat::user {
 
 namespace {
 
-std::unique_ptr<State>& state_holder() {
-  static std::unique_ptr<State> holder = std::make_unique<State>();
-  return holder;
-}
-
 WindowClass* find_class(std::string_view name) {
   for (WindowClass& c : state().classes) {
     if (same_name(c.name, name)) return &c;
@@ -285,9 +280,6 @@ void after_show(HWND window, const ShowRequest& request) {
 
 }  // namespace
 
-State& state() { return *state_holder(); }
-void reset_state() { state_holder() = std::make_unique<State>(); }
-
 void attach_screen(std::unique_ptr<screen::Screen> screen) {
   State& s = state();
   s.screen = std::move(screen);
@@ -308,7 +300,7 @@ void ensure_started() {
   if (!s.screen) attach_screen(screen::make_screen_from_environment(nullptr));
   const char* trace = std::getenv("VELNA_TRACE");
   s.trace = trace && std::strstr(trace, "user");
-  s.cursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  start_cursor();
   register_builtin_controls();
   register_scroll_bar_class();
   register_dialog_class();

@@ -330,6 +330,8 @@ RECT icon_area(const Window& window);
 void place_icon(Window& window);
 HICON class_icon(const Window& window);
 const gfx::IndexedImage* icon_image(HICON icon);
+// The arrow, shown from the start of the window manager.
+void start_cursor();
 screen::CursorShape cursor_shape();
 void update_screen_cursor();
 void caret_dirty();

@@ -1,0 +1,33 @@
+// The window manager's part of the one platform context. Each file of the
+// room that changes some state keeps it in one record of its own, defined in
+// that file and reached by the other files only through its functions; the
+// context only holds the records, one slot each, and makes a record on its
+// first use.
+#pragma once
+
+#include <array>
+#include <memory>
+
+namespace plat::user {
+
+// The records, in the order of their slots; a fresh context drops them in
+// the reverse order.
+enum class Part {
+  Clipboard,   // clipboard.cpp
+  Cursor,      // metrics.cpp
+  MessageBox,  // msgbox.cpp
+  Count
+};
+
+std::shared_ptr<void>& part_slot(Part part);
+
+// The record kept in a part's slot. Only the owning file names the record's
+// type. Destructors of records must not call back into the platform.
+template <typename Record>
+Record& part(Part which) {
+  std::shared_ptr<void>& slot = part_slot(which);
+  if (!slot) slot = std::make_shared<Record>();
+  return *static_cast<Record*>(slot.get());
+}
+
+}  // namespace plat::user
