@@ -29,7 +29,7 @@ struct ScriptError {};
 
 struct ScriptCommand {
   int line = 0;
-  std::string text;  // UTF-8, as written
+  std::string text;  // UTF-8, as written, from the command word on
 };
 
 struct ScriptRun {
@@ -40,6 +40,8 @@ struct ScriptRun {
   int step_line = 0;
   std::optional<Clock::time_point> wait_until;
   std::string wait_exit_pattern;
+  // The loop returns counted when the waited-for process was seen gone.
+  std::optional<std::uint64_t> exit_seen_at;
   std::map<std::string, std::function<void()>> hooks;  // in-process "call NAME"
   bool finished = false;
   int modal_depth = 0;  // dialog loops running when an in-process script started
@@ -191,6 +193,15 @@ RECT to_screen(const Window& w, const RECT& local) {
 
 // ---- Commands ------------------------------------------------------------
 
+// A menu text matches as shown, or up to its tab: what follows the tab (the
+// keys of an accelerator) need not be written.
+bool menu_text_matches(const std::string& item_text, const std::string& wanted) {
+  if (menu_display(item_text).text == wanted) return true;
+  const std::string parsed = parse_mnemonic(item_text).text;
+  const std::size_t tab = parsed.find('\t');
+  return tab != std::string::npos && parsed.substr(0, tab) == wanted;
+}
+
 void menu_command(std::string rest) {
   rest = trim(rest);
   const std::size_t slash = rest.find('/');
@@ -216,7 +227,7 @@ void menu_command(std::string rest) {
   const std::vector<RECT> rects = menu_bar_items(*w);
   int index = -1;
   for (std::size_t i = 0; i < menu->items.size(); ++i) {
-    if (menu_display(menu->items[i].text).text == bar_text) index = static_cast<int>(i);
+    if (menu_text_matches(menu->items[i].text, bar_text)) index = static_cast<int>(i);
   }
   if (index < 0) fail("no menu \"" + trim(rest.substr(0, slash)) + "\"");
   const bool popup = static_cast<bool>(menu->items[index].popup);
@@ -236,7 +247,7 @@ void menu_command(std::string rest) {
         popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
     for (std::size_t i = 0; i < t.popup_items.size(); ++i) {
       const MenuItem& item = t.popup_items[i];
-      if (item.separator || menu_display(item.text).text != item_text) continue;
+      if (item.separator || !menu_text_matches(item.text, item_text)) continue;
       if (item.grayed) fail("menu item \"" + item_utf8 + "\" is greyed");
       click_now(center(items[i]));
       return;
@@ -274,8 +285,10 @@ void key_command(const std::string& name_utf8) {
       {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},     {"Up", VK_UP},
       {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT}, {"PageUp", VK_PRIOR},
       {"PageDown", VK_NEXT}, {"Home", VK_HOME},     {"End", VK_END},     {"Backspace", VK_BACK},
-      {"Delete", VK_DELETE}, {"Space", VK_SPACE},   {"F10", VK_F10},     {"Alt", VK_MENU},
-      {"Insert", VK_INSERT},
+      {"Delete", VK_DELETE}, {"Space", VK_SPACE},   {"Alt", VK_MENU},    {"Insert", VK_INSERT},
+      {"F1", VK_F1},         {"F2", VK_F2},         {"F3", VK_F3},       {"F4", VK_F4},
+      {"F5", VK_F5},         {"F6", VK_F6},         {"F7", VK_F7},       {"F8", VK_F8},
+      {"F9", VK_F9},         {"F10", VK_F10},       {"F11", VK_F11},     {"F12", VK_F12},
   };
   std::uint32_t modifiers = 0;
   std::string key_name = name;
@@ -520,8 +533,8 @@ void run_command(const ScriptCommand& command) {
   } else if (verb == "key") {
     key_command(rest);
   } else if (verb == "type") {
-    const std::size_t at = command.text.find("type") + 4;
-    type_command(command.text.size() > at ? command.text.substr(at + 1) : "");
+    // Every byte after the one blank that ends the command word.
+    type_command(command.text.size() > 4 ? command.text.substr(5) : "");
   } else if (verb == "click" || verb == "dblclick") {
     const int x = take_number(rest, "x");
     const int y = take_number(rest, "y");
@@ -566,13 +579,28 @@ bool waiting() {
       running = running || (child.running &&
                             child.command_line_utf8.find(r.wait_exit_pattern) != std::string::npos);
     }
-    if (!running) {
-      r.wait_until.reset();
-      r.wait_exit_pattern.clear();
-      return false;
+    if (running) {
+      if (Clock::now() >= *r.wait_until) fail("\"" + r.wait_exit_pattern + "\" is still running");
+      return true;
     }
-    if (Clock::now() >= *r.wait_until) fail("\"" + r.wait_exit_pattern + "\" is still running");
-    return true;
+    // The process is gone, but the loop that waits for it (it runs this hook
+    // from inside its GetMessage) has yet to see that: a wake-up lets the
+    // call return, and the wait ends at the first idle moment after it.
+    if (!r.exit_seen_at) {
+      r.exit_seen_at = state().loop_returns;
+      PostMessage(HWND(), WM_NULL, 0, 0);
+      return true;
+    }
+    if (state().loop_returns == *r.exit_seen_at) {
+      if (Clock::now() >= *r.wait_until)
+        fail("the program has not returned to its loop since \"" + r.wait_exit_pattern +
+             "\" ended");
+      return true;
+    }
+    r.wait_until.reset();
+    r.wait_exit_pattern.clear();
+    r.exit_seen_at.reset();
+    return false;
   }
   if (Clock::now() < *r.wait_until) return true;
   r.wait_until.reset();
@@ -589,9 +617,10 @@ std::vector<ScriptCommand> parse(std::string_view text) {
     std::string line(text.substr(start, end - start));
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string trimmed = trim(line);
-    if (!trimmed.empty() && trimmed[0] != '#')
-      commands.push_back(ScriptCommand{line_number, trimmed});
+    // Blanks at the end stay: they are part of the text of a `type`.
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] != '#')
+      commands.push_back(ScriptCommand{line_number, line.substr(first)});
     if (end == text.size()) break;
     start = end + 1;
   }
@@ -627,6 +656,9 @@ bool ScriptRunner::run() {
 std::optional<Clock::time_point> ScriptRunner::deadline() const {
   if (script.finished) return std::nullopt;
   if (!script.wait_until) return Clock::now();
+  // Soon after the wake-up, while the program's loop takes it.
+  if (script.exit_seen_at)
+    return std::min(*script.wait_until, Clock::now() + std::chrono::milliseconds(5));
   if (!script.wait_exit_pattern.empty())
     return std::min(*script.wait_until, Clock::now() + std::chrono::milliseconds(50));
   return script.wait_until;

@@ -213,13 +213,16 @@ using namespace plat::user;
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
   ensure_started();
   if (!message) return FALSE;
-  return poll(message, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+  const bool found = poll(message, window, first, last, (remove & PM_REMOVE) != 0);
+  ++state().loop_returns;
+  return found ? TRUE : FALSE;
 }
 
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
   ensure_started();
   if (!message) return FALSE;
   while (!poll(message, window, first, last, true)) wait_for_something(window);
+  ++state().loop_returns;
   return message->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -234,7 +237,10 @@ BOOL TranslateMessage(const MSG* message) {
   if (message->message == WM_KEYDOWN) {
     const UINT key = static_cast<UINT>(message->wParam);
     BYTE ch = 0;
-    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
+    // The keys whose character is their virtual key: Backspace, Tab, Enter,
+    // Escape and the space bar (with Shift or Ctrl too, a blank).
+    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE ||
+        key == VK_SPACE) {
       ch = static_cast<BYTE>(key);
     } else if (GetKeyState(VK_CONTROL) < 0 && key >= 'A' && key <= 'Z') {
       ch = static_cast<BYTE>(key - 'A' + 1);

@@ -64,6 +64,9 @@ struct State {
   Tracker tracker;
 
   std::unique_ptr<IdleHook> idle_hook;
+  // Returns of GetMessage and PeekMessage to their caller: a loop of the
+  // program has looked at its own conditions since the count was read.
+  std::uint64_t loop_returns = 0;
   int modal_depth = 0;  // dialog loops running
   bool trace = false;
   Clock::time_point last_reap;

@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cstring>
 #include <deque>
+#include <string_view>
 
 #include "kernel/codepage.h"
 #include "screen/sdl/sdl_beep.h"
@@ -131,6 +132,7 @@ class SdlScreen final : public Screen {
   RECT caret_{};
   std::string composition_;  // the pre-edit text last delivered, CP932
   Uint16 key_mod_ = 0;       // modifier state of the latest key event
+  bool space_down_ = false;  // the latest key event pressed the space bar
   std::deque<InputEvent> pending_;
   sdl::Beeper beeper_;
 };
@@ -378,6 +380,7 @@ void SdlScreen::on_mouse(InputKind kind, int window_x, int window_y, Uint32 time
 
 void SdlScreen::on_key(const SDL_KeyboardEvent& key) {
   key_mod_ = key.keysym.mod;
+  space_down_ = key.type == SDL_KEYDOWN && key.keysym.sym == SDLK_SPACE;
   const UINT vk = sdl::vk_from_sdl_key(key.keysym.sym, key.keysym.mod);
   if (vk == 0) return;
   InputEvent event =
@@ -390,6 +393,8 @@ void SdlScreen::on_key(const SDL_KeyboardEvent& key) {
 
 void SdlScreen::on_text(const char* utf8, Uint32 time_ms) {
   if (is_combination_text(key_mod_)) return;
+  // The blank of the space bar comes from its key, as TranslateMessage makes it.
+  if (space_down_ && std::string_view(utf8) == " ") return;
   end_composition();
   const sdl::CommittedText text = sdl::committed_text_to_cp932(utf8);
   if (text.refused > 0) beep();

@@ -373,6 +373,19 @@ TEST_F(SdlScreenTest, TextOfKeyCombinationsIsDropped) {
   expect_texts(drain(), {{InputKind::Text, "@"}});
 }
 
+TEST_F(SdlScreenTest, TheSpaceBarsTextIsLeftToItsKey) {
+  // TranslateMessage makes the blank of the key; the host's text of it would
+  // be a second one. A blank committed otherwise still arrives.
+  screen_->set_text_input(true, RECT{});
+  push_key(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE);
+  push_text(" ");
+  push_key(SDL_KEYUP, SDLK_SPACE, KMOD_NONE);
+  push_text(" ");
+  push_key(SDL_KEYDOWN, SDLK_SPACE, KMOD_LSHIFT);
+  push_text("\xe3\x80\x80");  // an input method's full-width blank
+  expect_texts(drain(), {{InputKind::Text, " "}, {InputKind::Text, "\x81\x40"}});
+}
+
 TEST_F(SdlScreenTest, CloseAndExposureRequests) {
   push_window(SDL_WINDOWEVENT_CLOSE);
   SDL_Event quit{};

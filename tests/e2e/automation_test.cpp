@@ -1,0 +1,67 @@
+// End to end: the automation's timing and text against the real binary: a
+// `waitexit` that returns only once the program has seen its editor end,
+// and blanks typed by `type` and by the space bar.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "run_velna.h"
+
+namespace velna::e2e {
+namespace {
+
+class AutomationEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string d = dir.path().string();
+    // An editor that ends while the program sleeps in its wait, at any
+    // moment of the platform's looks at its children.
+    std::ofstream(dir.path() / "ed.sh") << "sleep 0.2\nprintf 'typed\\r\\n' >> \"$1\"\n";
+    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=sh " + d +
+                                   "/ed.sh\n");
+    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  }
+  std::string Up() const {
+    std::ifstream in(dir.path() / "up.txt", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  ProgramDir dir;
+};
+
+TEST_F(AutomationEndToEnd, WaitExitReturnsOnceTheProgramHasSeenItsEditorEnd) {
+  // The question after the editor is answered by the very next command, in
+  // every run.
+  int failed = 0;
+  std::string first_error;
+  for (int run = 0; run < 20; ++run) {
+    std::filesystem::remove(dir.path() / "up.txt");
+    const ProgramDir::Result result = dir.Run(
+        "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype QN0101.LOG\n"
+        "key Enter\nselect List 0\n"
+        "menu レスをつける\nwaitexit ed.sh 10000\nbutton はい\n");
+    if (result.exit_code != 0 || Up().find("er12;0012;y;") != 0) {
+      ++failed;
+      if (first_error.empty()) first_error = result.stderr_text;
+    }
+  }
+  EXPECT_EQ(failed, 0) << first_error;
+}
+
+TEST_F(AutomationEndToEnd, TypedBlanksAndTheSpaceBarReachTheSubject) {
+  const ProgramDir::Result result = dir.Run(
+      "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype QN0101.LOG\n"
+      "key Enter\nmenu Others/新規書き込み\nselect 新規書き込み 0\nfocus 新規書き込み 301\n"
+      "type  a b  \nkey Space\ntype c\nbutton 登録\n");
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  EXPECT_EQ(Up(), SjisCrLf("ew1\n a b   c\ny\n"));
+}
+
+}  // namespace
+}  // namespace velna::e2e
