@@ -16,6 +16,8 @@ enum class Part {
   Clipboard,   // clipboard.cpp
   Cursor,      // metrics.cpp
   MessageBox,  // msgbox.cpp
+  Icons,       // icon.cpp
+  Resources,   // resource_script.cpp
   Count
 };
 

@@ -1,6 +1,8 @@
 // Icons: the resource icons (one shared handle per name), the stock
 // application icon, DrawIcon, and where minimised windows sit as icons
 // along the bottom of the desktop.
+#include <map>
+
 #include "user/user_state.h"
 
 namespace plat::user {
@@ -33,15 +35,24 @@ gfx::IndexedImage application_icon() {
   return image;
 }
 
+struct Icons {
+  std::map<WORD, Icon> icons;
+  std::map<std::string, HICON> by_name;
+  WORD next = 1;
+  std::vector<HWND> slots;  // minimised top-level windows by slot
+};
+
+Icons& icons_record() { return part<Icons>(Part::Icons); }
+
 HICON shared_icon(const std::string& key, const gfx::IndexedImage& image) {
-  State& s = state();
-  auto found = s.icon_by_name.find(key);
-  if (found != s.icon_by_name.end()) return found->second;
-  WORD handle = s.next_icon;
+  Icons& s = icons_record();
+  auto found = s.by_name.find(key);
+  if (found != s.by_name.end()) return found->second;
+  WORD handle = s.next;
   while (handle == 0 || s.icons.contains(handle)) handle = static_cast<WORD>(handle + 1);
-  s.next_icon = static_cast<WORD>(handle + 1);
+  s.next = static_cast<WORD>(handle + 1);
   s.icons[handle] = Icon{image};
-  s.icon_by_name[key] = HICON(handle);
+  s.by_name[key] = HICON(handle);
   return HICON(handle);
 }
 
@@ -58,19 +69,17 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) {
   if (name == IDI_APPLICATION) return shared_icon("#32512", application_icon());
   if (IS_INTRESOURCE(name)) return HICON();
   const std::string key = upper_ascii(name);
-  const auto& icons = state().resources.icons;
-  auto found = icons.find(key);
-  if (found == icons.end()) return HICON();
-  return shared_icon(key, found->second);
+  const gfx::IndexedImage* image = find_icon_template(key);
+  return image ? shared_icon(key, *image) : HICON();
 }
 
 BOOL DestroyIcon(HICON icon) {
   // Resource icons are shared and stay loaded; destroying one is harmless.
-  return state().icons.contains(icon.value) ? TRUE : FALSE;
+  return icons_record().icons.contains(icon.value) ? TRUE : FALSE;
 }
 
 const gfx::IndexedImage* plat::user::icon_image(HICON icon) {
-  auto& icons = state().icons;
+  auto& icons = icons_record().icons;
   auto found = icons.find(icon.value);
   return found == icons.end() ? nullptr : &found->second.image;
 }
@@ -89,12 +98,18 @@ HICON plat::user::class_icon(const Window& w) {
 }
 
 void plat::user::place_icon(Window& w) {
-  State& s = state();
+  std::vector<HWND>& slots = icons_record().slots;
   int slot = 0;
-  while (slot < static_cast<int>(s.icon_slots.size()) && s.icon_slots[slot]) ++slot;
-  if (slot == static_cast<int>(s.icon_slots.size())) s.icon_slots.push_back(HWND());
-  s.icon_slots[slot] = w.handle;
+  while (slot < static_cast<int>(slots.size()) && slots[slot]) ++slot;
+  if (slot == static_cast<int>(slots.size())) slots.push_back(HWND());
+  slots[slot] = w.handle;
   w.icon_slot = slot;
+}
+
+void plat::user::release_icon_slot(Window& w) {
+  std::vector<HWND>& slots = icons_record().slots;
+  if (w.icon_slot >= 0 && w.icon_slot < static_cast<int>(slots.size())) slots[w.icon_slot] = HWND();
+  w.icon_slot = -1;
 }
 
 std::vector<std::string_view> plat::user::icon_title_lines(std::string_view title) {

@@ -362,10 +362,8 @@ HMENU LoadMenu(HINSTANCE, LPCSTR name) {
   const std::string key = IS_INTRESOURCE(name)
                               ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
                               : upper_ascii(name);
-  const auto& menus = state().resources.menus;
-  auto found = menus.find(key);
-  if (found == menus.end()) return HMENU();
-  return make_menu(found->second);
+  const std::vector<MenuTemplateItem>* items = find_menu_template(key);
+  return items ? make_menu(*items) : HMENU();
 }
 
 HMENU GetMenu(HWND window) {

@@ -30,15 +30,32 @@
 // and numbers joined by '|'. Controls are always WS_CHILD | WS_VISIBLE.
 // Strings are in double quotes; \" and \\ stand for a quote and a backslash.
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string_view>
 
 #include "kernel/codepage.h"
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
 namespace {
+
+// The loaded resources, by upper-case name.
+struct Resources {
+  std::map<std::string, std::vector<MenuTemplateItem>> menus;
+  std::map<std::string, DialogTemplate> dialogs;
+  std::map<std::string, gfx::IndexedImage> icons;
+};
+
+Resources& resources() { return part<Resources>(Part::Resources); }
+
+template <typename Map>
+const typename Map::mapped_type* find_named(const Map& map, std::string_view name) {
+  auto found = map.find(upper_ascii(name));
+  return found == map.end() ? nullptr : &found->second;
+}
 
 // Style name, value.
 constexpr struct {
@@ -395,7 +412,7 @@ bool load_resource_script(std::string_view utf8, std::string* error) {
     if (error) *error = p.error;
     return false;
   }
-  Resources& r = state().resources;
+  Resources& r = resources();
   for (auto& [name, menu] : p.out.menus) r.menus[name] = std::move(menu);
   for (auto& [name, dialog] : p.out.dialogs) r.dialogs[name] = std::move(dialog);
   for (auto& [name, icon] : p.out.icons) r.icons[name] = std::move(icon);
@@ -403,9 +420,15 @@ bool load_resource_script(std::string_view utf8, std::string* error) {
 }
 
 const DialogTemplate* find_dialog_template(std::string_view name) {
-  const auto& dialogs = state().resources.dialogs;
-  auto found = dialogs.find(upper_ascii(name));
-  return found == dialogs.end() ? nullptr : &found->second;
+  return find_named(resources().dialogs, name);
+}
+
+const std::vector<MenuTemplateItem>* find_menu_template(std::string_view name) {
+  return find_named(resources().menus, name);
+}
+
+const gfx::IndexedImage* find_icon_template(std::string_view name) {
+  return find_named(resources().icons, name);
 }
 
 }  // namespace plat::user

@@ -10,18 +10,11 @@
 
 namespace plat::user {
 
-struct Resources {
-  std::map<std::string, std::vector<MenuTemplateItem>> menus;  // by upper-case name
-  std::map<std::string, DialogTemplate> dialogs;
-  std::map<std::string, gfx::IndexedImage> icons;
-};
-
 struct State {
   std::array<std::shared_ptr<void>, static_cast<std::size_t>(Part::Count)> parts;
   bool started = false;
   std::unique_ptr<screen::Screen> screen;
   gfx::Surface desktop;
-  std::vector<HWND> icon_slots;  // minimised top-level windows by slot
   RECT desktop_dirty;
 
   std::vector<WindowClass> classes;
@@ -33,10 +26,6 @@ struct State {
 
   std::map<WORD, Menu> menus;
   WORD next_menu = 1;
-  std::map<WORD, Icon> icons;
-  std::map<std::string, HICON> icon_by_name;
-  WORD next_icon = 1;
-  Resources resources;
 
   std::deque<MSG> queue;
   bool quit = false;

@@ -105,14 +105,6 @@ void show_owned_with_owner(HWND owner, bool show) {
   }
 }
 
-void release_icon_slot(Window& w) {
-  State& s = state();
-  if (w.icon_slot >= 0 && w.icon_slot < static_cast<int>(s.icon_slots.size())) {
-    s.icon_slots[w.icon_slot] = HWND();
-  }
-  w.icon_slot = -1;
-}
-
 void remove_from_lists(Window& w) {
   State& s = state();
   std::erase(s.zorder, w.handle);

@@ -328,6 +328,8 @@ std::vector<std::string_view> icon_title_lines(std::string_view title);
 RECT icon_title_rect(const Window& window, std::size_t lines, int width);
 RECT icon_area(const Window& window);
 void place_icon(Window& window);
+// The window leaves its place among the icons.
+void release_icon_slot(Window& window);
 HICON class_icon(const Window& window);
 const gfx::IndexedImage* icon_image(HICON icon);
 // The arrow, shown from the start of the window manager.
@@ -349,8 +351,10 @@ bool dialog_message(HWND dialog, MSG& message);
 // The focus moved to `focus`: in a dialog the default border follows it.
 void dialog_focus_changed(HWND focus);
 
-// Resources.
+// Resources, by name in any ASCII case; null when none is loaded.
 const DialogTemplate* find_dialog_template(std::string_view name);
+const std::vector<MenuTemplateItem>* find_menu_template(std::string_view name);
+const gfx::IndexedImage* find_icon_template(std::string_view name);
 
 void trace_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* how);
 
