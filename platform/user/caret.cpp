@@ -7,8 +7,30 @@ namespace plat::user {
 
 namespace {
 
+struct Caret {
+  HWND window;
+  int width = 0;
+  int height = 0;
+  POINT pos;
+  int hide_count = 1;
+  // Blinking: the caret is on in the even half-periods counted from
+  // blink_start; blink_half is the half-period last asked to be drawn.
+  Clock::time_point blink_start;
+  long long blink_half = 0;
+};
+
+struct CaretRecord {
+  Caret caret;
+  UINT blink_ms = 530;  // half of a blink period, as Windows sets it by default
+  bool text_input = false;
+  std::string composition;  // shown at the caret while the input method composes
+};
+
+CaretRecord& caret_record() { return part<CaretRecord>(Part::Caret); }
+Caret& the_caret() { return caret_record().caret; }
+
 RECT caret_screen_rect() {
-  const Caret& c = state().caret;
+  const Caret& c = the_caret();
   Window* w = find_window(c.window);
   if (!w) return RECT{};
   const POINT o = client_origin(*w);
@@ -16,13 +38,14 @@ RECT caret_screen_rect() {
 }
 
 void tell_screen() {
-  State& s = state();
-  if (s.screen) s.screen->set_text_input(s.text_input, caret_screen_rect());
+  if (screen::Screen* screen = state().screen.get()) {
+    screen->set_text_input(caret_record().text_input, caret_screen_rect());
+  }
 }
 
 // A caret that appears or moves is on at once, as when a user types.
 void restart_blink() {
-  Caret& c = state().caret;
+  Caret& c = the_caret();
   c.blink_start = Clock::now();
   c.blink_half = 0;
 }
@@ -30,23 +53,61 @@ void restart_blink() {
 long long half_periods_since(const Caret& c, Clock::time_point now) {
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(now - c.blink_start).count();
-  return elapsed / std::max<UINT>(1, state().caret_blink_ms);
+  return elapsed / std::max<UINT>(1, caret_record().blink_ms);
 }
 
 }  // namespace
 
 void caret_dirty() {
   RECT r = caret_screen_rect();
-  const std::string& composition = state().composition;
+  const std::string& composition = caret_record().composition;
   if (!composition.empty()) r.right = r.left + gfx::text_width(composition) + 2;
   r.bottom = std::max(r.bottom, r.top + gfx::kFontHeight + 2);
   mark_dirty(r);
 }
 
-bool caret_blinks_on() { return half_periods_since(state().caret, Clock::now()) % 2 == 0; }
+void set_composition(std::string_view text) {
+  caret_record().composition = text;
+  caret_dirty();
+}
+
+void draw_caret(gfx::Surface& desk, const RECT& clip) {
+  const CaretRecord& s = caret_record();
+  const Caret& c = s.caret;
+  Window* w = find_window(c.window);
+  if (!w || !is_shown(*w)) return;
+  const POINT o = client_origin(*w);
+  const int x = o.x + c.pos.x;
+  const int y = o.y + c.pos.y;
+  if (!s.composition.empty()) {
+    const gfx::Pixel text = gfx::pixel_of(sys_color(COLOR_WINDOWTEXT));
+    const int width = gfx::text_width(s.composition);
+    gfx::draw_text(desk, x, y, s.composition, text, true, gfx::pixel_of(sys_color(COLOR_WINDOW)),
+                   clip);
+    gfx::draw_underline(desk, x, y, width, clip, text);
+    return;
+  }
+  if (c.hide_count > 0 || !caret_blinks_on()) return;
+  // The caret is inverted pixels, kept inside its window's client area.
+  const RECT surface_clip = client_clip(*w);
+  const RECT top = screen_rect(*top_level_of(w));
+  const RECT client{surface_clip.left + top.left, surface_clip.top + top.top,
+                    surface_clip.right + top.left, surface_clip.bottom + top.top};
+  const RECT desktop{0, 0, desk.width, desk.height};
+  const RECT r = gfx::intersect(gfx::intersect(RECT{x, y, x + c.width, y + c.height}, client),
+                                gfx::intersect(clip, desktop));
+  for (int yy = r.top; yy < r.bottom; ++yy) {
+    for (int xx = r.left; xx < r.right; ++xx) {
+      gfx::Pixel& p = desk.pixels[static_cast<std::size_t>(yy) * desk.width + xx];
+      p = ~p & 0xFFFFFF;
+    }
+  }
+}
+
+bool caret_blinks_on() { return half_periods_since(the_caret(), Clock::now()) % 2 == 0; }
 
 std::optional<Clock::time_point> blink_caret() {
-  State& s = state();
+  CaretRecord& s = caret_record();
   Caret& c = s.caret;
   const Window* w = find_window(c.window);
   if (!w || !is_shown(*w) || c.hide_count > 0 || !s.composition.empty()) return std::nullopt;
@@ -55,18 +116,17 @@ std::optional<Clock::time_point> blink_caret() {
     c.blink_half = half;
     caret_dirty();
   }
-  return c.blink_start +
-         std::chrono::milliseconds((half + 1) * std::max<UINT>(1, s.caret_blink_ms));
+  return c.blink_start + std::chrono::milliseconds((half + 1) * std::max<UINT>(1, s.blink_ms));
 }
 
 void destroy_caret_of(HWND window) {
-  Caret& c = state().caret;
+  Caret& c = the_caret();
   if (c.window != window) return;
   caret_dirty();
   c = Caret{};
-  if (state().text_input) {
-    state().text_input = false;
-    state().composition.clear();
+  if (caret_record().text_input) {
+    caret_record().text_input = false;
+    caret_record().composition.clear();
     tell_screen();
   }
 }
@@ -79,8 +139,8 @@ using namespace plat::user;
 
 BOOL CreateCaret(HWND window, std::nullptr_t, int width, int height) {
   if (!find_window(window)) return FALSE;
-  destroy_caret_of(state().caret.window);
-  Caret& c = state().caret;
+  destroy_caret_of(the_caret().window);
+  Caret& c = the_caret();
   c.window = window;
   c.width = width > 0 ? width : 1;
   c.height = height > 0 ? height : gfx::kFontHeight;
@@ -91,24 +151,24 @@ BOOL CreateCaret(HWND window, std::nullptr_t, int width, int height) {
 }
 
 BOOL DestroyCaret() {
-  if (!state().caret.window) return FALSE;
-  destroy_caret_of(state().caret.window);
+  if (!the_caret().window) return FALSE;
+  destroy_caret_of(the_caret().window);
   return TRUE;
 }
 
 BOOL SetCaretPos(int x, int y) {
-  Caret& c = state().caret;
+  Caret& c = the_caret();
   if (!c.window) return FALSE;
   caret_dirty();
   c.pos = POINT{x, y};
   restart_blink();
   caret_dirty();
-  if (state().text_input) tell_screen();
+  if (caret_record().text_input) tell_screen();
   return TRUE;
 }
 
 BOOL ShowCaret(HWND window) {
-  Caret& c = state().caret;
+  Caret& c = the_caret();
   if (!c.window || (window && window != c.window)) return FALSE;
   if (c.hide_count > 0) --c.hide_count;
   if (c.hide_count == 0) restart_blink();
@@ -117,24 +177,24 @@ BOOL ShowCaret(HWND window) {
 }
 
 BOOL HideCaret(HWND window) {
-  Caret& c = state().caret;
+  Caret& c = the_caret();
   if (!c.window || (window && window != c.window)) return FALSE;
   ++c.hide_count;
   caret_dirty();
   return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return state().caret_blink_ms; }
+UINT GetCaretBlinkTime() { return caret_record().blink_ms; }
 
 void SetCaretBlinkTime(UINT milliseconds) {
-  state().caret_blink_ms = std::max<UINT>(1, milliseconds);
+  caret_record().blink_ms = std::max<UINT>(1, milliseconds);
   restart_blink();
   caret_dirty();
 }
 
 void plat::user::enable_text_input(HWND edit, bool enabled) {
-  State& s = state();
-  if (!enabled && s.focus != edit && s.text_input && s.caret.window && s.caret.window != edit)
+  CaretRecord& s = caret_record();
+  if (!enabled && GetFocus() != edit && s.text_input && s.caret.window && s.caret.window != edit)
     return;
   s.text_input = enabled;
   if (!enabled) s.composition.clear();

@@ -47,37 +47,6 @@ bool covers(const RECT& outer, const RECT& inner) {
          outer.bottom >= inner.bottom;
 }
 
-void draw_caret(gfx::Surface& desk, const RECT& clip) {
-  const State& s = state();
-  const Caret& c = s.caret;
-  Window* w = find_window(c.window);
-  if (!w || !is_shown(*w)) return;
-  const POINT o = client_origin(*w);
-  const int x = o.x + c.pos.x;
-  const int y = o.y + c.pos.y;
-  if (!s.composition.empty()) {
-    const int width = gfx::text_width(s.composition);
-    gfx::draw_text(desk, x, y, s.composition, px(COLOR_WINDOWTEXT), true, px(COLOR_WINDOW), clip);
-    gfx::draw_underline(desk, x, y, width, clip, px(COLOR_WINDOWTEXT));
-    return;
-  }
-  if (c.hide_count > 0 || !caret_blinks_on()) return;
-  // The caret is inverted pixels, kept inside its window's client area.
-  const RECT surface_clip = client_clip(*w);
-  const RECT top = screen_rect(*top_level_of(w));
-  const RECT client{surface_clip.left + top.left, surface_clip.top + top.top,
-                    surface_clip.right + top.left, surface_clip.bottom + top.top};
-  const RECT desktop{0, 0, desk.width, desk.height};
-  const RECT r = gfx::intersect(gfx::intersect(RECT{x, y, x + c.width, y + c.height}, client),
-                                gfx::intersect(clip, desktop));
-  for (int yy = r.top; yy < r.bottom; ++yy) {
-    for (int xx = r.left; xx < r.right; ++xx) {
-      gfx::Pixel& p = desk.pixels[static_cast<std::size_t>(yy) * desk.width + xx];
-      p = ~p & 0xFFFFFF;
-    }
-  }
-}
-
 }  // namespace
 
 void compose() {

@@ -18,6 +18,7 @@ enum class Part {
   MessageBox,  // msgbox.cpp
   Icons,       // icon.cpp
   Resources,   // resource_script.cpp
+  Caret,       // caret.cpp
   Count
 };
 

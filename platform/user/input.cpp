@@ -215,8 +215,7 @@ void route_input(const screen::InputEvent& e) {
     return;
   }
   if (e.kind == screen::InputKind::Composition) {
-    s.composition = e.text;
-    caret_dirty();
+    set_composition(e.text);
     return;
   }
   if (tracking<MenuTracker>()) {
@@ -258,8 +257,7 @@ void route_input(const screen::InputEvent& e) {
       key(e, false);
       break;
     case screen::InputKind::Text:
-      s.composition.clear();
-      caret_dirty();
+      set_composition("");
       text(e);
       break;
     default:

@@ -36,10 +36,6 @@ struct State {
   HWND focus;
   HWND active;
   HWND capture;
-  Caret caret;
-  UINT caret_blink_ms = 530;  // half of a blink period, as Windows sets it by default
-  bool text_input = false;
-  std::string composition;
 
   POINT mouse;
   std::uint32_t mouse_buttons = 0;

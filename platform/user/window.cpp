@@ -128,7 +128,7 @@ void destroy_tree(HWND handle) {
   w = find_window(handle);
   for (HWND child : std::vector<HWND>(w->children)) destroy_tree(child);
   if (s.capture == handle) s.capture = HWND();
-  if (s.caret.window == handle) destroy_caret_of(handle);
+  destroy_caret_of(handle);
   if (tracked_window() == handle) {
     if (tracking<MenuTracker>()) {
       end_menu();

@@ -128,18 +128,6 @@ struct Timer {
   Clock::time_point due;
 };
 
-struct Caret {
-  HWND window;
-  int width = 0;
-  int height = 0;
-  POINT pos;
-  int hide_count = 1;
-  // Blinking: the caret is on in the even half-periods counted from
-  // blink_start; blink_half is the half-period last asked to be drawn.
-  Clock::time_point blink_start;
-  long long blink_half = 0;
-};
-
 // What the menu loop knows while a menu is open.
 struct MenuTracker {
   HWND window;
@@ -337,7 +325,12 @@ void start_cursor();
 screen::CursorShape cursor_shape();
 void update_screen_cursor();
 void caret_dirty();
+// Nothing when the window has no caret.
 void destroy_caret_of(HWND window);
+// The input method's text in composition, shown at the caret (empty: none).
+void set_composition(std::string_view text);
+// The caret, or the composition in its place, over the composed desktop.
+void draw_caret(gfx::Surface& desktop, const RECT& clip);
 // Whether the caret is in the on half of its blink now.
 bool caret_blinks_on();
 // Asks for the caret to be drawn again when its blink has turned, and
