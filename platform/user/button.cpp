@@ -1,11 +1,13 @@
-// The "BUTTON" control, push buttons: the pressed state while the mouse or
-// the Space key holds it, BN_CLICKED on release, the default frame that the
-// dialog manager moves, and the rounded bevel of the classic look.
+// The "BUTTON" control, push buttons (check boxes are checkbox.cpp's): the
+// pressed state while the mouse or the Space key holds it, BN_CLICKED on
+// release, the default frame that the dialog manager moves, and the rounded
+// bevel of the classic look.
 #include "user/button.h"
 
 #include <memory>
 
 #include "gfx/gfx.h"
+#include "user/checkbox.h"
 #include "user/controls.h"
 #include "user/mnemonic.h"
 #include "user/painter.h"
@@ -92,8 +94,13 @@ void on_focus(HWND window, Button& button, bool focused) {
   InvalidateRect(window, nullptr, FALSE);
 }
 
+// Only between the two push button styles: the state kept for a push
+// button is not a check box's.
 LRESULT on_set_style(HWND window, Button& button, WPARAM style, LPARAM redraw) {
-  button.type = static_cast<DWORD>(style) & 0x0F;
+  const DWORD type = static_cast<DWORD>(style) & 0x0F;
+  if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) return 0;
+  button.type = type;
+  set_button_type(window, type);
   if (redraw) InvalidateRect(window, nullptr, FALSE);
   return 0;
 }
@@ -172,7 +179,10 @@ void on_paint(HWND window, const Button& button) {
 
 }  // namespace
 
+// A button's style chooses its kind once, at creation; BM_SETSTYLE keeps it.
 LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (is_check_box_type(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F))
+    return checkbox_procedure(window, message, wParam, lParam);
   if (message == WM_CREATE) return on_create(window);
   Button* button = button_of(window);
   if (!button) return DefWindowProc(window, message, wParam, lParam);

@@ -8,6 +8,7 @@
 #include "user/listbox.h"
 #include "user/static.h"
 #include "user/user_internal.h"
+#include "user/user_state.h"
 
 namespace plat::user {
 
@@ -59,6 +60,10 @@ HBRUSH control_colors(HWND control, HDC dc, WORD kind) {
   const HBRUSH brush(static_cast<WORD>(answer));
   if (answer != 0 && gdi::brush_color(brush)) return brush;
   return static_cast<HBRUSH>(GetStockObject(defaults.brush));
+}
+
+void set_button_type(HWND button, DWORD type) {
+  if (Window* w = find_window(button)) w->style = (w->style & ~DWORD{0x0F}) | (type & 0x0F);
 }
 
 }  // namespace plat::user

@@ -16,4 +16,8 @@ void register_builtin_controls();
 // parent's, or the default when it answers 0.
 HBRUSH control_colors(HWND control, HDC dc, WORD kind);
 
+// BM_SETSTYLE: the button's type, the low four bits of its style as
+// GWL_STYLE reads them.
+void set_button_type(HWND button, DWORD type);
+
 }  // namespace plat::user

@@ -72,6 +72,20 @@ void command_from(HWND dialog, int id) {
        MAKELPARAM(button.value, BN_CLICKED));
 }
 
+// The focus moved by the dialog manager: an edit control's text is
+// selected whole.
+void focus_control(HWND control) {
+  SetFocus(control);
+  if (dialog_code(control) & DLGC_HASSETSEL) send(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
+// A button other than a push button (a check box) is pressed and released
+// where it stands, so that it takes the focus and does what a click does.
+void press_in_place(HWND button) {
+  send(button, WM_LBUTTONDOWN, 1, 0);  // the left button held
+  if (find_window(button)) send(button, WM_LBUTTONUP, 0, 0);
+}
+
 // A static's text is a label with a mnemonic unless it is shown as it
 // stands or names an icon.
 bool is_label(const Window& w, LRESULT code) {
@@ -95,19 +109,16 @@ bool press_mnemonic(HWND dialog, char letter) {
     if (!(code & DLGC_BUTTON) && !label) continue;
     if (menu_display(c->text).mnemonic != wanted) continue;
     if (label) {
-      if (HWND next = GetNextDlgTabItem(dialog, children[i], FALSE)) SetFocus(next);
-    } else {
+      if (HWND next = GetNextDlgTabItem(dialog, children[i], FALSE)) focus_control(next);
+    } else if (is_push_button(code)) {
       SetFocus(children[i]);
       click_button(dialog, children[i]);
+    } else {
+      press_in_place(children[i]);
     }
     return true;
   }
   return false;
-}
-
-void focus_control(HWND control) {
-  SetFocus(control);
-  if (dialog_code(control) & DLGC_HASSETSEL) send(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE); }
@@ -413,6 +424,14 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (c && can_take_focus(*c)) return stops[index];
   }
   return HWND();
+}
+
+void CheckDlgButton(HWND dialog, int id, UINT check) {
+  SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
 }
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

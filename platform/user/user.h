@@ -261,6 +261,10 @@ inline constexpr WORD EN_MAXTEXT = 0x0501;
 // ---- Button --------------------------------------------------------------
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_CHECKBOX = 0x0002;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+inline constexpr UINT BM_GETCHECK = WM_USER + 0;
+inline constexpr UINT BM_SETCHECK = WM_USER + 1;
 inline constexpr UINT BM_GETSTATE = WM_USER + 2;
 inline constexpr UINT BM_SETSTATE = WM_USER + 3;
 inline constexpr UINT BM_SETSTYLE = WM_USER + 4;
@@ -487,6 +491,8 @@ void SetDlgItemText(HWND dialog, int id, LPCSTR text);
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+void CheckDlgButton(HWND dialog, int id, UINT check);  // BM_SETCHECK to the item
+UINT IsDlgButtonChecked(HWND dialog, int id);          // BM_GETCHECK of the item
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Message boxes and sounds --------------------------------------------

@@ -147,6 +147,72 @@ TEST_F(SampleTest, TabOrderFollowsTheTabStopsAndALabelMnemonicFocusesTheNextCont
   EXPECT_EQ(rec().dialog_result, IDCANCEL);
 }
 
+// A find dialog: an edit, an automatic check box and two push buttons. The
+// procedure records each BN_CLICKED of the box with the state it reads then.
+constexpr int kIdCase = 11;
+constexpr const char* kFindScript = R"(DIALOG Find 0 0 160 40
+  STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME
+  CAPTION "Find"
+  CONTROL 10 "EDIT" "" 4 4 100 12 WS_BORDER | WS_TABSTOP
+  CONTROL 11 "BUTTON" "&Match case" 4 20 100 12 WS_TABSTOP | BS_AUTOCHECKBOX
+  CONTROL 1 "BUTTON" "OK" 110 4 40 14 WS_TABSTOP | BS_DEFPUSHBUTTON
+  CONTROL 2 "BUTTON" "Cancel" 110 20 40 14 WS_TABSTOP
+END
+)";
+
+struct FindRecord {
+  std::vector<UINT> clicked_checks;
+  UINT check_at_end = 0;
+};
+FindRecord& find_record() {
+  static FindRecord r;
+  return r;
+}
+
+BOOL find_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_COMMAND) return FALSE;
+  if (LOWORD(wParam) == kIdCase) {
+    find_record().clicked_checks.push_back(IsDlgButtonChecked(dialog, kIdCase));
+  } else if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+    find_record().check_at_end = IsDlgButtonChecked(dialog, kIdCase);
+    EndDialog(dialog, LOWORD(wParam));
+  }
+  return TRUE;
+}
+
+TEST_F(SampleTest, ACheckBoxInADialogTogglesByClickSpaceAndMnemonic) {
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(kFindScript, &error)) << error;
+  const plat::user::DialogTemplate* t = plat::user::find_dialog_template("Find");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->items[1].style, WS_TABSTOP | BS_AUTOCHECKBOX);
+  struct Row {
+    const char* keys;
+    std::vector<UINT> clicked_checks;
+    UINT check_at_end;
+    int result;
+  };
+  const Row rows[] = {
+      {"key Tab\nkey Space\nkey Enter", {1}, 1, IDOK},  // Enter on the box presses OK
+      {"key Alt+M\nkey Enter", {1}, 1, IDOK},
+      {"key Alt+M\nkey Alt+M\nkey Escape", {1, 0}, 0, IDCANCEL},
+      {"key Tab\nkey M\nkey Enter", {1}, 1, IDOK},  // a plain letter away from the edit
+      {"key M\nkey Enter", {}, 0, IDOK},            // typed into the edit
+      {"button Match case\nkey Enter", {1}, 1, IDOK},
+      {"key Tab\nkey Space\nkey Space\nkey Shift+Tab\nkey Enter", {1, 0}, 0, IDOK},
+  };
+  for (const Row& row : rows) {
+    find_record() = FindRecord{};
+    int result = 0;
+    run(std::string("call open\n") + row.keys,
+        {{"open", [&] { result = DialogBox(HINSTANCE(1), "Find", rec().main, find_procedure); }}});
+    EXPECT_EQ(find_record().clicked_checks, row.clicked_checks) << row.keys;
+    EXPECT_EQ(find_record().check_at_end, row.check_at_end) << row.keys;
+    EXPECT_EQ(result, row.result) << row.keys;
+  }
+}
+
 TEST_F(SampleTest, GetDlgItemTextStopsBeforeACutDoubleByteCharacter) {
   // Nine double-byte characters in a 16-byte buffer: seven fit.
   run("menu File/Dialog...\ntype あいうえおかきくけ\nkey Enter");
