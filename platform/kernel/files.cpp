@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "kernel/codepage.h"
 #include "kernel/host_io.h"
@@ -156,6 +157,12 @@ bool is_read_only(const std::string& host) {
   return (st.st_mode & (in_group ? S_IWGRP : S_IWOTH)) == 0;
 }
 
+// Whether `path` still names the file open in `f`.
+bool names_file(const std::string& path, const OpenFileEntry& f) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_dev == f.device && st.st_ino == f.inode;
+}
+
 // Forgets what every handle of this file read ahead.
 void clear_windows(std::uint64_t device, std::uint64_t inode) {
   for (auto& other : state().files) {
@@ -212,6 +219,7 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   entry->writable = (flags & O_ACCMODE) != O_RDONLY;
   entry->device = st.st_dev;
   entry->inode = st.st_ino;
+  entry->host_path = host;
   // The file was emptied under any other handle's window.
   if (flags & O_TRUNC) clear_windows(entry->device, entry->inode);
   const HFILE handle = add_entry(std::move(entry));
@@ -315,12 +323,86 @@ BOOL _ltruncate(HFILE file, LONG length) {
 
 BOOL _llock(HFILE file) {
   OpenFileEntry* f = entry_of(file);
-  return f != nullptr && host::flock(f->fd, LOCK_EX | LOCK_NB) == 0 ? TRUE : FALSE;
+  if (f == nullptr || host::flock(f->fd, LOCK_EX | LOCK_NB) != 0) return FALSE;
+  if (f->host_path.empty() || names_file(f->host_path, *f)) return TRUE;
+  host::flock(f->fd, LOCK_UN);
+  return FALSE;
 }
 
 BOOL _lunlock(HFILE file) {
   OpenFileEntry* f = entry_of(file);
   return f != nullptr && host::flock(f->fd, LOCK_UN) == 0 ? TRUE : FALSE;
+}
+
+BOOL _lsamefile(HFILE first, HFILE second) {
+  const OpenFileEntry* a = entry_of(first);
+  const OpenFileEntry* b = entry_of(second);
+  return a != nullptr && b != nullptr && a->device == b->device && a->inode == b->inode ? TRUE
+                                                                                        : FALSE;
+}
+
+HFILE CreateFileAnew(LPCSTR path, OFSTRUCT* info) {
+  std::string host;
+  if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host)) {
+    fill_info(info, path, 2);
+    return HFILE_ERROR;
+  }
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) == 0) {
+    // A directory is never removed; a read-only file refuses as creating over it would.
+    if (S_ISDIR(st.st_mode) || is_read_only(host)) {
+      fill_info(info, path, 5);
+      return HFILE_ERROR;
+    }
+    if (::unlink(host.c_str()) != 0 && errno != ENOENT) {
+      fill_info(info, path, dos_error(errno));
+      return HFILE_ERROR;
+    }
+  }
+  // O_EXCL: whatever appeared in the path meanwhile is not written through.
+  const int fd =
+      host::open_regular(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, st);
+  if (fd < 0) {
+    fill_info(info, path, dos_error(errno));
+    return HFILE_ERROR;
+  }
+  fill_info(info, path, 0);
+  auto entry = std::make_unique<OpenFileEntry>();
+  entry->fd = fd;
+  entry->writable = true;
+  entry->device = st.st_dev;
+  entry->inode = st.st_ino;
+  entry->host_path = host;
+  return add_entry(std::move(entry));
+}
+
+BOOL PathsNameSameFile(LPCSTR first, LPCSTR second) {
+  std::string a;
+  std::string b;
+  if (first == nullptr || second == nullptr || !cp932_to_utf8(first, a) ||
+      !cp932_to_utf8(second, b) || a.empty() || b.empty()) {
+    return FALSE;
+  }
+  struct stat sa {};
+  struct stat sb {};
+  const bool a_exists = ::stat(a.c_str(), &sa) == 0;
+  const bool b_exists = ::stat(b.c_str(), &sb) == 0;
+  if (a_exists || b_exists) {
+    return a_exists && b_exists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? TRUE : FALSE;
+  }
+  // Neither exists: a link left dangling names what it would create.
+  if (!follow_links(a) || !follow_links(b)) return FALSE;
+  const auto split = [](const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::pair<std::string, std::string>(".", path)
+                                      : std::pair<std::string, std::string>(
+                                            path.substr(0, slash + 1), path.substr(slash + 1));
+  };
+  const auto [dir_a, name_a] = split(a);
+  const auto [dir_b, name_b] = split(b);
+  if (name_a != name_b || ::stat(dir_a.c_str(), &sa) != 0 || ::stat(dir_b.c_str(), &sb) != 0)
+    return FALSE;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? TRUE : FALSE;
 }
 
 HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info) {
@@ -347,6 +429,13 @@ HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info) {
   entry->replacement_temp = std::move(replacement.temp);
   entry->replacement_target = std::move(replacement.target);
   return add_entry(std::move(entry));
+}
+
+void RemoveAbandonedReplacements(LPCSTR path) {
+  std::string host;
+  if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host) || !follow_links(host))
+    return;
+  remove_leftovers(host);
 }
 
 BOOL CommitReplacement(HFILE file) {

@@ -51,10 +51,25 @@ BOOL _lflush(HFILE file);
 // zero bytes; the position stays where it was. FALSE on an error.
 BOOL _ltruncate(HFILE file, LONG length);
 // Takes an exclusive advisory lock on the whole file without waiting: FALSE
-// when another open file, of this process or another, holds one. Other
-// programs see it only if they lock too. _lclose releases it.
+// when another open file, of this process or another, holds one, and when
+// the path the file was opened by no longer names it (a writer replaced or
+// removed it meanwhile: open the path again). Other programs see the lock
+// only if they lock too. _lclose releases it.
 BOOL _llock(HFILE file);
 BOOL _lunlock(HFILE file);
+// Platform extension: TRUE when both handles are open on one file (the same
+// device and inode, whatever the paths and links that led to it).
+BOOL _lsamefile(HFILE first, HFILE second);
+
+// Platform extension: creates `path` anew for writing, never through what
+// stands in its place: a symbolic link or another name of a file there is
+// removed (not its target) and a new, empty regular file made. Fails like
+// OpenFile (HFILE_ERROR, the DOS error in `info`).
+HFILE CreateFileAnew(LPCSTR path, OFSTRUCT* info);
+// Platform extension: TRUE when the two paths name one file: both exist and
+// are the same file once links are followed, or neither exists and both
+// name the same last name in the same directory.
+BOOL PathsNameSameFile(LPCSTR first, LPCSTR second);
 
 // All-or-nothing writing of a whole file. OpenReplacement opens a new, empty
 // file beside `path` (a symbolic link is followed: its target is replaced)
@@ -66,12 +81,25 @@ BOOL _lunlock(HFILE file);
 // also when `path` exists and is not a regular file.
 HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info);
 BOOL CommitReplacement(HFILE file);
+// Platform extension: removes the temporary files that replacements of
+// `path` left beside it when their writers died. Every replacement does this
+// first; a program calls it at start-up for files it may not write soon.
+void RemoveAbandonedReplacements(LPCSTR path);
 
 // ---- Profile files -------------------------------------------------------
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR result,
                             int size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// Platform extension: writes `count` keys of one section in one replacement
+// of the file, so that all of them land or none does; each key as
+// WritePrivateProfileString writes it (a null value deletes the key). FALSE,
+// with the file unchanged, when any of them cannot be written.
+struct ProfileKey {
+  LPCSTR key;
+  LPCSTR value;
+};
+BOOL WritePrivateProfileKeys(LPCSTR section, const ProfileKey* keys, int count, LPCSTR file);
 
 // ---- Module, memory, time ------------------------------------------------
 

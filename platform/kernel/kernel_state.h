@@ -23,6 +23,7 @@ struct OpenFileEntry {
   bool writable = false;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::string host_path;  // the path OpenFile opened, for _llock's check
   std::int64_t position = 0;
   std::int64_t window_start = 0;
   std::vector<char> window;     // its size is the count of valid bytes

@@ -238,20 +238,19 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
   return copy_result(result, size, before_nul(unquote(lines[*found].value)));
 }
 
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (section == nullptr || file == nullptr) return FALSE;
+namespace plat::kernel {
+namespace {
+
+// Applies one write to the file's content: the key set, deleted (null
+// value) or the section deleted (null key). False when it cannot be
+// written; the content is then unchanged.
+bool apply_write(std::string& content, LPCSTR section, LPCSTR key, LPCSTR value) {
   const std::string_view section_name = trim(section);
   const std::string_view key_name = key != nullptr ? trim(key) : std::string_view();
   if (!valid_section(section_name) || (key != nullptr && !valid_key(key_name)) ||
       (value != nullptr && has_line_break(value))) {
-    return FALSE;
+    return false;
   }
-  std::string host;
-  if (!cp932_to_utf8(file, host)) return FALSE;
-  std::string content;
-  const LoadResult loaded = load(host, content);
-  if (loaded == LoadResult::kFailed) return FALSE;
-
   const std::vector<Line> lines = parse(content);
   const auto range = find_section(lines, section_name);
   const auto line_start = [&](std::size_t i) {
@@ -260,12 +259,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   std::string updated;
   if (key == nullptr || value == nullptr) {
     // Deleting a section or a key that is not there changes nothing.
-    if (!range) return TRUE;
+    if (!range) return true;
     std::size_t from = range->first;
     std::size_t to = range->last;
     if (key != nullptr) {
       const auto found = find_key(lines, *range, key_name);
-      if (!found) return TRUE;
+      if (!found) return true;
       from = *found;
       to = *found + 1;
     }
@@ -301,5 +300,33 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
       updated = prefix(at) + entry + content.substr(at);
     }
   }
-  return replace_file(host, updated) ? TRUE : FALSE;
+  content = std::move(updated);
+  return true;
+}
+
+// Loads the file, applies the writes in order and replaces the file once,
+// unless nothing changed.
+bool write_keys(LPCSTR section, const ProfileKey* keys, int count, LPCSTR file) {
+  std::string host;
+  if (section == nullptr || file == nullptr || !cp932_to_utf8(file, host)) return false;
+  std::string content;
+  if (load(host, content) == LoadResult::kFailed) return false;
+  const std::string before = content;
+  for (int i = 0; i < count; ++i) {
+    if (!apply_write(content, section, keys[i].key, keys[i].value)) return false;
+  }
+  return content == before || replace_file(host, content);
+}
+
+}  // namespace
+}  // namespace plat::kernel
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  const ProfileKey write{key, value};
+  return write_keys(section, &write, 1, file) ? TRUE : FALSE;
+}
+
+BOOL WritePrivateProfileKeys(LPCSTR section, const ProfileKey* keys, int count, LPCSTR file) {
+  if (keys == nullptr || count <= 0) return FALSE;
+  return write_keys(section, keys, count, file) ? TRUE : FALSE;
 }

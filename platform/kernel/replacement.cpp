@@ -32,6 +32,8 @@ std::string name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 bool follow_links(std::string& path) {
   for (int hops = 0; hops < kMaxLinks; ++hops) {
     struct stat st {};
@@ -45,6 +47,8 @@ bool follow_links(std::string& path) {
   errno = ELOOP;
   return false;
 }
+
+namespace {
 
 bool open_in_this_process(const std::string& temp) {
   for (const auto& file : state().files) {
@@ -69,6 +73,8 @@ bool writer_is_gone(std::string_view suffix, const std::string& path) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+}  // namespace
+
 void remove_leftovers(const std::string& target) {
   const std::string dir = directory_of(target);
   const std::string prefix = name_of(target) + std::string(kTempMarker);
@@ -84,6 +90,8 @@ void remove_leftovers(const std::string& target) {
   }
   ::closedir(listing);
 }
+
+namespace {
 
 mode_t default_mode() {
   const mode_t mask = ::umask(0);

@@ -13,6 +13,14 @@ struct Replacement {
   int fd = -1;         // open for writing on temp
 };
 
+// Follows the chain of symbolic links that `path` names in place, so that
+// it names what they lead to (which may not exist). False with errno set
+// when a link cannot be read or the chain is too long.
+bool follow_links(std::string& path);
+// Removes the temporary files that dead writers of replacements of `target`
+// (a path with its links followed) left beside it.
+void remove_leftovers(const std::string& target);
+
 // Follows symbolic links of `host_path` (the link's target is replaced, not
 // the link), removes temporary files that writers which died left beside
 // it, and creates the temporary file with the target's permissions (or the

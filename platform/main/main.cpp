@@ -1,5 +1,6 @@
 // The platform's entry point: the screen, the program's resources, the
 // built-in editor, the automation script if one is asked for, then WinMain.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "user/user_internal.h"
 
 int main() {
+  // Past a file-size limit a write then fails with EFBIG and takes the path
+  // of a full disk, instead of the process dying in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   if (!plat::user::load_resource_script(ProgramResourceScript(), &error)) {
     std::fprintf(stderr, "resources: %s\n", error.c_str());

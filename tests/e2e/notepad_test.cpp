@@ -3,6 +3,7 @@
 // configured, driven as a person drives it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,6 +53,32 @@ TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
   ASSERT_GE(up.str().size(), typed.size());
   EXPECT_EQ(up.str().substr(up.str().size() - typed.size()), typed);
   EXPECT_LT(up.str().find(quoted), up.str().size() - typed.size());
+}
+
+// Past a file size limit the editor's save fails as on a full disk: it is
+// told, the window keeps the typed text (closing asks about the unsaved
+// changes), the composition file stays as it was and the program goes on.
+TEST(BuiltInEditorRun, ASaveBeyondTheFileSizeLimitKeepsTheTypedText) {
+  ProgramDir dir;
+  const std::string d = dir.path().string();
+  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                 "/up.txt\nLogDir=" + d + "/\n");
+  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  constexpr long kLimit = 16 * 1024;
+  // Each "button" answers a box that must be there, or the run stops.
+  const ProgramDir::Result result = dir.Run(
+      "move List 910 100\nclick 500 400\n"
+      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
+      "select List 0\nmenu レスをつける\nwait 200\n"
+      "type " +
+          std::string(kLimit + 1000, 'a') +
+          "\n"
+          "menu ファイル/上書き保存\nbutton OK\n"
+          "sys \"notepad - tmp.txt\" close\nbutton いいえ\nwait 200\n"
+          "button いいえ\n",
+      kLimit);
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "up.txt"));
 }
 
 }  // namespace

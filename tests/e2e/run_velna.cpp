@@ -2,6 +2,7 @@
 #include "run_velna.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ void ProgramDir::CopyFixture(const std::string& fixture, const std::string& name
   WriteSjis(name, ReadFile(std::filesystem::path(VELNA_TEST_DATA_DIR) / fixture));
 }
 
-ProgramDir::Result ProgramDir::Run(const std::string& script) const {
+ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_limit) const {
   const std::filesystem::path script_path = path_ / "script.txt";
   std::ofstream(script_path) << ReplaceAll(script, "DIR", path_.string());
   const std::filesystem::path err_path = path_ / "stderr.txt";
@@ -77,6 +78,11 @@ ProgramDir::Result ProgramDir::Run(const std::string& script) const {
     else
       setenv("VELNA_SCREEN_SIZE", screen_size_.c_str(), 1);
     std::freopen(err_path.c_str(), "w", stderr);
+    if (file_size_limit > 0) {
+      const rlimit limit{static_cast<rlim_t>(file_size_limit),
+                         static_cast<rlim_t>(file_size_limit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     alarm(60);  // a program that hangs is stopped (SIGALRM), and the test fails
     const std::string program = (path_ / "velna").string();
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));

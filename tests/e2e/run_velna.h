@@ -27,8 +27,9 @@ class ProgramDir {
     std::string stderr_text;
   };
   // Runs the program with the script (UTF-8, one command a line); "DIR" in
-  // the script stands for the program directory.
-  Result Run(const std::string& script) const;
+  // the script stands for the program directory. A file size limit (bytes,
+  // as `ulimit -f` sets it) applies when it is not 0.
+  Result Run(const std::string& script, long file_size_limit = 0) const;
   // The desktop size of the next runs ("WxH"); empty, as at first, leaves
   // VELNA_SCREEN_SIZE unset, so the program takes its default.
   void SetScreenSize(const std::string& size) { screen_size_ = size; }

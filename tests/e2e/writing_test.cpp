@@ -129,5 +129,38 @@ TEST_F(WritingTest, AnEditorThatDoesNotExistLeadsStraightToTheQuestion) {
                       SjisCrLf("翠風\n\n") + kTerminator);
 }
 
+// Under a file size limit a write fails as on a full disk, and is told:
+// the up file and the settings file stay as they were, with no temporary
+// file left, and the program goes on to its normal end.
+TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
+  Settings("no-such-editor-anywhere");
+  constexpr long kLimit = 64 * 1024;
+  const std::string up = std::string(kLimit - 100, 'x') + "\r\n";
+  std::ofstream(dir.path() / "up.txt", std::ios::binary) << up;
+  std::string ini;
+  {
+    std::ifstream in(dir.path() / "velna.ini", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ini = bytes.str() + "; " + std::string(kLimit - 10 - bytes.str().size(), 'p') + "\r\n";
+  }
+  std::ofstream(dir.path() / "velna.ini", std::ios::binary) << ini;
+  // Each "button OK" answers the failure's box: without one the run stops.
+  const ProgramDir::Result result = dir.Run(
+      "move List 910 100\nclick 500 400\n"
+      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
+      "select List 0\nmenu レスをつける\nbutton はい\nbutton OK\n"
+      "menu Others/引用ヘッダの変更\ntype 》\nbutton 変更\nbutton OK\n",
+      kLimit);
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  EXPECT_EQ(Up(), up);
+  std::ifstream in(dir.path() / "velna.ini", std::ios::binary);
+  std::stringstream now;
+  now << in.rdbuf();
+  EXPECT_EQ(now.str(), ini);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
 }  // namespace
 }  // namespace velna::e2e

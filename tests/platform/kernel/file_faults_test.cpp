@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -229,6 +230,90 @@ TEST_F(FileFaultsTest, SymbolicLinksAreWrittenThrough) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("real")),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+// A lock taken on a file that a writer has meanwhile replaced (renamed a
+// new file over its path) or removed guards nothing: it is refused.
+TEST_F(FileFaultsTest, ALockOnAFileNoLongerAtItsPathIsRefused) {
+  write_host(path("up.txt"), "old");
+  HFILE stale = open("up.txt", OF_READWRITE);
+  write_host(path("new.txt"), "new");
+  ASSERT_EQ(std::rename(path("new.txt").c_str(), path("up.txt").c_str()), 0);
+  EXPECT_FALSE(_llock(stale));
+  HFILE fresh = open("up.txt", OF_READWRITE);
+  EXPECT_TRUE(_llock(fresh));
+  EXPECT_FALSE(_lsamefile(stale, fresh));
+  _lclose(fresh);
+  std::filesystem::remove(path("up.txt"));
+  EXPECT_FALSE(_llock(stale));
+  _lclose(stale);
+}
+
+// Creating a file anew removes what stands in its place, never writing
+// through it: a link's target and another name's file keep their bytes.
+TEST_F(FileFaultsTest, CreatingAnewNeverWritesThroughALinkOrAnotherName) {
+  write_host(path("up.txt"), "entries");
+  std::filesystem::create_symlink(path("up.txt"), path("tmp.txt"));
+  std::filesystem::create_hard_link(path("up.txt"), path("hard.txt"));
+  OFSTRUCT info;
+  for (const std::string name : {"tmp.txt", "hard.txt", "new.txt"}) {
+    const HFILE f = CreateFileAnew(path(name).c_str(), &info);
+    ASSERT_NE(f, HFILE_ERROR) << name;
+    HFILE up = open("up.txt", OF_READ);
+    EXPECT_FALSE(_lsamefile(f, up)) << name;
+    _lclose(up);
+    EXPECT_EQ(_lwrite(f, "x", 1), 1u);
+    _lclose(f);
+    EXPECT_FALSE(std::filesystem::is_symlink(path(name)));
+    EXPECT_EQ(read_host(path(name)), "x");
+  }
+  EXPECT_EQ(read_host(path("up.txt")), "entries");
+  std::filesystem::create_directory(path("dir"));
+  EXPECT_EQ(CreateFileAnew(path("dir").c_str(), &info), HFILE_ERROR);
+  EXPECT_EQ(CreateFileAnew(path("no/such.txt").c_str(), &info), HFILE_ERROR);
+  EXPECT_TRUE(std::filesystem::is_directory(path("dir")));
+}
+
+TEST_F(FileFaultsTest, PathsNameTheSameFileThroughLinksOrByTheirPlace) {
+  write_host(path("a.txt"), "");
+  std::filesystem::create_directory(path("sub"));
+  std::filesystem::create_symlink(path("a.txt"), path("link.txt"));
+  std::filesystem::create_symlink(path("gone.txt"), path("dangling.txt"));
+  struct Case {
+    std::string first, second;
+    bool same;
+  };
+  const Case cases[] = {
+      {path("a.txt"), path("a.txt"), true},
+      {path("a.txt"), path("sub/../a.txt"), true},
+      {path("a.txt"), path("link.txt"), true},
+      {path("gone.txt"), path("./gone.txt"), true},
+      {path("gone.txt"), path("dangling.txt"), true},
+      {path("gone.txt"), path("sub/gone.txt"), false},
+      {path("a.txt"), path("b.txt"), false},
+      {path("b.txt"), path("c.txt"), false},
+      {path("a.txt"), "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathsNameSameFile(c.first.c_str(), c.second.c_str()), c.same ? TRUE : FALSE)
+        << c.first << " / " << c.second;
+  }
+}
+
+TEST_F(FileFaultsTest, AbandonedReplacementsOfDeadWritersAreRemoved) {
+  write_host(path("velna.ini"), "kept");
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(dead, &status, 0);
+  const std::string stem = path("velna.ini.tmp-");
+  write_host(stem + std::to_string(dead) + "-aaaaaa", "dead");
+  write_host(stem + std::to_string(::getpid()) + "-bbbbbb", "this process, no write open");
+  write_host(stem + "1-cccccc", "alive");
+  write_host(path("other.tmp-") + std::to_string(dead) + "-dddddd", "another file's");
+  RemoveAbandonedReplacements(path("velna.ini").c_str());
+  EXPECT_EQ(names(), (std::vector<std::string>{"other.tmp-" + std::to_string(dead) + "-dddddd",
+                                               "velna.ini", "velna.ini.tmp-1-cccccc"}));
 }
 
 }  // namespace

@@ -268,4 +268,26 @@ TEST_F(ProfileTest, ReplacementLeavesNoTemporaryFileAndKeepsMode) {
   EXPECT_EQ(get("s", "k"), "2");
 }
 
+// Several keys in one replacement: all land, or none when any of them
+// cannot be written; a write that changes nothing leaves the file alone.
+TEST_F(ProfileTest, SeveralKeysLandTogetherOrNotAtAll) {
+  write_host(ini_, "; mine\r\n[Net- 1]\r\nINDEX=OLD\r\nHANDLE=old\r\n");
+  const ProfileKey keys[] = {{"INDEX", "NEW"}, {"HANDLE", "new"}, {"UpFilePath", "/u p"}};
+  ASSERT_TRUE(WritePrivateProfileKeys("Net- 1", keys, 3, ini_.c_str()));
+  EXPECT_EQ(read_host(ini_),
+            "; mine\r\n[Net- 1]\r\nINDEX=NEW\r\nHANDLE=new\r\nUpFilePath=/u p\r\n");
+  const ProfileKey bad[] = {{"INDEX", "X"}, {"a=b", "y"}};
+  EXPECT_FALSE(WritePrivateProfileKeys("Net- 1", bad, 2, ini_.c_str()));
+  const ProfileKey broken[] = {{"INDEX", "X"}, {"HANDLE", "1\r\n[Net- 2]"}};
+  EXPECT_FALSE(WritePrivateProfileKeys("Net- 1", broken, 2, ini_.c_str()));
+  EXPECT_FALSE(WritePrivateProfileKeys("Net- 1", keys, 0, ini_.c_str()));
+  EXPECT_EQ(get("Net- 1", "INDEX"), "NEW");
+  struct stat before {};
+  ASSERT_EQ(::stat(ini_.c_str(), &before), 0);
+  ASSERT_TRUE(WritePrivateProfileKeys("Net- 1", keys, 3, ini_.c_str()));
+  struct stat after {};
+  ASSERT_EQ(::stat(ini_.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
 }  // namespace
