@@ -11,6 +11,11 @@ void CompositionWriter::Put(std::string_view bytes) {
   failed = _lwrite(file, bytes.data(), count) != count;
 }
 
+HFILE CreateCompositionFile() {
+  OFSTRUCT info;
+  return CreateFileAnew(App.TmpPath, &info);
+}
+
 void ReportCompositionWriteFailure(HWND owner) {
   char text[256];
   wsprintf(text,

@@ -16,6 +16,11 @@ struct CompositionWriter {
   void Put(std::string_view bytes);
 };
 
+// Creates the composition file TmpPath anew and empty for writing: whatever
+// stood in its place (a symbolic link, another name of some file) is
+// removed, not written through. HFILE_ERROR when it cannot be created.
+HFILE CreateCompositionFile();
+
 // Tells the user that the composition file could not be written in full.
 void ReportCompositionWriteFailure(HWND owner);
 

@@ -95,8 +95,7 @@ std::int16_t ComposeNewWrite(HWND main_window, int mode) {
   if (App.EditorBusy) return 0;
   App.OneLineWrite = 0;
   const bool one_line = mode == kNewWriteMode && IsOneLineBoard(App.NewWriteBoard);
-  OFSTRUCT info;
-  const HFILE composition = OpenFile(App.TmpPath, &info, OF_CREATE | OF_WRITE);
+  const HFILE composition = CreateCompositionFile();
   if (composition == HFILE_ERROR) {
     ReportNoCompositionFile(main_window);
     return 0;

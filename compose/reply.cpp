@@ -120,12 +120,12 @@ bool WriteSignature(HFILE composition) {
 std::int16_t ComposeReply(HWND main_window, int mode) {
   if (App.EditorBusy) return 0;
   if (!IndexTablesReady() || App.CurMsg < 0 || App.CurMsg >= App.MsgCount) return 0;
-  OFSTRUCT info;
-  const HFILE composition = OpenFile(App.TmpPath, &info, OF_CREATE | OF_WRITE);
+  const HFILE composition = CreateCompositionFile();
   if (composition == HFILE_ERROR) {
     MessageBox(main_window, "Not found file", "File Open4", MB_OK);
     return 0;
   }
+  OFSTRUCT info;
   const HFILE log = OpenFile(App.LogPath, &info, OF_READ);
   if (log == HFILE_ERROR) {
     _lclose(composition);

@@ -1,10 +1,14 @@
 // Formats the host command of a write from AppState and appends one up file
-// entry. The append holds an exclusive lock on the up file, flushes what it
-// wrote, and on any failure cuts the file back to its old length, so the
-// communication program never plays half an entry.
+// entry. Under an exclusive lock on the up file, the old content and the
+// new entry go into a new file beside it, which is flushed and renamed over
+// it: the communication program never plays half an entry, whenever the
+// program dies. Command lines never carry control bytes, and a text never
+// holds a line that the host would take for its end.
 #include "compose/up_file.h"
 
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -27,11 +31,6 @@ std::string_view Piece(std::string_view text, std::size_t from, std::size_t coun
   return text.substr(from, count);
 }
 
-template <std::size_t N>
-void CopyPiece(char (&dest)[N], std::string_view text, std::size_t from, std::size_t count) {
-  CopyText(dest, Piece(text, from, count));
-}
-
 bool ValidBoard(std::int16_t board) { return board >= 0 && board < kMaxBoards; }
 
 bool ValidMessage(std::int16_t message) {
@@ -52,143 +51,331 @@ void FormatMail(Command& command) {
 
 bool IsMail(std::int16_t message) { return TextOf(App.MsgHeads[message]).starts_with("Mail"); }
 
-void FormatMailReply(Command& command) {
-  const std::string_view head = TextOf(App.MsgHeads[App.CurMsg]);
-  std::string_view sender = Piece(head, 10, std::string_view::npos);
-  sender = sender.substr(0, sender.find(' '));
-  char sender_id[kHeadSize];
-  char subject[kTitleSize];
-  CopyText(sender_id, sender);
-  CopyPiece(subject, TextOf(App.MsgTitles[App.CurMsg]), 6, std::string_view::npos);
-  wsprintf(command, "em\r\n%s\r\n0\r\nRe)%s;y;\r\n", sender_id, subject);
-}
-
-void FormatReply(Command& command) {
-  const std::string_view info = TextOf(App.MsgInfos[App.CurMsg]);
-  const std::string_view head = TextOf(App.MsgHeads[App.CurMsg]);
-  char board[3];
-  CopyPiece(board, info, 8, Piece(info, 9, 1) == ":" ? 1 : 2);
-  char number[5];
-  if (Piece(head, 1, 1) == " ")
-    CopyPiece(number, head, 2, 3);
-  else
-    CopyPiece(number, head, 1, 4);
-  wsprintf(command, "er%s;%s;y;\r\n", board, number);
-}
-
-void FormatMoveReply(Command& command) {
-  wsprintf(command, "ew%d;移動->%s;y;\r\n", App.BoardNumbers[App.MoveReplyBoard],
-           App.MsgTitles[App.CurMsg]);
-}
-
 void ShowNotFound(HWND window, const char* caption) {
   MessageBox(window, "Not found file", caption, MB_OK);
 }
 
-// Why an append was given up after the up file was opened.
-enum class Failure { InUse, Write, ReadText };
+// Every refusal says why, that nothing was appended, and where the text
+// still is.
+void ShowRefusal(HWND window, const char* why) {
+  char text[768];
+  wsprintf(text,
+           "%s\nアップファイルには何も追加していません。\n%s\n\n"
+           "書いた文は次のファイルに残っています（次の書き込みを始めるか、翠灯を終了すると消えま"
+           "す）。\n%s",
+           why, App.ActiveProfile.UpFilePath, App.TmpPath);
+  MessageBox(window, text, "アペンド", MB_OK);
+}
 
-void ShowFailure(HWND window, Failure failure, bool cut_back, std::int32_t old_length) {
-  const char* why = "";
+// ---- Command lines ----------------------------------------------------------
+
+// A byte that would end a command line early or make the host act on it.
+bool IsControlByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+// Tells the user and returns false when a piece that a command line copies
+// holds a control byte. Control bytes are never trail bytes of Shift-JIS.
+bool CheckPiece(HWND window, std::string_view piece, const char* field) {
+  for (const char c : piece) {
+    if (!IsControlByte(c)) continue;
+    char why[384];
+    wsprintf(why, "%sに、ホストへ送れない制御文字（0x%02X）があります。", field,
+             static_cast<unsigned>(static_cast<unsigned char>(c)));
+    ShowRefusal(window, why);
+    return false;
+  }
+  return true;
+}
+
+// The field name of message CurMsg for the boxes of CheckPiece.
+template <std::size_t N>
+void MessageField(char (&field)[N], const char* name) {
+  wsprintf(field, "一覧の %d 番目のメッセージの%s", App.CurMsg + 1, name);
+}
+
+// Each ID of a list of IDs, each followed by CR LF.
+bool CheckIdList(HWND window, std::string_view ids, const char* list_name) {
+  int number = 1;
+  for (std::size_t at = 0; at < ids.size(); ++number) {
+    std::size_t end = ids.find("\r\n", at);
+    if (end == std::string_view::npos) end = ids.size();
+    char field[128];
+    wsprintf(field, "%s %d 番目のID", list_name, number);
+    if (!CheckPiece(window, ids.substr(at, end - at), field)) return false;
+    at = end + 2;
+  }
+  return true;
+}
+
+bool CheckNewWrite(HWND window) {
+  return CheckPiece(window, TextOf(App.NewWriteSubject), "新規書き込みの主題");
+}
+
+bool CheckMail(HWND window) {
+  return CheckIdList(window, TextOf(App.MailId), "メールの宛先の") &&
+         CheckIdList(window, TextOf(App.MailBroadcastIds), "同報メール（id.lst）の") &&
+         CheckPiece(window, TextOf(App.MailSubject), "メール主題");
+}
+
+bool CheckReplyPieces(HWND window,
+                      std::initializer_list<std::pair<std::string_view, const char*>> pieces) {
+  for (const auto& [piece, name] : pieces) {
+    char field[128];
+    MessageField(field, name);
+    if (!CheckPiece(window, piece, field)) return false;
+  }
+  return true;
+}
+
+// The formatters of the replies copy fields of the log: each first checks
+// that they can be sent, and formats nothing when they cannot.
+bool FormatMailReply(HWND window, Command& command) {
+  const std::string_view head = TextOf(App.MsgHeads[App.CurMsg]);
+  std::string_view sender = Piece(head, 10, std::string_view::npos);
+  sender = sender.substr(0, sender.find(' '));
+  const std::string_view subject =
+      Piece(TextOf(App.MsgTitles[App.CurMsg]), 6, std::string_view::npos);
+  if (!CheckReplyPieces(window, {{sender, "差出人ID"}, {subject, "件名"}})) return false;
+  char sender_id[kHeadSize];
+  char subject_text[kTitleSize];
+  CopyText(sender_id, sender);
+  CopyText(subject_text, subject);
+  wsprintf(command, "em\r\n%s\r\n0\r\nRe)%s;y;\r\n", sender_id, subject_text);
+  return true;
+}
+
+bool FormatReply(HWND window, Command& command) {
+  const std::string_view info = TextOf(App.MsgInfos[App.CurMsg]);
+  const std::string_view head = TextOf(App.MsgHeads[App.CurMsg]);
+  const std::string_view board = Piece(info, 8, Piece(info, 9, 1) == ":" ? 1 : 2);
+  const std::string_view number = Piece(head, 1, 1) == " " ? Piece(head, 2, 3) : Piece(head, 1, 4);
+  if (!CheckReplyPieces(window, {{board, "ボード番号"}, {number, "メッセージ番号"}})) return false;
+  char board_text[3];
+  char number_text[5];
+  CopyText(board_text, board);
+  CopyText(number_text, number);
+  wsprintf(command, "er%s;%s;y;\r\n", board_text, number_text);
+  return true;
+}
+
+bool FormatMoveReply(HWND window, Command& command) {
+  if (!CheckReplyPieces(window, {{TextOf(App.MsgTitles[App.CurMsg]), "題名"}})) return false;
+  wsprintf(command, "ew%d;移動->%s;y;\r\n", App.BoardNumbers[App.MoveReplyBoard],
+           App.MsgTitles[App.CurMsg]);
+  return true;
+}
+
+// ---- The entry ----------------------------------------------------------------
+
+// Why an append was given up after the up file was opened.
+enum class Failure { InUse, Write, ReadUp, ReadText };
+
+void ShowFailure(HWND window, Failure failure) {
   switch (failure) {
     case Failure::InUse:
-      why = "アップファイルは他のプログラムが使用中です。";
-      break;
+      return ShowRefusal(window, "アップファイルは他のプログラムが使用中です。");
     case Failure::Write:
-      why =
-          "アップファイルに書き込めませんでした（ディスクの空きがないか、読み書きのエラーです）。";
-      break;
+      return ShowRefusal(
+          window,
+          "アップファイルに書き込めませんでした（ディスクの空きがないか、読み書きのエラーです）。");
+    case Failure::ReadUp:
+      return ShowRefusal(window, "アップファイルを読み出せませんでした。");
     case Failure::ReadText:
-      why = "書いた文のファイルを読み出せませんでした。";
-      break;
+      return ShowRefusal(window, "書いた文のファイルを読み出せませんでした。");
   }
-  char text[768];
-  if (cut_back) {
-    wsprintf(text,
-             "%s\nアップファイルには何も追加していません。\n%s\n\n"
-             "書いた文は次のファイルに残っています（次の書き込みを始めるか、翠灯を終了すると消えま"
-             "す）。\n%s",
-             why, App.ActiveProfile.UpFilePath, App.TmpPath);
-  } else {
-    wsprintf(text,
-             "%s\nアップファイルを元の長さ（%ld バイト）に戻せませんでした。"
-             "最後に途中までの書き込みが残っています。送信する前に確かめてください。\n%s\n\n"
-             "書いた文は次のファイルに残っています（次の書き込みを始めるか、翠灯を終了すると消えま"
-             "す）。\n%s",
-             why, static_cast<long>(old_length), App.ActiveProfile.UpFilePath, App.TmpPath);
+}
+
+// Finds a line of the text that is the terminator's first line alone: the
+// host would end the text there and take the lines after it as commands.
+// Lines end at CR LF, a lone CR or a lone LF, as any of them may end a line
+// for the host.
+class TerminatorLineScan {
+ public:
+  void Feed(std::string_view bytes) {
+    for (const char c : bytes) Feed(c);
   }
-  MessageBox(window, text, "アペンド", MB_OK);
+  // Ends the last line; the number of the first terminator line, or 0.
+  int Finish() {
+    if (length_ > 0) EndLine();
+    return found_;
+  }
+
+ private:
+  void Feed(char c) {
+    const bool second_half_of_crlf = c == '\n' && after_cr_;
+    after_cr_ = c == '\r';
+    if (second_half_of_crlf) return;
+    if (c == '\r' || c == '\n') return EndLine();
+    ++length_;
+    only_slashes_ = only_slashes_ && c == '/';
+  }
+  void EndLine() {
+    if (found_ == 0 && length_ == 2 && only_slashes_) found_ = line_;
+    ++line_;
+    length_ = 0;
+    only_slashes_ = true;
+  }
+  int line_ = 1;
+  int length_ = 0;
+  bool only_slashes_ = true;
+  bool after_cr_ = false;
+  int found_ = 0;
+};
+
+void ShowTerminatorLine(HWND window, int line) {
+  char why[384];
+  wsprintf(why,
+           "書いた文の %d 行目が「//」だけの行です。ホストはそこで文の終わりとみなし、後の行を"
+           "コマンドとして実行してしまいます。その行を書き換えてから書き込んでください。",
+           line);
+  ShowRefusal(window, why);
 }
 
 bool WriteAll(HFILE file, const char* bytes, UINT count) {
   return _lwrite(file, bytes, count) == count;
 }
 
-// Writes command, text and terminator at the end of the locked up file;
-// the entry is on the disk when it returns true.
-bool WriteEntry(HFILE up, HFILE text, const Command& command, bool with_text, char* buffer,
-                Failure& failure) {
-  failure = Failure::Write;
-  if (!WriteAll(up, command, static_cast<UINT>(lstrlen(command)))) return false;
-  if (with_text) {
-    for (;;) {
-      const UINT count = _lread(text, buffer, kPieceSize);
-      if (count == LREAD_ERROR) {
-        failure = Failure::ReadText;
-        return false;
-      }
-      if (!WriteAll(up, buffer, count)) return false;
-      if (count < kPieceSize) break;
-    }
-    if (!WriteAll(up, kTerminator, sizeof kTerminator - 1)) return false;
+// Copies the up file's content from its start into the new file.
+bool CopyOldContent(HFILE up, HFILE out, char* buffer, Failure& failure) {
+  if (_llseek(up, 0, FILE_BEGIN) != 0) {
+    failure = Failure::ReadUp;
+    return false;
   }
-  return _lflush(up) != FALSE;
+  for (;;) {
+    const UINT count = _lread(up, buffer, kPieceSize);
+    if (count == LREAD_ERROR) {
+      failure = Failure::ReadUp;
+      return false;
+    }
+    if (!WriteAll(out, buffer, count)) {
+      failure = Failure::Write;
+      return false;
+    }
+    if (count < kPieceSize) return true;
+  }
 }
 
-// Opens the up file, creating it when it does not exist; HFILE_ERROR after
-// the failure box. Creating empties a file, so only a file that is surely
-// missing is created; one that merely could not be looked at is opened.
+// Writes the command, the text (ended by CR LF when it is not empty and
+// lacks one) and the terminator. `terminator_line` is set when the text
+// holds a line the host would take for the terminator.
+bool WriteNewEntry(HFILE out, HFILE text, const Command& command, bool with_text, char* buffer,
+                   Failure& failure, int& terminator_line) {
+  failure = Failure::Write;
+  if (!WriteAll(out, command, static_cast<UINT>(lstrlen(command)))) return false;
+  if (!with_text) return true;
+  TerminatorLineScan scan;
+  char last[2] = {};
+  std::size_t total = 0;
+  for (;;) {
+    const UINT count = _lread(text, buffer, kPieceSize);
+    if (count == LREAD_ERROR) {
+      failure = Failure::ReadText;
+      return false;
+    }
+    const std::string_view piece(buffer, count);
+    scan.Feed(piece);
+    for (const char c : piece) {
+      last[0] = last[1];
+      last[1] = c;
+    }
+    total += count;
+    if (!WriteAll(out, buffer, count)) return false;
+    if (count < kPieceSize) break;
+  }
+  terminator_line = scan.Finish();
+  if (terminator_line != 0) return false;
+  const bool ends_with_crlf = last[0] == '\r' && last[1] == '\n';
+  if (total > 0 && !ends_with_crlf && !WriteAll(out, "\r\n", 2)) return false;
+  return WriteAll(out, kTerminator, sizeof kTerminator - 1);
+}
+
+// Opens the up file for reading and writing, creating it when it does not
+// exist; HFILE_ERROR after the failure box. Creating empties a file, so only
+// a file that is surely missing is created; one that merely could not be
+// looked at is opened.
 HFILE OpenUpFile(HWND window) {
   constexpr UINT kFileNotFound = 2;  // the DOS error in OFSTRUCT
   OFSTRUCT info;
   const char* path = App.ActiveProfile.UpFilePath;
   if (OpenFile(path, &info, OF_EXIST) == HFILE_ERROR && info.nErrCode == kFileNotFound) {
-    const HFILE up = OpenFile(path, &info, OF_CREATE | OF_WRITE);
+    const HFILE up = OpenFile(path, &info, OF_CREATE | OF_READWRITE);
     if (up == HFILE_ERROR) ShowNotFound(window, "File Open2");
     return up;
   }
-  const HFILE up = OpenFile(path, &info, OF_WRITE);
+  const HFILE up = OpenFile(path, &info, OF_READWRITE);
   if (up == HFILE_ERROR) ShowNotFound(window, "File Open3");
   return up;
 }
 
+// Opens and locks the up file. A lock is refused also when another writer
+// has just put a new file in its place; the path is then opened again.
+HFILE OpenLockedUpFile(HWND window) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const HFILE up = OpenUpFile(window);
+    if (up == HFILE_ERROR) return HFILE_ERROR;
+    if (_llock(up)) return up;
+    _lclose(up);
+  }
+  ShowFailure(window, Failure::InUse);
+  return HFILE_ERROR;
+}
+
+void ShowTooLongUpFilePath(HWND window) {
+  char why[256];
+  wsprintf(why, "ネット %d（[Net-%2d]）の UpFilePath が長すぎます（80 バイトまでです）。",
+           App.UpFilePathTooLong, App.UpFilePathTooLong);
+  ShowRefusal(window, why);
+}
+
+// The entry goes into a new file that holds the old content and the entry
+// and is then put in place of the up file in one step, all under the lock:
+// whoever reads the up file, whenever the program dies, sees the old
+// content or all of the new entry, never a part of it.
 std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, char* buffer) {
+  if (App.UpFilePathTooLong != 0) {
+    ShowTooLongUpFilePath(window);
+    return 0;
+  }
   OFSTRUCT info;
   const HFILE text = OpenFile(App.TmpPath, &info, OF_READ);
   if (text == HFILE_ERROR) {
     ShowNotFound(window, "File Open1");
     return 0;
   }
-  const HFILE up = OpenUpFile(window);
+  const HFILE up = OpenLockedUpFile(window);
   if (up == HFILE_ERROR) {
     _lclose(text);
     return 0;
   }
   std::int16_t appended = 0;
-  if (!_llock(up)) {
-    ShowFailure(window, Failure::InUse, true, 0);
+  if (_lsamefile(up, text)) {
+    ShowRefusal(window,
+                "アップファイルが書く文のファイル（tmp.txt）と同じファイルです。"
+                "ネットの設定でアップファイルのパスを確かめてください。");
+  } else if (const HFILE out = OpenReplacement(App.ActiveProfile.UpFilePath, &info);
+             out == HFILE_ERROR) {
+    ShowFailure(window, Failure::Write);
   } else {
-    const LONG old_length = _llseek(up, 0, FILE_END);
     Failure failure = Failure::Write;
-    if (old_length >= 0 && WriteEntry(up, text, command, with_text, buffer, failure)) {
+    int terminator_line = 0;
+    const bool written =
+        CopyOldContent(up, out, buffer, failure) &&
+        WriteNewEntry(out, text, command, with_text, buffer, failure, terminator_line);
+    if (written && CommitReplacement(out)) {
       appended = 1;
     } else {
-      // Nothing was written when even the end could not be found.
-      const bool cut_back = old_length < 0 || (_ltruncate(up, old_length) && _lflush(up));
-      ShowFailure(window, failure, cut_back, old_length);
+      if (!written) _lclose(out);  // discards the new file
+      if (terminator_line != 0) {
+        ShowTerminatorLine(window, terminator_line);
+      } else {
+        ShowFailure(window, failure);
+      }
     }
-    _lunlock(up);
   }
+  _lunlock(up);
   _lclose(up);
   _lclose(text);
   return appended;
@@ -199,10 +386,13 @@ std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, ch
 std::int16_t AppendNewWrite(HWND window, int mode) {
   Command command;
   if (mode == kMailMode) {
+    const bool sendable = CheckMail(window);
     FormatMail(command);
     App.MailBroadcastIds[0] = '\0';
+    if (!sendable) return 0;
   } else {
     if (!ValidBoard(App.NewWriteBoard)) return 0;
+    if (!CheckNewWrite(window)) return 0;
     FormatNewWrite(command);
   }
   const bool one_line = mode != kMailMode && App.OneLineWrite;
@@ -212,14 +402,16 @@ std::int16_t AppendNewWrite(HWND window, int mode) {
 std::int16_t AppendReply(HWND window, int mode) {
   if (!ValidMessage(App.CurMsg)) return 0;
   Command command;
+  bool formatted = false;
   if (IsMail(App.CurMsg)) {
-    FormatMailReply(command);
+    formatted = FormatMailReply(window, command);
   } else if (mode == kReplyMode) {
-    FormatReply(command);
+    formatted = FormatReply(window, command);
   } else {
     if (!ValidBoard(App.MoveReplyBoard)) return 0;
-    FormatMoveReply(command);
+    formatted = FormatMoveReply(window, command);
   }
+  if (!formatted) return 0;
   char buffer[kPieceSize];
   return AppendEntry(window, command, true, buffer);
 }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -44,6 +45,7 @@ BOOL RunFileDialog(HWND window, const char* filter, char (&path)[P], char (&titl
 BOOL ChooseLogFile(HWND window) {
   char path[sizeof App.LogPath] = "";
   char title[sizeof App.LogTitle] = "";
+  if (App.LogDirTooLong != 0) ReportTooLongLogDir(window);
   // The directory is handed over without its trailing separator; the root
   // directory keeps it.
   const std::string_view dir = TextOf(App.ActiveProfile.LogDir);

@@ -82,6 +82,22 @@ void ReportLogDirTooLong(HWND dialog) {
   SetFocus(GetDlgItem(dialog, kLogDirField));
 }
 
+// Whether a path names the composition file, which every composition
+// empties: an up file there would lose its entries.
+bool NamesCompositionFile(const char* path) {
+  char composition[81];
+  return ModuleFilePath("tmp.txt", composition) && PathsNameSameFile(path, composition);
+}
+
+void ReportUpFileIsCompositionFile(HWND dialog) {
+  MessageBox(
+      dialog,
+      "アップファイルパスが、書く文のファイル（翠灯のディレクトリの tmp.txt）を指しています。\n"
+      "書くたびに作り直されるファイルなので、別のファイルを指定してください。",
+      "入力エラー", MB_OK | MB_ICONEXCLAMATION);
+  SetFocus(GetDlgItem(dialog, kUpFileField));
+}
+
 void InitDialog(HWND dialog) {
   SetScrollRange(NumberBar(dialog), SB_CTL, 1, kProfileCount, FALSE);
   ShowNumber(dialog, 1);
@@ -134,6 +150,10 @@ bool ConfirmAndWriteProfile(HWND dialog) {
     ReportLogDirTooLong(dialog);
     return false;
   }
+  if (NamesCompositionFile(typed.UpFilePath)) {
+    ReportUpFileIsCompositionFile(dialog);
+    return false;
+  }
   wsprintf(App.ConfirmText, kConfirmation, App.EditedProfileNumber + 1, typed.INDEX, typed.HANDLE,
            typed.UpFilePath, typed.LogDir);
   if (MessageBox(dialog, App.ConfirmText, "Set", MB_YESNO) == IDYES) WriteNetProfile();
@@ -144,10 +164,11 @@ bool WriteNetProfile() {
   char section[8];
   NetProfileSection(App.EditedProfileNumber + 1, section);
   const NetProfile& p = App.EditedProfile;
-  // One failure is told once: the keys after it are not tried.
-  return WriteSetting(section, "INDEX", p.INDEX) && WriteSetting(section, "HANDLE", p.HANDLE) &&
-         WriteSetting(section, "UpFilePath", p.UpFilePath) &&
-         WriteSetting(section, "LogDir", p.LogDir);
+  // All four land or none does: a profile half old and half new would send
+  // one net's writes to another net's up file.
+  const ProfileKey keys[] = {
+      {"INDEX", p.INDEX}, {"HANDLE", p.HANDLE}, {"UpFilePath", p.UpFilePath}, {"LogDir", p.LogDir}};
+  return WriteSettings(section, keys, 4);
 }
 
 BOOL SETPROFILE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

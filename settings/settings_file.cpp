@@ -15,6 +15,27 @@ namespace {
 constexpr char kDefaultEditor[] = "notepad.exe";
 constexpr char kDefaultQuoteHeader[] = "\x81\x84";  // full-width ">"
 
+// Reads a path value into `path`: false, and `path` empty, when the value
+// is longer than the field holds, since a cut path names another file.
+template <std::size_t N>
+bool ReadPathSetting(const char* section, const char* key, char (&path)[N]) {
+  char value[512];  // longer than any path field
+  ReadSetting(section, key, value);
+  const bool fits = TextOf(value).size() < N;
+  CopyText(path, fits ? TextOf(value) : std::string_view());
+  return fits;
+}
+
+// The log directory of profile `number` into ActiveProfile; one too long
+// is replaced by the program's directory, and the log choice tells why.
+void ReadLogDir(int number, const char* section) {
+  NetProfile& profile = App.ActiveProfile;
+  App.LogDirTooLong = 0;
+  if (ReadPathSetting(section, "LogDir", profile.LogDir)) return;
+  App.LogDirTooLong = static_cast<std::int16_t>(number);
+  if (LoadModuleDir()) CopyText(profile.LogDir, TextOf(App.ModuleDir));
+}
+
 // Drops the last character of a text, both bytes of a double-byte one.
 template <std::size_t N>
 void DropLastCharacter(char (&text)[N]) {
@@ -83,6 +104,16 @@ bool WriteSetting(const char* section, const char* key, const char* value) {
   return false;
 }
 
+bool WriteSettings(const char* section, const ProfileKey* keys, int count) {
+  char path[82];
+  if (!SettingsPath(path)) return false;
+  if (WritePrivateProfileKeys(section, keys, count, path)) return true;
+  char text[256];
+  wsprintf(text, "設定ファイルに書き込めませんでした。何も変えていません。\n[%s]", section);
+  MessageBox(App.MainWindow, text, "velna.ini", MB_OK);
+  return false;
+}
+
 bool CanStoreAsKey(std::string_view key) {
   if (key.empty() || key.front() == '[' || key.front() == ';') return false;
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -122,8 +153,15 @@ void SelectNetProfile() {
     if (index.empty() || index.size() > title.size()) continue;
     if (title.substr(0, index.size()) == index) chosen = n;
   }
+  App.UpFilePathTooLong = 0;
+  App.LogDirTooLong = 0;
   if (chosen != 0) {
-    ReadNetProfile(chosen, profile);
+    NetProfileSection(chosen, section);
+    ReadSetting(section, "INDEX", profile.INDEX);
+    ReadSetting(section, "HANDLE", profile.HANDLE);
+    if (!ReadPathSetting(section, "UpFilePath", profile.UpFilePath))
+      App.UpFilePathTooLong = static_cast<std::int16_t>(chosen);
+    ReadLogDir(chosen, section);
   } else {
     profile.HANDLE[0] = '\0';
     if (!ModuleFilePath("up.txt", profile.UpFilePath)) profile.UpFilePath[0] = '\0';
@@ -132,11 +170,27 @@ void SelectNetProfile() {
 }
 
 void LoadStartLogDir() {
-  if (ReadSetting("Net- 1", "LogDir", App.ActiveProfile.LogDir) == 0) {
+  ReadLogDir(1, "Net- 1");
+  if (App.LogDirTooLong != 0) return;
+  if (App.ActiveProfile.LogDir[0] == '\0') {
     if (LoadModuleDir()) CopyText(App.ActiveProfile.LogDir, TextOf(App.ModuleDir));
     return;
   }
   DropLastCharacter(App.ActiveProfile.LogDir);
+}
+
+void ReportTooLongLogDir(HWND owner) {
+  char text[256];
+  wsprintf(text,
+           "ネット %d（[Net-%2d]）の LogDir が長すぎます（80 バイトまでです）。\n"
+           "翠灯のディレクトリから選んでください。",
+           App.LogDirTooLong, App.LogDirTooLong);
+  MessageBox(owner, text, "velna.ini", MB_OK);
+}
+
+void RemoveDeadSettingsWrites() {
+  char path[82];
+  if (SettingsPath(path)) RemoveAbandonedReplacements(path);
 }
 
 void LoadQuoteHeader() {

@@ -34,8 +34,16 @@ void ReportUnusableModuleDir();
 bool ModuleFilePath(const char* name, char (&path)[81]);
 bool SettingsPath(char (&path)[82]);
 
+// Puts the profile for LogTitle in force. An UpFilePath or LogDir longer
+// than its field is never used cut: UpFilePathTooLong or LogDirTooLong
+// then names the profile, the up file path is empty and the log directory
+// is the program's.
 void SelectNetProfile();
 void LoadStartLogDir();
+// Tells the user which profile's LogDir is too long (LogDirTooLong).
+void ReportTooLongLogDir(HWND owner);
+// Removes the temporary files that settings writes killed midway left.
+void RemoveDeadSettingsWrites();
 void LoadQuoteHeader();
 void WriteEditorPath();
 void WriteHandleHeader();
@@ -53,6 +61,10 @@ int ReadSetting(const char* section, const char* key, char (&value)[N]) {
 // One write of the settings file. A value that cannot be stored is reported
 // to the user; the result tells whether it was stored.
 bool WriteSetting(const char* section, const char* key, const char* value);
+
+// Writes several keys of one section all together or not at all; a
+// failure is reported to the user.
+bool WriteSettings(const char* section, const ProfileKey* keys, int count);
 
 // Whether the settings file gives `key` back unchanged as the name of a key:
 // not empty, no blank at either end, not beginning with "[" or ";", and no

@@ -52,6 +52,7 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
     ReportUnusableModuleDir();
     return false;
   }
+  RemoveDeadSettingsWrites();
   const int w = GetSystemMetrics(SM_CXSCREEN) / 10;
   const int h = GetSystemMetrics(SM_CYSCREEN) / 10;
   App.MainWindow = CreateWindow("GenericWClass", "翠灯", WS_OVERLAPPEDWINDOW | WS_VSCROLL, w, h,

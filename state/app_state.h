@@ -100,6 +100,11 @@ struct AppState {
   // Settings in force.
   NetProfile ActiveProfile;
   char QuoteHeader[9] = "";
+  // The number of the profile whose UpFilePath or LogDir was too long for
+  // its field when it was put in force (the field is then empty), or 0. A
+  // path is never used cut: the append and the log choice tell the user.
+  std::int16_t UpFilePathTooLong = 0;
+  std::int16_t LogDirTooLong = 0;
 
   // The settings dialogs' working data.
   NetProfile EditedProfile;

@@ -225,5 +225,25 @@ TEST_F(ReplyTest, ConfirmedRepliesNameTheShownMessage) {
   EXPECT_EQ(first.find(Sjis("今日はいい天気", false)), std::string::npos);
 }
 
+// The composition file is made anew: a link or another name of the up file
+// in its place is replaced, and the up file keeps its entries.
+TEST_F(ReplyTest, TheCompositionFileIsNeverWrittenThroughALink) {
+  const std::string entries = "ew3;;y;\r\nunsent\r\n//\r\ns\r\n";
+  const std::function<void()> places[] = {
+      [&] { std::filesystem::create_symlink(dir() / "up.txt", dir() / "tmp.txt"); },
+      [&] { std::filesystem::create_hard_link(dir() / "up.txt", dir() / "tmp.txt"); },
+  };
+  for (const auto& place : places) {
+    std::filesystem::remove(dir() / "tmp.txt");
+    WriteBytes(dir() / "up.txt", entries);
+    place();
+    App.CurMsg = 0, App.BodyLines = 1;
+    EXPECT_EQ(ComposeReply(App.MainWindow, kReplyMode), 1);
+    EXPECT_EQ(ReadBytes(dir() / "up.txt"), entries);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir() / "tmp.txt"));
+    EXPECT_NE(Composition().find(Sjis("＞今日の話題")), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace velna

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "fixture.h"
 #include "gdi/gdi_internal.h"
 #include "kernel/codepage.h"
+#include "kernel/kernel_testing.h"
 #include "kernel/process.h"
 #include "platform/program.h"
 #include "resources/command_ids.h"
@@ -319,6 +321,58 @@ TEST_F(ProfileDialogTest, AWrittenProfileIsChosenAtTheNextOpeningNotAtOnce) {
   RunProfile(TypeProfile("QN", "", "", "/logs/qn"));
   LoadStartLogDir();
   EXPECT_EQ(TextOf(App.ActiveProfile.LogDir), "/logs/qn");
+}
+
+// The four keys go in one replacement of the settings file: when it
+// cannot be made, none of them is written and the user is told.
+TEST_F(ProfileDialogTest, TheFourKeysLandTogetherOrNotAtAll) {
+  using plat::kernel::testing::FileOperation;
+  const std::string ini = "[Net- 1]\nINDEX=OLD\nHANDLE=old\nUpFilePath=/old.up\nLogDir=/old/\n";
+  for (const FileOperation operation : {FileOperation::kWrite, FileOperation::kRename}) {
+    WriteIni(ini);
+    const std::string before = Ini();
+    boxes.clear();
+    RunProfile("call fail\n" + TypeProfile("NEW", "/new.up", "new", "/new"), nullptr,
+               {{"fail", [operation] {
+                   plat::kernel::testing::fail_nth_file_operation(operation, 1, ENOSPC);
+                 }}});
+    EXPECT_TRUE(plat::kernel::testing::file_failure_happened());
+    EXPECT_EQ(Ini(), before);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("何も変えていません"), std::string::npos) << boxes.back().text;
+  }
+  // The write itself is one replacement: the file changes once.
+  WriteIni(ini);
+  RunProfile("call fail\n" + TypeProfile("NEW", "/new.up", "new", "/new"), nullptr,
+             {{"fail", [] {
+                 plat::kernel::testing::fail_nth_file_operation(FileOperation::kRename, 2, EIO);
+               }}});
+  EXPECT_FALSE(plat::kernel::testing::file_failure_happened());
+  EXPECT_EQ(Ini(), Sjis("[Net- 1]\nINDEX=NEW\nHANDLE=new\nUpFilePath=/new.up\nLogDir=/new/\n"));
+}
+
+// An up file in the composition file's place would be emptied by every
+// composition: the dialog refuses it and stays open.
+TEST_F(ProfileDialogTest, AnUpFilePathNamingTheCompositionFileIsRefused) {
+  const std::string tmp = dir().string() + "/tmp.txt";
+  std::filesystem::create_symlink(dir() / "tmp.txt", dir() / "link.txt");
+  for (const std::string& path :
+       {tmp, dir().string() + "/./tmp.txt", dir().string() + "/link.txt"}) {
+    boxes.clear();
+    RunProfile(TypeProfile("QN", path, "me", "/logs") + "call check\nkey Escape\n",
+               [&](HWND dialog) {
+                 ASSERT_EQ(boxes.size(), 1u) << path;
+                 EXPECT_EQ(boxes[0].caption, "入力エラー");
+                 EXPECT_NE(boxes[0].text.find("tmp.txt"), std::string::npos);
+                 EXPECT_EQ(Text(dialog, 251), path);
+               });
+    EXPECT_FALSE(std::filesystem::exists(dir() / "velna.ini")) << path;
+  }
+  // Another file of the directory is taken.
+  RunProfile(TypeProfile("QN", dir().string() + "/up.txt", "me", "/logs"));
+  char up[81];
+  ReadSetting("Net- 1", "UpFilePath", up);
+  EXPECT_EQ(TextOf(up), dir().string() + "/up.txt");
 }
 
 // ---- Editor, quote header and handle header dialogs -------------------------

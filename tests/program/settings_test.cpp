@@ -1,6 +1,8 @@
 // The settings file beside the program: the program directory, the choice
 // of the net profile for an opened log, the start-up loads and the writes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -242,6 +244,53 @@ TEST_F(SettingsTest, AProgramDirectoryWithoutAShiftJisNameIsNeverUsed) {
   EXPECT_EQ(boxes[0].caption, "ERROR");
   EXPECT_NE(boxes[0].text.find("使えない文字"), std::string::npos) << boxes[0].text;
   EXPECT_EQ(boxes[0].text.find("長すぎ"), std::string::npos);
+}
+
+// A path one byte over its 80-byte field is never used cut: the profile's
+// up file is then empty and its log directory the program's, and the
+// profile is named for the append and the log dialog. Other values are cut.
+TEST_F(SettingsTest, APathTooLongForItsFieldIsNeverUsedCut) {
+  const std::string fits = "/" + std::string(79, 'u');
+  const std::string over = "/" + std::string(80, 'u');
+  WriteIni("[Net- 4]\nINDEX=QN\nHANDLE=" + std::string(30, 'h') + "\nUpFilePath=" + over +
+           "\nLogDir=" + over + "/\n");
+  Open("QN0101.LOG");
+  EXPECT_EQ(TextOf(App.ActiveProfile.UpFilePath), "");
+  EXPECT_EQ(App.UpFilePathTooLong, 4);
+  EXPECT_EQ(TextOf(App.ActiveProfile.LogDir), dir_sjis());
+  EXPECT_EQ(App.LogDirTooLong, 4);
+  EXPECT_EQ(Handle(), std::string(20, 'h'));
+  // At start-up, profile 1's directory.
+  WriteIni("[Net- 1]\nLogDir=" + over + "\n");
+  LoadStartLogDir();
+  EXPECT_EQ(TextOf(App.ActiveProfile.LogDir), dir_sjis());
+  EXPECT_EQ(App.LogDirTooLong, 1);
+  // Values that fit are used, and the marks go.
+  WriteIni("[Net- 4]\nINDEX=QN\nUpFilePath=" + fits + "\nLogDir=" + fits.substr(1) + "/\n");
+  Open("QN0101.LOG");
+  EXPECT_EQ(TextOf(App.ActiveProfile.UpFilePath), fits);
+  EXPECT_EQ(TextOf(App.ActiveProfile.LogDir), fits.substr(1) + "/");
+  EXPECT_EQ(App.UpFilePathTooLong, 0);
+  EXPECT_EQ(App.LogDirTooLong, 0);
+}
+
+// The temporary file of a settings write whose writer died is removed when
+// the program starts; one of a living writer stays.
+TEST_F(SettingsTest, DeadWritersTemporariesAreRemovedAtStartUp) {
+  WriteIni("[Net- 1]\nINDEX=QN\n");
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  int status = 0;
+  waitpid(dead, &status, 0);
+  const auto temp = [&](pid_t pid) {
+    return dir() / ("velna.ini.tmp-" + std::to_string(pid) + "-AbCdEf");
+  };
+  test::WriteBytes(temp(dead), "half a settings file");
+  test::WriteBytes(temp(1), "a living writer's");
+  RemoveDeadSettingsWrites();
+  EXPECT_FALSE(std::filesystem::exists(temp(dead)));
+  EXPECT_TRUE(std::filesystem::exists(temp(1)));
+  EXPECT_EQ(Ini(), Sjis("[Net- 1]\nINDEX=QN\n"));
 }
 
 }  // namespace

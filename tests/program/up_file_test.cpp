@@ -146,7 +146,9 @@ TEST_F(UpFileTest, TheMailsBroadcastIdsAreGoneWhateverTheOutcome) {
   EXPECT_EQ(boxes[0].caption, "File Open1");
 }
 
-TEST_F(UpFileTest, TextsAreCopiedExactlyWhateverTheirLength) {
+// A text is copied exactly; one whose last line has no line end gets CR LF
+// so that the terminator stands on a line of its own.
+TEST_F(UpFileTest, TextsAreCopiedExactlyAndTheirLastLineIsEnded) {
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
   std::string expected;
@@ -154,18 +156,22 @@ TEST_F(UpFileTest, TextsAreCopiedExactlyWhateverTheirLength) {
   for (int i = 0; i < 600; ++i) bytes600 += static_cast<char>(i % 251 + 1);
   struct Case {
     std::string text;
+    std::string added;  // before the terminator
   };
   const Case cases[] = {
-      {std::string(256, 'a')},
-      {bytes600},
-      {Sjis("最後の行に改行がない")},  // "//" continues the last line
-      {""},
-      {std::string(100'000, 'x') + "\r\n"},
+      {std::string(254, 'a') + "\r\n", ""},
+      {std::string(256, 'a'), "\r\n"},
+      {bytes600, "\r\n"},
+      {Sjis("最後の行に改行がない"), "\r\n"},
+      {"ends in a lone CR\r", "\r\n"},
+      {"ends in a lone LF\n", "\r\n"},
+      {"", ""},
+      {std::string(100'000, 'x') + "\r\n", ""},
   };
   for (const Case& c : cases) {
     Text(c.text);
     ASSERT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
-    expected += "ew3;;y;\r\n" + c.text + kTerminator;
+    expected += "ew3;;y;\r\n" + c.text + c.added + kTerminator;
   }
   // Each entry follows the one before, from offset 0 of the new file on.
   EXPECT_EQ(ReadBytes(up()), expected);
@@ -238,7 +244,7 @@ TEST_F(UpFileTest, AnUpFileInUseIsNotAppendedTo) {
   EXPECT_NE(boxes[0].text.find(dir().string() + "/tmp.txt"), std::string::npos);
   _lclose(other);
   EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
-  EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext" + kTerminator);
+  EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext\r\n" + kTerminator);
 }
 
 // Every open, read, write, flush and lock of an append fails in turn: the up
@@ -249,7 +255,7 @@ TEST_F(UpFileTest, AFailureAnywhereLeavesTheUpFileAsItWas) {
   const std::string before = "ew3;;y;\r\nearlier\r\n" + kTerminator;
   std::string text;
   for (int i = 0; i < 700; ++i) text += static_cast<char>('a' + i % 26);
-  const std::string entry = "ew3;;y;\r\n" + text + kTerminator;
+  const std::string entry = "ew3;;y;\r\n" + text + "\r\n" + kTerminator;
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
   Text(text);
@@ -260,6 +266,7 @@ TEST_F(UpFileTest, AFailureAnywhereLeavesTheUpFileAsItWas) {
   const Case cases[] = {
       {FileOperation::kOpen, EACCES}, {FileOperation::kRead, EIO},  {FileOperation::kWrite, ENOSPC},
       {FileOperation::kWrite, EIO},   {FileOperation::kFlush, EIO}, {FileOperation::kLock, EACCES},
+      {FileOperation::kRename, EIO},
   };
   for (const Case& c : cases) {
     int failures = 0;
@@ -288,6 +295,193 @@ TEST_F(UpFileTest, AFailureAnywhereLeavesTheUpFileAsItWas) {
     }
     EXPECT_GT(failures, 0) << static_cast<int>(c.operation);
   }
+}
+
+// A field that a command line copies never brings a control byte into it:
+// nothing is appended and the box names the field and the byte.
+TEST_F(UpFileTest, AControlByteInACopiedFieldAppendsNothing) {
+  struct Case {
+    const char* what;
+    std::function<std::int16_t()> append;
+    const char* field;  // UTF-8, in the box
+    const char* byte;
+  };
+  const auto reply = [](const char* head, const char* info, const std::string& title, int mode) {
+    CopyText(App.MsgHeads[0], head);
+    CopyText(App.MsgInfos[0], info);
+    CopyText(App.MsgTitles[0], title);
+    Board(0, 7, "雑談", false);
+    App.MoveReplyBoard = 0;
+    return AppendReply(App.MainWindow, mode);
+  };
+  const auto mail = [](const char* id, const char* broadcast, const char* subject) {
+    CopyText(App.MailId, id);
+    CopyText(App.MailBroadcastIds, broadcast);
+    CopyText(App.MailSubject, subject);
+    return AppendNewWrite(App.MainWindow, kMailMode);
+  };
+  const Case cases[] = {
+      {"message number", [&] { return reply("#12\n4 From: x", "Board No12", "t", kReplyMode); },
+       "メッセージ番号", "0x0A"},
+      {"board number", [&] { return reply("#1234 From: x", "Board No\t2", "t", kReplyMode); },
+       "ボード番号", "0x09"},
+      {"title of a moving reply",
+       [&] {
+         return reply("#1234 From: x", "Board No12", "abc\n//\ns\new1;injected;y;;y;",
+                      kMoveReplyMode);
+       },
+       "題名", "0x0A"},
+      {"sender of a mail",
+       [&] {
+         return reply(
+             "Mail from AB\x7f"
+             "12 x",
+             "", "Title:ok", kReplyMode);
+       },
+       "差出人ID", "0x7F"},
+      {"subject of a mail",
+       [&] { return reply("Mail from AB12 x", "", "Title:a\rb", kMoveReplyMode); }, "件名", "0x0D"},
+      {"a broadcast ID of id.lst",
+       [&] {
+         return mail("",
+                     "AB1\r\nCD\x1b"
+                     "2\r\n",
+                     "s");
+       },
+       "同報メール（id.lst）の 2 番目のID", "0x1B"},
+      {"the typed mail ID", [&] { return mail("A\x01\r\n", "", "s"); }, "メールの宛先の 1 番目のID",
+       "0x01"},
+      {"the mail subject", [&] { return mail("AB1\r\n", "", "s\x1f"); }, "メール主題", "0x1F"},
+      {"the subject of a new write",
+       [&] {
+         Board(1, 3, "雑談", false);
+         App.NewWriteBoard = 1;
+         CopyText(App.NewWriteSubject, "a\nb");
+         return AppendNewWrite(App.MainWindow, kNewWriteMode);
+       },
+       "新規書き込みの主題", "0x0A"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(up(), "old");
+    Text("text\r\n");
+    boxes.clear();
+    EXPECT_EQ(c.append(), 0) << c.what;
+    EXPECT_EQ(ReadBytes(up()), "old") << c.what;
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_NE(boxes[0].text.find(c.field), std::string::npos) << c.what << ": " << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(c.byte), std::string::npos) << c.what << ": " << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("何も追加していません"), std::string::npos) << c.what;
+  }
+  // The message is named by its place in the list.
+  App.MsgCount = 3;
+  App.CurMsg = 2;
+  CopyText(App.MsgHeads[2], "#12\n4 From: x");
+  CopyText(App.MsgInfos[2], "Board No12");
+  boxes.clear();
+  EXPECT_EQ(AppendReply(App.MainWindow, kReplyMode), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("一覧の 3 番目のメッセージのメッセージ番号"), std::string::npos)
+      << boxes[0].text;
+  // Bytes of 0x80 and above, double-byte characters among them, are sent.
+  App.CurMsg = 0;
+  EXPECT_EQ(reply("#1234 From: x", "Board No12", Sjis("議題ｱ", false), kMoveReplyMode), 1);
+}
+
+// A line that is the terminator's "//" alone would end the text early at
+// the host: the append is refused, naming the line, and the composition
+// file stays as it is. Lines with more than the two slashes are sent.
+TEST_F(UpFileTest, ATextWithATerminatorLineIsRefused) {
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  struct Case {
+    std::string text;
+    int line;  // 0: appended
+  };
+  const Case cases[] = {
+      {"first\r\n//\r\ns\r\new1;x;y;\r\n", 2},
+      {"//", 1},
+      {"a\r\nb\r\n//", 3},
+      {"a\n//\nb\n", 2},
+      {"a\r//\rb", 2},
+      {"a\r\n\r\n\r\n//\r\n", 4},
+      {Sjis("＞\n//\n"), 2},
+      {"///\r\n// \r\n //\r\na//\r\n/\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(up(), "old");
+    Text(c.text);
+    boxes.clear();
+    if (c.line == 0) {
+      EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
+      EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\n" + c.text + kTerminator);
+      continue;
+    }
+    EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0) << c.text;
+    EXPECT_EQ(ReadBytes(up()), "old") << c.text;
+    EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), c.text);
+    ASSERT_EQ(boxes.size(), 1u) << c.text;
+    EXPECT_NE(boxes[0].text.find(" " + std::to_string(c.line) + " 行目"), std::string::npos)
+        << c.text << ": " << boxes[0].text;
+  }
+}
+
+// An up file that is the composition file would receive a copy of itself.
+TEST_F(UpFileTest, AnUpFileThatIsTheCompositionFileIsRefused) {
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  const std::function<void()> places[] = {
+      [&] { CopyText(App.ActiveProfile.UpFilePath, TextOf(App.TmpPath)); },
+      [&] { std::filesystem::create_symlink(dir() / "tmp.txt", up()); },
+      [&] { std::filesystem::create_hard_link(dir() / "tmp.txt", up()); },
+  };
+  for (const auto& place : places) {
+    std::filesystem::remove(up());
+    CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "up.txt");
+    Text("text\r\n");
+    place();
+    boxes.clear();
+    EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0);
+    EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "text\r\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("同じファイル"), std::string::npos) << boxes[0].text;
+  }
+}
+
+// The new up file keeps the old one's permissions, and a symbolic link in
+// the up file's place stays a link: the file it names gets the entry.
+TEST_F(UpFileTest, TheUpFileKeepsItsModeAndALinkToItStays) {
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  Text("text\r\n");
+  WriteBytes(dir() / "real.txt", "old");
+  chmod((dir() / "real.txt").c_str(), 0604);
+  std::filesystem::create_symlink("real.txt", up());
+  EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(up()));
+  EXPECT_EQ(ReadBytes(dir() / "real.txt"), "oldew3;;y;\r\ntext\r\n" + kTerminator);
+  struct stat st {};
+  ASSERT_EQ(stat((dir() / "real.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  // Nothing else is left in the directory.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 3);  // tmp.txt, real.txt and the link up.txt
+}
+
+// A path that was too long for its field is never used cut.
+TEST_F(UpFileTest, AnUpFilePathTooLongForItsFieldAppendsNothing) {
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  Text("text\r\n");
+  App.UpFilePathTooLong = 7;
+  App.ActiveProfile.UpFilePath[0] = '\0';
+  EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("ネット 7（[Net- 7]）の UpFilePath が長すぎます"), std::string::npos)
+      << boxes[0].text;
 }
 
 }  // namespace
