@@ -19,6 +19,7 @@ enum class Part {
   Icons,       // icon.cpp
   Resources,   // resource_script.cpp
   Caret,       // caret.cpp
+  Input,       // input.cpp
   Count
 };
 

@@ -216,7 +216,7 @@ Window* top_of(HWND window) { return top_level_of(find_window(window)); }
 // A click on an icon opens its system menu when the button comes up.
 void nc_button_up(Window& w, WPARAM hit) {
   if (static_cast<LRESULT>(hit) == HTCAPTION && w.show == ShowState::Minimized &&
-      state().last_down_window == w.handle && (w.style & WS_SYSMENU)) {
+      last_press_window() == w.handle && (w.style & WS_SYSMENU)) {
     start_menu(w.handle, true, -1, true, false);
   }
 }
@@ -290,8 +290,7 @@ void sys_key_down(HWND window, WPARAM key, LPARAM flags) {
 
 // Alt pressed and released alone selects the menu bar.
 void sys_key_up(HWND window, WPARAM key) {
-  if (key != VK_MENU || !state().alt_alone) return;
-  state().alt_alone = false;
+  if (key != VK_MENU || !take_alt_alone()) return;
   if (Window* top = top_of(window)) send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
 }
 

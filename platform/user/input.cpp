@@ -3,6 +3,7 @@
 // keyboard to the focus, text to WM_CHAR bytes, and the open trackers
 // (menus, frame drags, scroll bars) that take the input while they last.
 #include <cstdlib>
+#include <utility>
 
 #include "user/user_state.h"
 
@@ -12,6 +13,20 @@ namespace {
 
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
 constexpr int kDoubleClickDistance = 4;
+
+struct Input {
+  POINT mouse;
+  std::uint32_t mouse_buttons = 0;
+  std::uint32_t modifiers = 0;
+  bool alt_alone = false;  // Alt went down and nothing else happened since
+  // The last left press, which the next one may make a double click.
+  HWND last_down_window;
+  LRESULT last_down_hit = HTNOWHERE;
+  POINT last_down_pos;
+  Clock::time_point last_down_time;
+};
+
+Input& input() { return part<Input>(Part::Input); }
 
 Window* child_at(Window& parent, POINT screen) {
   for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
@@ -55,7 +70,7 @@ LRESULT hit_of(Window& w, POINT screen) {
 }
 
 WPARAM mouse_keys() {
-  const State& s = state();
+  const Input& s = input();
   WPARAM keys = 0;
   if (s.mouse_buttons & 1) keys |= 0x0001;
   if (s.modifiers & screen::kModShift) keys |= 0x0004;
@@ -66,17 +81,16 @@ WPARAM mouse_keys() {
 // Posts a mouse message to the window that has the capture; false when none
 // has it.
 bool post_to_capture(UINT message) {
-  State& s = state();
-  Window* cap = find_window(s.capture);
+  Window* cap = find_window(state().capture);
   if (!cap) return false;
-  post_mouse(*cap, HTCLIENT, message, s.mouse, mouse_keys());
+  post_mouse(*cap, HTCLIENT, message, input().mouse, mouse_keys());
   return true;
 }
 
 // The window under the mouse and the part of it that is hit; null when
 // there is none, or when it went away while it was asked.
 Window* window_hit(LRESULT& hit) {
-  const State& s = state();
+  const Input& s = input();
   Window* w = window_at(s.mouse);
   if (!w) return nullptr;
   const HWND handle = w->handle;
@@ -92,11 +106,11 @@ void mouse_move() {
   const HWND handle = w->handle;
   send(handle, WM_SETCURSOR, handle.value, MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
   if (Window* still = find_window(handle))
-    post_mouse(*still, hit, WM_MOUSEMOVE, state().mouse, mouse_keys());
+    post_mouse(*still, hit, WM_MOUSEMOVE, input().mouse, mouse_keys());
 }
 
 void mouse_button(const screen::InputEvent& e, bool down) {
-  State& s = state();
+  Input& s = input();
   const bool left = e.button == 1;
   if (left) s.mouse_buttons = down ? (s.mouse_buttons | 1) : (s.mouse_buttons & ~1u);
   const UINT base =
@@ -111,7 +125,7 @@ void mouse_button(const screen::InputEvent& e, bool down) {
     // A click on a window under a modal dialog brings the dialog forward.
     if (down) {
       MessageBeep(0);
-      for (HWND h : s.zorder) {
+      for (HWND h : state().zorder) {
         Window* owned = find_window(h);
         if (top && owned && owned->owner == top->handle && owned->visible && owned->enabled &&
             is_dialog(*owned)) {
@@ -122,7 +136,7 @@ void mouse_button(const screen::InputEvent& e, bool down) {
     }
     return;
   }
-  if (down && top && s.active != top->handle) {
+  if (down && top && state().active != top->handle) {
     set_active(top->handle, 2);
     if (!(w = find_window(handle))) return;
   }
@@ -153,7 +167,7 @@ HWND key_target() {
 }
 
 void key(const screen::InputEvent& e, bool down) {
-  State& s = state();
+  Input& s = input();
   const HWND target = key_target();
   const UINT key = e.key;
   LPARAM flags = 1;
@@ -196,7 +210,7 @@ void close_request() {
 }  // namespace
 
 void route_input(const screen::InputEvent& e) {
-  State& s = state();
+  Input& s = input();
   if (e.kind == screen::InputKind::MouseMove || e.kind == screen::InputKind::MouseDown ||
       e.kind == screen::InputKind::MouseUp || e.kind == screen::InputKind::MouseWheel) {
     s.mouse = POINT{e.x, e.y};
@@ -206,7 +220,7 @@ void route_input(const screen::InputEvent& e) {
     s.modifiers = e.modifiers;
   }
   if (e.kind == screen::InputKind::Exposed) {
-    mark_dirty(RECT{0, 0, s.desktop.width, s.desktop.height});
+    mark_dirty(RECT{0, 0, state().desktop.width, state().desktop.height});
     return;
   }
   if (e.kind == screen::InputKind::CloseRequest) {
@@ -265,7 +279,15 @@ void route_input(const screen::InputEvent& e) {
   }
 }
 
-void forget_last_click() { state().last_down_window = HWND(); }
+void forget_last_click() { input().last_down_window = HWND(); }
+
+HWND last_press_window() { return input().last_down_window; }
+
+bool take_alt_alone() { return std::exchange(input().alt_alone, false); }
+
+POINT pointer_position() { return input().mouse; }
+
+void set_modifiers(std::uint32_t modifiers) { input().modifiers = modifiers; }
 
 }  // namespace plat::user
 
@@ -274,7 +296,7 @@ using namespace plat;
 using namespace plat::user;
 
 int GetKeyState(int virtual_key) {
-  const State& s = state();
+  const Input& s = input();
   bool down = false;
   switch (static_cast<UINT>(virtual_key)) {
     case VK_SHIFT:

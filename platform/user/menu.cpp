@@ -212,7 +212,7 @@ void mouse(const screen::InputEvent& e) {
       if (const LRESULT hit = system_menu_double_click(t, p); hit != HTNOWHERE) {
         const HWND window = t.window;
         end_menu();
-        state().last_down_window = HWND();  // its button-up opens no menu again
+        forget_last_click();  // its button-up opens no menu again
         PostMessage(window, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit),
                     MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
         return;
@@ -484,7 +484,6 @@ std::vector<RECT> plat::user::popup_item_rects(const std::vector<MenuItem>& item
 }
 
 void plat::user::start_menu(HWND window, bool system, int bar_item, bool open, bool by_keyboard) {
-  State& s = state();
   Window* w = find_window(window);
   if (!w) return;
   if (tracking<MenuTracker>()) end_menu();
@@ -494,7 +493,7 @@ void plat::user::start_menu(HWND window, bool system, int bar_item, bool open, b
   t.keyboard = by_keyboard;
   t.from_icon = w->show == ShowState::Minimized;
   t.bar_item = system ? -1 : bar_item;
-  t.button_down = (s.mouse_buttons & 1) != 0;
+  t.button_down = GetKeyState(VK_LBUTTON) < 0;
   send(window, WM_INITMENU, system ? 0 : w->menu.value, 0);
   if (!tracking<MenuTracker>()) return;
   redraw_bar();

@@ -300,7 +300,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = now_ms();
-  m.pt = state().mouse;
+  m.pt = pointer_position();
   state().queue.push_back(m);
   return TRUE;
 }

@@ -354,7 +354,7 @@ void scroll_repeat() {
   const auto g = scroll_bar_on_screen(*w, t.bar);
   if (!g) return;
   // A page step stops once the thumb has come under the pointer.
-  t.over = scroll_part_at(*g, state().mouse) == t.part;
+  t.over = scroll_part_at(*g, pointer_position()) == t.part;
   if (t.over) notify(t.window, t.bar, g->vertical, code_of(t.part), info_of(*w, t.bar)->pos);
 }
 

@@ -37,15 +37,6 @@ struct State {
   HWND active;
   HWND capture;
 
-  POINT mouse;
-  std::uint32_t mouse_buttons = 0;
-  std::uint32_t modifiers = 0;
-  bool alt_alone = false;  // Alt went down and nothing else happened since
-  HWND last_down_window;
-  LRESULT last_down_hit = HTNOWHERE;
-  POINT last_down_pos;
-  Clock::time_point last_down_time;
-
   Tracker tracker;
 
   std::unique_ptr<IdleHook> idle_hook;

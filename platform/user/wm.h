@@ -303,6 +303,16 @@ void scroll_repeat();
 
 // Input from the screen or from automation, as a person would produce it.
 void route_input(const screen::InputEvent& event);
+// Where the pointer is, in screen coordinates.
+POINT pointer_position();
+// The modifier keys held (screen::kMod...), as the last key or button
+// event left them; tests hold them around a message sent directly.
+void set_modifiers(std::uint32_t modifiers);
+// The window of the last left press that the next one may make a double
+// click with; null after forget_last_click().
+HWND last_press_window();
+// Whether Alt went down and up with nothing else between; asking forgets it.
+bool take_alt_alone();
 // The compositor.
 void compose();
 RECT icon_rect(const Window& window);

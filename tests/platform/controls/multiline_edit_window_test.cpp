@@ -23,9 +23,9 @@ class MultilineEditTest : public ControlWindowTest {
     for (char c : bytes) SendMessage(edit, WM_CHAR, static_cast<BYTE>(c), 1);
   }
   static void key(HWND edit, UINT vk, std::uint32_t modifiers = 0) {
-    plat::user::state().modifiers = modifiers;
+    plat::user::set_modifiers(modifiers);
     SendMessage(edit, WM_KEYDOWN, vk, 0);
-    plat::user::state().modifiers = 0;
+    plat::user::set_modifiers(0);
   }
   static std::string text_of(HWND edit) {
     std::string text(static_cast<std::size_t>(GetWindowTextLength(edit)) + 1, '\0');
