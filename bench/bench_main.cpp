@@ -9,6 +9,7 @@
 namespace velna::bench {
 void RegisterViewBenchmarks();
 void RegisterComposeBenchmarks();
+void RegisterEditBenchmarks();
 }  // namespace velna::bench
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   velna::bench::SetLogs(std::vector<std::string>(argv + 1, argv + argc));
   velna::bench::RegisterViewBenchmarks();
   velna::bench::RegisterComposeBenchmarks();
+  velna::bench::RegisterEditBenchmarks();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -314,6 +314,15 @@ int main(int argc, char** argv) {
   table.Row("composite after a one-line scroll", Ms(scroll), "one frame copy " + Ms(copy),
             scroll / copy, "≤ 2", scroll <= 2 * copy);
 
+  const double typed_small = figure("type_one_char/4.5KB/manual_time"),
+               typed_large = figure("type_one_char/4.5MB/manual_time"),
+               commit = figure("commit_100_chars/4.5MB/manual_time");
+  table.Row("one WM_CHAR into the editor's 4.5 MB text, caret in the middle", Ms(typed_large),
+            "the same into 4.5 KB " + Ms(typed_small), typed_large / typed_small, "≤ 2",
+            typed_large <= 2 * typed_small);
+  table.Row("an input method's commit of 100 characters into the 4.5 MB text, painted", Ms(commit),
+            "5 ms", commit / 5, "< 5 ms", commit < 5);
+
   table.Row("process start to first idle, headless (and logoff)", Ms(idle.cpu_ms),
             "`/bin/true` " + Ms(truth.cpu_ms), idle.cpu_ms / truth.cpu_ms, "report", true, false);
   const double more_kb = views3.peak_kb - views1.peak_kb;

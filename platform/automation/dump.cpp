@@ -118,13 +118,20 @@ void append_list_box(std::string& out, HWND list) {
   out += "], \"selected\": [" + selected + "]";
 }
 
+// A control's text as it answers WM_GETTEXT: an edit keeps its text itself.
+std::string text_of(HWND control) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLength(control)) + 1, '\0');
+  GetWindowText(control, text.data(), static_cast<int>(text.size()));
+  return text.c_str();
+}
+
 void append_control(std::string& out, const Window& c) {
   out += "{\"class\": ";
   append_string(out, c.class_name);
   out += ", \"id\": " + std::to_string(c.id) + ", \"rect\": ";
   append_rect(out, c.rect);
   out += ", \"text\": ";
-  append_sjis(out, c.text);
+  append_sjis(out, text_of(c.handle));
   if (user::same_name(c.class_name, "LISTBOX")) append_list_box(out, c.handle);
   if (user::same_name(c.class_name, "SCROLLBAR")) {
     out += ", \"pos\": " + std::to_string(c.vscroll.pos) +

@@ -2,6 +2,7 @@
 #include "notepad/document.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "kernel/kernel.h"
 
@@ -11,6 +12,13 @@ namespace {
 
 constexpr UINT kDosFileNotFound = 2;
 constexpr std::size_t kChunk = 32 * 1024;
+
+bool flush(HFILE file, std::string& chunk) {
+  const UINT count = static_cast<UINT>(chunk.size());
+  const bool written = count == 0 || _lwrite(file, chunk.data(), count) == count;
+  chunk.clear();
+  return written;
+}
 
 }  // namespace
 
@@ -41,17 +49,31 @@ LoadResult load_document(const std::string& path, std::string& text) {
   return LoadResult::kLoaded;
 }
 
-bool save_document(const std::string& path, std::string_view text) {
+bool save_document(const std::string& path, std::span<const std::string> lines) {
   OFSTRUCT info;
   const HFILE file = OpenReplacement(path.c_str(), &info);
   if (file == HFILE_ERROR) return false;
-  while (!text.empty()) {
-    const UINT count = static_cast<UINT>(std::min(text.size(), kChunk));
-    if (_lwrite(file, text.data(), count) != count) {
+  // The bytes go out in chunks of kChunk, gathered across line ends.
+  std::string chunk;
+  chunk.reserve(kChunk);
+  const auto put = [&](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t count = std::min(bytes.size(), kChunk - chunk.size());
+      chunk.append(bytes.substr(0, count));
+      bytes.remove_prefix(count);
+      if (chunk.size() == kChunk && !flush(file, chunk)) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if ((i > 0 && !put("\r\n")) || !put(lines[i])) {
       _lclose(file);  // discards the new file; the old one stays
       return false;
     }
-    text.remove_prefix(count);
+  }
+  if (!flush(file, chunk)) {
+    _lclose(file);
+    return false;
   }
   return CommitReplacement(file) == TRUE;
 }

@@ -3,8 +3,8 @@
 // they were. A save replaces the file all or nothing.
 #pragma once
 
+#include <span>
 #include <string>
-#include <string_view>
 
 namespace plat::notepad {
 
@@ -15,7 +15,9 @@ enum class LoadResult { kLoaded, kMissing, kFailed, kTooLarge };
 
 // Paths are CP932. A missing file is an empty new document.
 LoadResult load_document(const std::string& path, std::string& text);
-// False when any part failed; the file then holds what it held before.
-bool save_document(const std::string& path, std::string_view text);
+// Writes the lines with CR LF between them (the edit's own lines, so that
+// no joined copy of the text is made). False when any part failed; the
+// file then holds what it held before.
+bool save_document(const std::string& path, std::span<const std::string> lines);
 
 }  // namespace plat::notepad

@@ -109,7 +109,7 @@ bool save(HWND frame, Editor& editor) {
     report(frame, sjis("ファイル名がないため保存できません。"), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  if (!save_document(editor.path, user::multiline_edit_text(editor.edit))) {
+  if (!save_document(editor.path, user::multiline_edit_lines(editor.edit))) {
     report(frame,
            editor.path + sjis("\nを保存できませんでした。ディスクの空きと書き込みの権限を確かめてく"
                               "ださい。\n元のファイルはそのまま残り、入力した文章はこのウィンドウ"

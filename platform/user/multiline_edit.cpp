@@ -1,6 +1,8 @@
-// The "EDIT" control with ES_MULTILINE: a thin window procedure over
-// LineModel with the caret, keys and mouse, the clipboard, undo, scrolling
-// that keeps the caret in view, the EM_* messages and its painting.
+// The "EDIT" control with ES_MULTILINE: a thin window procedure over a
+// TextBuffer with the caret, keys and mouse, the dialog manager's keys
+// (WM_GETDLGCODE), scrolling that keeps the caret in view, the EM_* messages
+// of lines and its painting; the messages of the text, the clipboard and
+// undo are the ones both edit controls share (edit_common.h).
 #include "user/multiline_edit.h"
 
 #include <algorithm>
@@ -12,8 +14,8 @@
 #include "kernel/sjis.h"
 #include "user/controls.h"
 #include "user/edit_common.h"
-#include "user/line_model.h"
 #include "user/user_internal.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
@@ -21,17 +23,9 @@ namespace {
 
 constexpr int kMargin = 2;
 constexpr int kLineHeight = gfx::kFontHeight;
-// EM_LIMITTEXT 0: as much as memory holds.
-constexpr std::size_t kNoPracticalLimit = 0x7FFFFFFE;
-
-struct MultilineEdit {
-  LineModel model;
-  bool focused = false;
-  bool dragging = false;
-  bool modified = false;
+struct MultilineEdit : EditState {
   std::size_t top_line = 0;  // first line shown
   int left_x = 0;            // pixels scrolled off on the left
-  int widest = -1;           // pixels of the widest line; -1 after a change of the text
 };
 
 MultilineEdit* edit_of(HWND window) { return window_state_as<MultilineEdit>(window); }
@@ -56,7 +50,7 @@ std::size_t visible_lines(HWND window) {
 POINT point_of(HWND window, const MultilineEdit& edit, TextPos pos) {
   const RECT area = text_area(window);
   const int line_offset = static_cast<int>(pos.line) - static_cast<int>(edit.top_line);
-  return POINT{area.left + column_x(edit.model.lines[pos.line], pos.column) - edit.left_x,
+  return POINT{area.left + column_x(edit.buffer.lines[pos.line], pos.column) - edit.left_x,
                area.top + line_offset * kLineHeight};
 }
 
@@ -65,24 +59,19 @@ TextPos pos_at(HWND window, const MultilineEdit& edit, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
   const int row = y < area.top ? -1 : (y - area.top) / kLineHeight;
-  const long long line = std::clamp<long long>(static_cast<long long>(edit.top_line) + row, 0,
-                                               static_cast<long long>(edit.model.lines.size()) - 1);
-  const std::string& text = edit.model.lines[static_cast<std::size_t>(line)];
+  const long long line =
+      std::clamp<long long>(static_cast<long long>(edit.top_line) + row, 0,
+                            static_cast<long long>(edit.buffer.lines.size()) - 1);
+  const std::string& text = edit.buffer.lines[static_cast<std::size_t>(line)];
   return TextPos{static_cast<std::size_t>(line), column_at_x(text, x - area.left + edit.left_x)};
 }
 
 // ---- Scrolling -----------------------------------------------------------------
 
-// Measured once per change of the text, not on every move of the caret.
-int widest_of(MultilineEdit& edit) {
-  if (edit.widest < 0) edit.widest = widest_line(edit.model);
-  return edit.widest;
-}
-
 void update_scroll_bars(HWND window, MultilineEdit& edit) {
   const LONG style = GetWindowLong(window, GWL_STYLE);
   if (style & WS_VSCROLL) {
-    const std::size_t lines = edit.model.lines.size();
+    const std::size_t lines = edit.buffer.lines.size();
     const std::size_t shown = visible_lines(window);
     const int last_top = static_cast<int>(lines > shown ? lines - shown : 0);
     SetScrollRange(window, SB_VERT, 0, std::max(last_top, static_cast<int>(edit.top_line)), FALSE);
@@ -90,7 +79,7 @@ void update_scroll_bars(HWND window, MultilineEdit& edit) {
   }
   if (style & WS_HSCROLL) {
     const RECT area = text_area(window);
-    const int overflow = widest_of(edit) + gfx::kCellWidth - (area.right - area.left);
+    const int overflow = widest_line(edit.buffer) + gfx::kCellWidth - (area.right - area.left);
     SetScrollRange(window, SB_HORZ, 0, std::max({0, overflow, edit.left_x}), FALSE);
     SetScrollPos(window, SB_HORZ, edit.left_x, TRUE);
   }
@@ -98,19 +87,19 @@ void update_scroll_bars(HWND window, MultilineEdit& edit) {
 
 void keep_caret_in_view(HWND window, MultilineEdit& edit) {
   const std::size_t shown = visible_lines(window);
-  const std::size_t line = edit.model.caret.line;
+  const std::size_t line = edit.buffer.caret.line;
   if (line < edit.top_line) edit.top_line = line;
   if (line >= edit.top_line + shown) edit.top_line = line - shown + 1;
   const RECT area = text_area(window);
   const int width = area.right - area.left;
-  const int x = column_x(edit.model.lines[line], edit.model.caret.column);
+  const int x = column_x(edit.buffer.lines[line], edit.buffer.caret.column);
   if (x < edit.left_x) edit.left_x = std::max(0, x - width / 3);
   if (x - edit.left_x >= width) edit.left_x = x - width + width / 3;
 }
 
 void place_caret(HWND window, const MultilineEdit& edit) {
   if (!edit.focused) return;
-  const POINT p = point_of(window, edit, edit.model.caret);
+  const POINT p = point_of(window, edit, edit.buffer.caret);
   SetCaretPos(p.x, p.y);
 }
 
@@ -118,7 +107,7 @@ void place_caret(HWND window, const MultilineEdit& edit) {
 // the last line.
 void fill_view(HWND window, MultilineEdit& edit) {
   const std::size_t shown = visible_lines(window);
-  const std::size_t lines = edit.model.lines.size();
+  const std::size_t lines = edit.buffer.lines.size();
   edit.top_line = std::min(edit.top_line, lines > shown ? lines - shown : 0);
 }
 
@@ -131,7 +120,7 @@ void view_changed(HWND window, MultilineEdit& edit, bool follow_caret) {
 }
 
 void scroll_to(HWND window, MultilineEdit& edit, long long top, int left) {
-  const long long last = static_cast<long long>(edit.model.lines.size()) - 1;
+  const long long last = static_cast<long long>(edit.buffer.lines.size()) - 1;
   edit.top_line = static_cast<std::size_t>(std::clamp<long long>(top, 0, std::max(0LL, last)));
   edit.left_x = std::max(0, left);
   view_changed(window, edit, false);
@@ -163,7 +152,7 @@ void on_scroll(HWND window, MultilineEdit& edit, bool vertical, WPARAM code, LPA
       at = 0;
       break;
     case SB_BOTTOM:
-      at = vertical ? static_cast<long long>(edit.model.lines.size()) : widest_of(edit);
+      at = vertical ? static_cast<long long>(edit.buffer.lines.size()) : widest_line(edit.buffer);
       break;
     default:
       return;
@@ -180,79 +169,39 @@ void on_scroll(HWND window, MultilineEdit& edit, bool vertical, WPARAM code, LPA
   }
 }
 
-// ---- Changes of the text ---------------------------------------------------------
-
-// The window record keeps a copy of the text, so that everything reading
-// window texts sees the edit's contents.
-void text_changed(HWND window, MultilineEdit& edit) {
-  edit.modified = true;
-  edit.widest = -1;
-  DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_of(edit.model).c_str()));
-  view_changed(window, edit, true);
-  notify_parent(window, EN_CHANGE);
-}
-
-void copy_selection(const MultilineEdit& edit) {
-  if (has_selection(edit.model)) set_clipboard_text(selected_text(edit.model));
-}
-
-void delete_selection(HWND window, MultilineEdit& edit) {
-  if (has_selection(edit.model) && delete_forward(edit.model)) text_changed(window, edit);
-}
-
-void cut(HWND window, MultilineEdit& edit) {
-  copy_selection(edit);
-  delete_selection(window, edit);
-}
-
-void paste(HWND window, MultilineEdit& edit) {
-  const std::string text = clipboard_text();
-  if (text.empty()) return;
-  if (!replace_selection(edit.model, text)) {
-    refuse_edit(window);
-    return;
-  }
-  text_changed(window, edit);
-}
-
-void undo_last(HWND window, MultilineEdit& edit) {
-  if (undo(edit.model)) text_changed(window, edit);
-}
-
 // ---- Input ---------------------------------------------------------------------
 
-// Control characters that TranslateMessage makes of Ctrl+letter.
-constexpr unsigned char kCtrlC = 0x03;
-constexpr unsigned char kCtrlV = 0x16;
-constexpr unsigned char kCtrlX = 0x18;
-constexpr unsigned char kCtrlZ = 0x1A;
+EditView view_of(HWND window, MultilineEdit& edit) {
+  return EditView{nullptr, [window, &edit] { view_changed(window, edit, true); }};
+}
+
+bool in_dialog(HWND window) {
+  const Window* parent = find_window(GetParent(window));
+  return parent && is_dialog(*parent);
+}
+
+// The dialog manager asks before each key: Tab (without Ctrl) moves the
+// focus and Enter (without ES_WANTRETURN or Ctrl) presses the default
+// button; the edit takes every other key, Escape included, which closes
+// the dialog as its Close would.
+LRESULT dialog_code(HWND window, LPARAM lParam) {
+  const LRESULT all = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+  const auto* message = reinterpret_cast<const MSG*>(lParam);
+  if (!message || message->message != WM_KEYDOWN || ctrl_down()) return all;
+  const bool wants_return = (GetWindowLong(window, GWL_STYLE) & ES_WANTRETURN) != 0;
+  if (message->wParam == VK_TAB || (message->wParam == VK_RETURN && !wants_return)) {
+    return all & ~DLGC_WANTALLKEYS;
+  }
+  return all;
+}
 
 void on_char(HWND window, MultilineEdit& edit, WPARAM wParam) {
   const auto byte = static_cast<unsigned char>(wParam);
-  if (edit.model.pending_lead < 0) {
-    switch (byte) {
-      case kCtrlC:
-        copy_selection(edit);
-        return;
-      case kCtrlV:
-        paste(window, edit);
-        return;
-      case kCtrlX:
-        cut(window, edit);
-        return;
-      case kCtrlZ:
-        undo_last(window, edit);
-        return;
-      default:
-        break;
-    }
-  }
-  bool changed = false;
-  if (!type_byte(edit.model, byte, changed)) {
-    refuse_edit(window);
+  if (byte == VK_ESCAPE && edit.buffer.pending_lead < 0) {
+    if (in_dialog(window)) PostMessage(GetParent(window), WM_CLOSE, 0, 0);
     return;
   }
-  if (changed) text_changed(window, edit);
+  edit_char(window, edit, view_of(window, edit), byte);
 }
 
 // Columns: virtual key, motion, motion with Ctrl.
@@ -275,13 +224,13 @@ constexpr KeyMotion kKeyMotions[] = {
 void move_by_key(HWND window, MultilineEdit& edit, const KeyMotion& row) {
   const LineMotion motion = ctrl_down() ? row.with_ctrl : row.plain;
   const std::size_t page = visible_lines(window);
-  const std::size_t line_before = edit.model.caret.line;
-  move_caret(edit.model, motion, shift_down(), page);
+  const std::size_t line_before = edit.buffer.caret.line;
+  move_caret(edit.buffer, motion, shift_down(), page);
   // A page key turns the view by as much as the caret moved.
   if (motion == LineMotion::PageUp) {
-    edit.top_line -= std::min(edit.top_line, line_before - edit.model.caret.line);
+    edit.top_line -= std::min(edit.top_line, line_before - edit.buffer.caret.line);
   } else if (motion == LineMotion::PageDown) {
-    edit.top_line += edit.model.caret.line - line_before;
+    edit.top_line += edit.buffer.caret.line - line_before;
   }
   view_changed(window, edit, true);
 }
@@ -293,29 +242,12 @@ void on_key(HWND window, MultilineEdit& edit, WPARAM key) {
       return;
     }
   }
-  switch (key) {
-    case VK_BACK:
-      if (delete_backward(edit.model)) text_changed(window, edit);
-      return;
-    case VK_DELETE:
-      if (shift_down()) {
-        cut(window, edit);
-      } else if (delete_forward(edit.model)) {
-        text_changed(window, edit);
-      }
-      return;
-    case VK_INSERT:
-      if (ctrl_down()) copy_selection(edit);
-      if (shift_down()) paste(window, edit);
-      return;
-    default:
-      return;
-  }
+  edit_key(window, edit, view_of(window, edit), key);
 }
 
 void on_button_down(HWND window, MultilineEdit& edit, LPARAM lParam) {
   if (GetFocus() != window) SetFocus(window);
-  LineModel& model = edit.model;
+  TextBuffer& model = edit.buffer;
   place_caret(model, pos_at(window, edit, lParam), shift_down());
   edit.dragging = true;
   SetCapture(window);
@@ -323,13 +255,13 @@ void on_button_down(HWND window, MultilineEdit& edit, LPARAM lParam) {
 }
 
 void on_double_click(HWND window, MultilineEdit& edit, LPARAM lParam) {
-  select_word(edit.model, pos_at(window, edit, lParam));
+  select_word(edit.buffer, pos_at(window, edit, lParam));
   view_changed(window, edit, true);
 }
 
 void on_mouse_move(HWND window, MultilineEdit& edit, LPARAM lParam) {
   if (!edit.dragging) return;
-  place_caret(edit.model, pos_at(window, edit, lParam), true);
+  place_caret(edit.buffer, pos_at(window, edit, lParam), true);
   view_changed(window, edit, true);
 }
 
@@ -339,37 +271,24 @@ void on_button_up(MultilineEdit& edit) {
   ReleaseCapture();
 }
 
-void on_set_focus(HWND window, MultilineEdit& edit) {
-  edit.focused = true;
-  gain_edit_focus(window, kLineHeight, [&] { place_caret(window, edit); });
-}
-
-void on_kill_focus(HWND window, MultilineEdit& edit) {
-  edit.focused = false;
-  edit.dragging = false;
-  edit.model.pending_lead = -1;
-  lose_edit_focus(window);
-}
-
 // ---- Messages of the text --------------------------------------------------------
 
 LRESULT on_create(HWND window) {
   auto edit = std::make_shared<MultilineEdit>();
-  set_text(edit->model, creation_text(window));
+  set_text(edit->buffer, creation_text(window));
   set_window_state(window, edit);
   return 0;
 }
 
+// WM_SETTEXT sends no EN_CHANGE to a multi-line edit's parent: a program
+// that marks its document modified on EN_CHANGE does not when it loads
+// the text itself.
 void replace_text(HWND window, MultilineEdit& edit, std::string_view text, bool caret_at_end) {
-  set_text(edit.model, text);
-  if (caret_at_end) move_caret(edit.model, LineMotion::TextEnd, false);
-  edit.modified = false;
-  edit.widest = -1;
+  replace_edit_text(edit, text);
+  if (caret_at_end) move_caret(edit.buffer, LineMotion::TextEnd, false);
   edit.top_line = 0;
   edit.left_x = 0;
-  DefWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_of(edit.model).c_str()));
   view_changed(window, edit, true);
-  notify_parent(window, EN_CHANGE);
 }
 
 LRESULT on_set_text(HWND window, MultilineEdit& edit, LPARAM text) {
@@ -377,64 +296,32 @@ LRESULT on_set_text(HWND window, MultilineEdit& edit, LPARAM text) {
   return TRUE;
 }
 
-LRESULT on_get_text(const MultilineEdit& edit, WPARAM size, LPARAM buffer) {
-  return static_cast<LRESULT>(sjis::copy_bounded(
-      reinterpret_cast<char*>(buffer), static_cast<std::size_t>(size), text_of(edit.model)));
-}
-
-LRESULT on_get_sel(const MultilineEdit& edit) {
-  return MAKELONG(static_cast<WORD>(offset_of(edit.model, selection_start(edit.model))),
-                  static_cast<WORD>(offset_of(edit.model, selection_end(edit.model))));
-}
-
-LRESULT on_set_sel(HWND window, MultilineEdit& edit, LPARAM range) {
-  const short end = static_cast<short>(HIWORD(range));
-  LineModel& model = edit.model;
-  const std::size_t last = text_size(model);
-  model.anchor = pos_of_offset(model, LOWORD(range));
-  model.caret = pos_of_offset(model, end < 0 ? last : static_cast<WORD>(end));
-  model.goal_x = -1;
-  model.last_edit = EditKind::None;
-  view_changed(window, edit, true);
-  return TRUE;
-}
-
-LRESULT on_replace_sel(HWND window, MultilineEdit& edit, LPARAM text) {
-  if (text == 0) return 0;
-  if (!replace_selection(edit.model, reinterpret_cast<LPCSTR>(text))) {
-    refuse_edit(window);
-    return 0;
-  }
-  text_changed(window, edit);
-  return 0;
-}
-
 // A line number of -1 means the caret's line.
 std::size_t line_of(const MultilineEdit& edit, WPARAM wParam) {
   const auto line = static_cast<int>(static_cast<short>(wParam));
-  return line < 0 ? edit.model.caret.line : static_cast<std::size_t>(line);
+  return line < 0 ? edit.buffer.caret.line : static_cast<std::size_t>(line);
 }
 
 LRESULT on_line_index(const MultilineEdit& edit, WPARAM wParam) {
   const std::size_t line = line_of(edit, wParam);
-  if (line >= edit.model.lines.size()) return -1;
-  return static_cast<LRESULT>(offset_of(edit.model, TextPos{line, 0}));
+  if (line >= edit.buffer.lines.size()) return -1;
+  return static_cast<LRESULT>(offset_of(edit.buffer, TextPos{line, 0}));
 }
 
 LRESULT on_line_length(const MultilineEdit& edit, WPARAM wParam) {
   // -1: the unselected bytes of the lines the selection touches, as documented.
   if (static_cast<short>(wParam) == -1) {
-    const TextPos from = selection_start(edit.model);
-    const TextPos to = selection_end(edit.model);
-    return static_cast<LRESULT>(from.column + edit.model.lines[to.line].size() - to.column);
+    const TextPos from = selection_start(edit.buffer);
+    const TextPos to = selection_end(edit.buffer);
+    return static_cast<LRESULT>(from.column + edit.buffer.lines[to.line].size() - to.column);
   }
-  const TextPos pos = pos_of_offset(edit.model, static_cast<WORD>(wParam));
-  return static_cast<LRESULT>(edit.model.lines[pos.line].size());
+  const TextPos pos = pos_of_offset(edit.buffer, static_cast<WORD>(wParam));
+  return static_cast<LRESULT>(edit.buffer.lines[pos.line].size());
 }
 
 LRESULT on_line_from_char(const MultilineEdit& edit, WPARAM wParam) {
-  if (static_cast<short>(wParam) == -1) return static_cast<LRESULT>(edit.model.caret.line);
-  return static_cast<LRESULT>(pos_of_offset(edit.model, static_cast<WORD>(wParam)).line);
+  if (static_cast<short>(wParam) == -1) return static_cast<LRESULT>(edit.buffer.caret.line);
+  return static_cast<LRESULT>(pos_of_offset(edit.buffer, static_cast<WORD>(wParam)).line);
 }
 
 // The first word of the buffer holds its size; the line is not terminated.
@@ -444,16 +331,11 @@ LRESULT on_get_line(const MultilineEdit& edit, WPARAM wParam, LPARAM lParam) {
   const std::size_t line = static_cast<std::size_t>(static_cast<WORD>(wParam));
   WORD size = 0;
   std::memcpy(&size, buffer, sizeof size);
-  if (line >= edit.model.lines.size()) return 0;
-  const std::string& text = edit.model.lines[line];
+  if (line >= edit.buffer.lines.size()) return 0;
+  const std::string& text = edit.buffer.lines[line];
   const std::size_t count = sjis::floor_boundary(text, size);
   std::memcpy(buffer, text.data(), count);
   return static_cast<LRESULT>(count);
-}
-
-LRESULT on_limit_text(MultilineEdit& edit, WPARAM limit) {
-  edit.model.limit = limit == 0 ? kNoPracticalLimit : static_cast<std::size_t>(limit);
-  return 0;
 }
 
 // ---- Painting --------------------------------------------------------------------
@@ -490,7 +372,7 @@ void paint_line(HDC dc, const POINT at, std::string_view line, std::size_t selec
 }
 
 void paint_text(HDC dc, HWND window, const MultilineEdit& edit, COLORREF text, COLORREF back) {
-  const LineModel& model = edit.model;
+  const TextBuffer& model = edit.buffer;
   const TextPos start = selection_start(model);
   const TextPos end = selection_end(model);
   const bool show_selection = edit.focused && start != end;
@@ -553,51 +435,17 @@ LRESULT multiline_edit_procedure(HWND window, UINT message, WPARAM wParam, LPARA
       on_scroll(window, *edit, message == WM_VSCROLL, wParam, lParam);
       return 0;
     case WM_SETFOCUS:
-      on_set_focus(window, *edit);
+      gain_edit_focus(window, *edit, kLineHeight, [&] { place_caret(window, *edit); });
       return 0;
     case WM_KILLFOCUS:
-      on_kill_focus(window, *edit);
+      lose_edit_focus(window, *edit);
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+      return dialog_code(window, lParam);
     case WM_SETTEXT:
       return on_set_text(window, *edit, lParam);
-    case WM_GETTEXT:
-      return on_get_text(*edit, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(text_size(edit->model));
-    case WM_CUT:
-      cut(window, *edit);
-      return 0;
-    case WM_COPY:
-      copy_selection(*edit);
-      return 0;
-    case WM_PASTE:
-      paste(window, *edit);
-      return 0;
-    case WM_CLEAR:
-      delete_selection(window, *edit);
-      return 0;
-    case WM_UNDO:
-    case EM_UNDO:
-      undo_last(window, *edit);
-      return edit->model.can_undo ? TRUE : FALSE;
-    case EM_CANUNDO:
-      return edit->model.can_undo ? TRUE : FALSE;
-    case EM_EMPTYUNDOBUFFER:
-      edit->model.can_undo = false;
-      edit->model.undo_lines.clear();
-      return 0;
-    case EM_GETSEL:
-      return on_get_sel(*edit);
-    case EM_SETSEL:
-      return on_set_sel(window, *edit, lParam);
-    case EM_REPLACESEL:
-      return on_replace_sel(window, *edit, lParam);
-    case EM_LIMITTEXT:
-      return on_limit_text(*edit, wParam);
     case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(edit->model.lines.size());
+      return static_cast<LRESULT>(edit->buffer.lines.size());
     case EM_LINEINDEX:
       return on_line_index(*edit, wParam);
     case EM_LINELENGTH:
@@ -606,19 +454,23 @@ LRESULT multiline_edit_procedure(HWND window, UINT message, WPARAM wParam, LPARA
       return on_line_from_char(*edit, wParam);
     case EM_GETLINE:
       return on_get_line(*edit, wParam, lParam);
-    case EM_GETMODIFY:
-      return edit->modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-      edit->modified = wParam != 0;
-      return 0;
     default:
+      if (const auto answer =
+              edit_message(window, *edit, view_of(window, *edit), message, wParam, lParam)) {
+        return *answer;
+      }
       return DefWindowProc(window, message, wParam, lParam);
   }
 }
 
 std::string multiline_edit_text(HWND edit) {
   const MultilineEdit* e = edit_of(edit);
-  return e ? text_of(e->model) : std::string();
+  return e ? text_of(e->buffer) : std::string();
+}
+
+std::span<const std::string> multiline_edit_lines(HWND edit) {
+  const MultilineEdit* e = edit_of(edit);
+  return e ? std::span<const std::string>(e->buffer.lines) : std::span<const std::string>();
 }
 
 void set_multiline_edit_text(HWND edit, std::string_view text, bool caret_at_end) {
