@@ -88,7 +88,10 @@ std::vector<Scenario> Scenarios() {
   const std::string earlier = "ew3;;y;\r\n" + Text(200'000, 'u') + "//\r\ns\r\n";
   const std::string reply_text = Text(2'000'000, 't');
   const std::string old_document = Text(1'000'000, 'o');
-  const std::string new_document = Text(4'000'000, 'n');
+  // The editor saves its lines, CR LF between them.
+  std::vector<std::string> new_lines;
+  for (int i = 0; i < 100'000; ++i)
+    new_lines.push_back("\x90\x56 " + std::string(40, static_cast<char>('a' + i % 26)));
   // A reply with a text of 2 MB to an up file holding earlier entries.
   all.push_back({"append",
                  [=](const fs::path& dir) {
@@ -145,7 +148,7 @@ std::vector<Scenario> Scenarios() {
   all.push_back({"editor", [=](const fs::path& dir) { WriteFile(dir / "tmp.txt", old_document); },
                  [=](const fs::path& dir) {
                    plat::kernel::reset_state();
-                   plat::notepad::save_document((dir / "tmp.txt").string(), new_document);
+                   plat::notepad::save_document((dir / "tmp.txt").string(), new_lines);
                  },
                  "tmp.txt"});
   return all;
