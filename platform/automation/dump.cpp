@@ -140,12 +140,11 @@ void append_control(std::string& out, const Window& c) {
   }
   out += std::string(", \"visible\": ") + (c.visible ? "true" : "false");
   out += std::string(", \"enabled\": ") + (c.enabled ? "true" : "false");
-  out += std::string(", \"focused\": ") + (user::state().focus == c.handle ? "true" : "false");
+  out += std::string(", \"focused\": ") + (GetFocus() == c.handle ? "true" : "false");
   out += "}";
 }
 
 void append_window(std::string& out, const Window& w) {
-  const user::State& s = user::state();
   out += "  {\"title\": ";
   append_sjis(out, trimmed(w.text));
   out += ", \"class\": ";
@@ -161,7 +160,7 @@ void append_window(std::string& out, const Window& w) {
     shown = "maximized";
   }
   out += std::string(",\n   \"state\": \"") + shown + "\"";
-  out += std::string(", \"active\": ") + (s.active == w.handle ? "true" : "false");
+  out += std::string(", \"active\": ") + (GetActiveWindow() == w.handle ? "true" : "false");
   out += std::string(", \"enabled\": ") + (w.enabled ? "true" : "false");
   out += ", \"owner\": ";
   if (const Window* owner = user::find_window(w.owner)) {

@@ -21,7 +21,7 @@ void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
   int widest = 0;
   for (std::string_view line : lines) widest = std::max(widest, gfx::text_width(line));
   // The active icon's title stands in one box of the caption colour.
-  if (state().active == w.handle && !w.flashed && !lines.empty()) {
+  if (GetActiveWindow() == w.handle && !w.flashed && !lines.empty()) {
     gfx::fill_rect(desk, icon_title_rect(w, lines.size(), widest), clip, px(COLOR_ACTIVECAPTION));
   }
   const int centre = (r.left + r.right) / 2;

@@ -20,6 +20,7 @@ enum class Part {
   Resources,   // resource_script.cpp
   Caret,       // caret.cpp
   Input,       // input.cpp
+  Focus,       // focus.cpp
   Count
 };
 

@@ -9,6 +9,14 @@ namespace plat::user {
 
 namespace {
 
+struct Focus {
+  HWND focus;
+  HWND active;
+  HWND capture;
+};
+
+Focus& focus_record() { return part<Focus>(Part::Focus); }
+
 bool can_activate(const Window& w) { return is_top_level(w) && w.visible && w.enabled && !w.dying; }
 
 }  // namespace
@@ -30,7 +38,7 @@ void z_raise(HWND window) {
 }
 
 void set_active(HWND window, WPARAM how) {
-  State& s = state();
+  Focus& s = focus_record();
   Window* w = find_window(window);
   if (w) w = top_level_of(w);
   const HWND target = w ? w->handle : HWND();
@@ -54,14 +62,14 @@ void set_active(HWND window, WPARAM how) {
 }
 
 void activate_next(HWND leaving, HWND owner) {
-  State& s = state();
+  Focus& s = focus_record();
   if (s.active != leaving && s.active) return;
   if (Window* o = find_window(owner); o && can_activate(*o)) {
     s.active = HWND();
     set_active(owner, 1);
     return;
   }
-  for (HWND h : s.zorder) {
+  for (HWND h : state().zorder) {
     Window* w = find_window(h);
     if (h != leaving && w && can_activate(*w) && w->show != ShowState::Minimized) {
       s.active = HWND();
@@ -80,6 +88,13 @@ void activate_next(HWND leaving, HWND owner) {
   }
 }
 
+void drop_focus() { focus_record().focus = HWND(); }
+void drop_active() { focus_record().active = HWND(); }
+
+void release_capture_of(HWND window) {
+  if (focus_record().capture == window) focus_record().capture = HWND();
+}
+
 }  // namespace plat::user
 
 // The functions of user.h, at global scope where their callers see them.
@@ -87,7 +102,7 @@ using namespace plat;
 using namespace plat::user;
 
 HWND SetActiveWindow(HWND window) {
-  State& s = state();
+  const Focus& s = focus_record();
   const HWND old = s.active;
   Window* w = find_window(window);
   if (!w || !is_top_level(*w)) return HWND();
@@ -95,10 +110,10 @@ HWND SetActiveWindow(HWND window) {
   return old;
 }
 
-HWND GetActiveWindow() { return state().active; }
+HWND GetActiveWindow() { return focus_record().active; }
 
 HWND SetFocus(HWND window) {
-  State& s = state();
+  Focus& s = focus_record();
   const HWND old = s.focus;
   if (window && !find_window(window)) return HWND();
   if (window == old) return old;
@@ -119,14 +134,14 @@ HWND SetFocus(HWND window) {
   return find_window(old) ? old : HWND();
 }
 
-HWND GetFocus() { return state().focus; }
+HWND GetFocus() { return focus_record().focus; }
 
 HWND SetCapture(HWND window) {
-  State& s = state();
+  Focus& s = focus_record();
   const HWND old = s.capture;
   if (find_window(window)) s.capture = window;
   return old;
 }
 
-void ReleaseCapture() { state().capture = HWND(); }
-HWND GetCapture() { return state().capture; }
+void ReleaseCapture() { focus_record().capture = HWND(); }
+HWND GetCapture() { return focus_record().capture; }

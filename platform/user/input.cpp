@@ -81,7 +81,7 @@ WPARAM mouse_keys() {
 // Posts a mouse message to the window that has the capture; false when none
 // has it.
 bool post_to_capture(UINT message) {
-  Window* cap = find_window(state().capture);
+  Window* cap = find_window(GetCapture());
   if (!cap) return false;
   post_mouse(*cap, HTCLIENT, message, input().mouse, mouse_keys());
   return true;
@@ -136,7 +136,7 @@ void mouse_button(const screen::InputEvent& e, bool down) {
     }
     return;
   }
-  if (down && top && state().active != top->handle) {
+  if (down && top && GetActiveWindow() != top->handle) {
     set_active(top->handle, 2);
     if (!(w = find_window(handle))) return;
   }
@@ -161,9 +161,8 @@ void mouse_button(const screen::InputEvent& e, bool down) {
 }
 
 HWND key_target() {
-  State& s = state();
-  if (find_window(s.focus)) return s.focus;
-  return s.active;
+  const HWND focus = GetFocus();
+  return find_window(focus) ? focus : GetActiveWindow();
 }
 
 void key(const screen::InputEvent& e, bool down) {
@@ -202,9 +201,8 @@ void text(const screen::InputEvent& e) {
 // The host window's close button: the main window is asked to close, as its
 // system menu's Close would.
 void close_request() {
-  State& s = state();
   Window* w = find_window(main_window());
-  if (w) PostMessage(w->enabled ? w->handle : s.active, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (w) PostMessage(w->enabled ? w->handle : GetActiveWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace

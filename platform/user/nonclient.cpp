@@ -22,7 +22,7 @@ void draw_caption_box(HDC dc, const RECT& box, bool pressed) {
 }
 
 void draw_caption(Window& w, HDC dc, const NcLayout& l) {
-  const bool active = state().active == w.handle && !w.flashed;
+  const bool active = GetActiveWindow() == w.handle && !w.flashed;
   const RECT& caption = l.caption;
   const COLORREF frame = sys_color(COLOR_WINDOWFRAME);
   paint_fill(dc, caption, sys_color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
@@ -101,7 +101,7 @@ void draw_frame_border(Window& w, HDC dc, const NcLayout& l, const RECT& whole) 
   if (b == 1) return;
   const RECT inner{whole.left + b - 1, whole.top + b - 1, whole.right - b + 1,
                    whole.bottom - b + 1};
-  const bool active = state().active == w.handle;
+  const bool active = GetActiveWindow() == w.handle;
   int fill = active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
   if (!(w.style & WS_THICKFRAME)) fill = active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
   const RECT ring{whole.left + 1, whole.top + 1, whole.right - 1, whole.bottom - 1};

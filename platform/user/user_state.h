@@ -33,10 +33,6 @@ struct State {
   bool session_ended = false;
   std::vector<Timer> timers;
 
-  HWND focus;
-  HWND active;
-  HWND capture;
-
   Tracker tracker;
 
   std::unique_ptr<IdleHook> idle_hook;

@@ -127,7 +127,7 @@ void destroy_tree(HWND handle) {
   send(handle, WM_DESTROY);
   w = find_window(handle);
   for (HWND child : std::vector<HWND>(w->children)) destroy_tree(child);
-  if (s.capture == handle) s.capture = HWND();
+  release_capture_of(handle);
   destroy_caret_of(handle);
   if (tracked_window() == handle) {
     if (tracking<MenuTracker>()) {
@@ -188,7 +188,6 @@ std::optional<ShowRequest> show_request(int command, const Window& w) {
 // Hiding: what the window covered is painted again, the focus and the
 // activation leave it.
 void hide(HWND window) {
-  State& s = state();
   send(window, WM_SHOWWINDOW, FALSE, 0);
   Window* w = find_window(window);
   if (!w) return;
@@ -199,13 +198,13 @@ void hide(HWND window) {
   if (!top) {
     if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, w->rect, true);
   }
-  if (is_descendant(window, s.focus)) {
+  if (is_descendant(window, GetFocus())) {
     if (!top)
       SetFocus(w->parent);
     else
-      s.focus = HWND();
+      drop_focus();
   }
-  if (top && s.active == window) activate_next(window, w->owner);
+  if (top && GetActiveWindow() == window) activate_next(window, w->owner);
 }
 
 // Becoming visible, to be painted whole; false when the window went away.
@@ -260,12 +259,11 @@ bool place_in_state(HWND window, ShowState target) {
 // Activation: a top-level window shown with activation becomes active; one
 // minimised without it passes the activation on.
 void after_show(HWND window, const ShowRequest& request) {
-  State& s = state();
   Window* w = find_window(window);
   if (!w || !is_top_level(*w)) return;
   if (request.activate) {
     set_active(window, 1);
-  } else if (request.target == ShowState::Minimized && s.active == window) {
+  } else if (request.target == ShowState::Minimized && GetActiveWindow() == window) {
     activate_next(window, w->owner);
   }
 }
@@ -537,12 +535,11 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, in
 }
 
 BOOL DestroyWindow(HWND window) {
-  State& s = state();
   Window* w = find_window(window);
   if (!w) return FALSE;
   if (w->dying) return TRUE;
   const bool top = is_top_level(*w);
-  const bool was_active = s.active == window;
+  const bool was_active = GetActiveWindow() == window;
   const HWND owner = w->owner;
   if (w->visible) {
     w->visible = false;
@@ -554,14 +551,14 @@ BOOL DestroyWindow(HWND window) {
       }
     }
   }
-  if (is_descendant(window, s.focus)) {
+  if (is_descendant(window, GetFocus())) {
     // The focus leaves while its window still lives, so it hears WM_KILLFOCUS.
     SetFocus(top ? HWND() : w->parent);
-    if (is_descendant(window, s.focus)) s.focus = HWND();
+    if (is_descendant(window, GetFocus())) drop_focus();
   }
   destroy_tree(window);
   if (top && was_active) {
-    s.active = HWND();
+    drop_active();
     activate_next(window, owner);
   }
   return TRUE;
@@ -712,7 +709,6 @@ BOOL IsZoomed(HWND window) {
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
-  State& s = state();
   Window* w = find_window(window);
   if (!w) return FALSE;
   const BOOL was_disabled = w->enabled ? FALSE : TRUE;
@@ -723,8 +719,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     w->style &= ~WS_DISABLED;
   } else {
     w->style |= WS_DISABLED;
-    if (is_descendant(window, s.focus)) SetFocus(HWND());
-    if (s.capture == window) s.capture = HWND();
+    if (is_descendant(window, GetFocus())) SetFocus(HWND());
+    release_capture_of(window);
   }
   send(window, WM_ENABLE, now ? TRUE : FALSE, 0);
   // A control shows its state in its client area; a top-level window (an
@@ -830,7 +826,7 @@ LONG GetWindowLong(HWND window, int index) {
 BOOL FlashWindow(HWND window, BOOL invert) {
   Window* w = find_window(window);
   if (!w) return FALSE;
-  const BOOL was_active = state().active == window ? TRUE : FALSE;
+  const BOOL was_active = GetActiveWindow() == window ? TRUE : FALSE;
   w->flashed = invert ? !w->flashed : false;
   w->nc_dirty = true;
   mark_window_dirty(*w);

@@ -217,6 +217,11 @@ void invalidate_tree(Window& window, const RECT& client_rect, bool erase);
 // The whole client area (and the children on it), with erasing.
 void invalidate_all(Window& window);
 void set_active(HWND window, WPARAM how);
+// The focus, the activation or the capture let go without messages, as a
+// window hides, dies or is disabled.
+void drop_focus();
+void drop_active();
+void release_capture_of(HWND window);
 // Activates the owner of a window that stops being active, else the next
 // top-level window in z-order.
 void activate_next(HWND leaving, HWND owner);
