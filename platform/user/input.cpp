@@ -4,6 +4,7 @@
 // (menus, frame drags, scroll bars) that take the input while they last.
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "user/user_state.h"
 
@@ -28,32 +29,51 @@ struct Input {
 
 Input& input() { return part<Input>(Part::Input); }
 
-Window* child_at(Window& parent, POINT screen) {
-  for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
-    Window* c = find_window(*it);
-    if (!c || !c->visible) continue;
-    if (gfx::contains(screen_rect(*c), screen)) return child_at(*c, screen);
-  }
-  return &parent;
+LPARAM point_param(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+LRESULT hit_of(Window& w, POINT screen) {
+  return send(w.handle, WM_NCHITTEST, 0, point_param(screen.x, screen.y));
 }
 
-// The window under a screen point: windows in z-order, then the icons.
-Window* window_at(POINT screen) {
-  State& s = state();
-  for (HWND h : s.zorder) {
-    Window* w = find_window(h);
-    if (!w || !w->visible || w->show == ShowState::Minimized) continue;
-    if (gfx::contains(w->rect, screen)) return child_at(*w, screen);
+// The window that takes a point inside `w`, and the part of it hit: the
+// deepest visible child under the point, down the children's z-order (the
+// first created is the topmost), then `w` itself. A window that answers
+// HTTRANSPARENT lets the point through to the siblings below it and then to
+// its parent. Null when every one let it through, or when `w` went away
+// while it was asked.
+Window* hit_window(Window& w, POINT screen, LRESULT& hit) {
+  const HWND handle = w.handle;
+  for (HWND child : std::vector<HWND>(w.children)) {
+    Window* c = find_window(child);
+    if (!c || !c->visible || !gfx::contains(screen_rect(*c), screen)) continue;
+    if (Window* found = hit_window(*c, screen, hit)) return found;
   }
-  for (HWND h : s.zorder) {
+  Window* self = find_window(handle);
+  if (!self) return nullptr;
+  hit = hit_of(*self, screen);
+  return hit == HTTRANSPARENT ? nullptr : find_window(handle);
+}
+
+// The window under a screen point and the part hit: windows in z-order,
+// then the icons.
+Window* window_at(POINT screen, LRESULT& hit) {
+  State& s = state();
+  for (HWND h : std::vector<HWND>(s.zorder)) {
     Window* w = find_window(h);
-    if (w && w->visible && w->show == ShowState::Minimized && gfx::contains(icon_rect(*w), screen))
-      return w;
+    if (!w || !w->visible || w->show == ShowState::Minimized || !gfx::contains(w->rect, screen))
+      continue;
+    if (Window* found = hit_window(*w, screen, hit)) return found;
+  }
+  for (HWND h : std::vector<HWND>(s.zorder)) {
+    Window* w = find_window(h);
+    if (w && w->visible && w->show == ShowState::Minimized &&
+        gfx::contains(icon_rect(*w), screen)) {
+      hit = hit_of(*w, screen);
+      return find_window(h);
+    }
   }
   return nullptr;
 }
-
-LPARAM point_param(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 void post_mouse(Window& w, LRESULT hit, UINT client_message, POINT screen, WPARAM keys) {
   if (hit == HTCLIENT) {
@@ -63,10 +83,6 @@ void post_mouse(Window& w, LRESULT hit, UINT client_message, POINT screen, WPARA
     const UINT nc = client_message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
     PostMessage(w.handle, nc, static_cast<WPARAM>(hit), point_param(screen.x, screen.y));
   }
-}
-
-LRESULT hit_of(Window& w, POINT screen) {
-  return send(w.handle, WM_NCHITTEST, 0, point_param(screen.x, screen.y));
 }
 
 WPARAM mouse_keys() {
@@ -88,15 +104,8 @@ bool post_to_capture(UINT message) {
 }
 
 // The window under the mouse and the part of it that is hit; null when
-// there is none, or when it went away while it was asked.
-Window* window_hit(LRESULT& hit) {
-  const Input& s = input();
-  Window* w = window_at(s.mouse);
-  if (!w) return nullptr;
-  const HWND handle = w->handle;
-  hit = hit_of(*w, s.mouse);
-  return find_window(handle);
-}
+// there is none.
+Window* window_hit(LRESULT& hit) { return window_at(input().mouse, hit); }
 
 void mouse_move() {
   if (post_to_capture(WM_MOUSEMOVE)) return;
@@ -257,7 +266,7 @@ void route_input(const screen::InputEvent& e) {
       mouse_button(e, false);
       break;
     case screen::InputKind::MouseWheel:
-      if (Window* w = window_at(s.mouse)) {
+      if (LRESULT hit = HTNOWHERE; Window* w = window_at(s.mouse, hit)) {
         PostMessage(w->handle, WM_MOUSEWHEEL, static_cast<WPARAM>(e.wheel > 0 ? 1 : -1),
                     point_param(s.mouse.x, s.mouse.y));
       }

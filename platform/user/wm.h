@@ -75,7 +75,11 @@ struct Window {
   bool erase = false;
   bool nc_dirty = true;
 
-  std::vector<HWND> children;  // creation order
+  // Creation order, which is their z-order from the top: a new child goes
+  // below its siblings, as a dialog's controls stand in template order.
+  // They paint in this order, so where siblings overlap the lower one is
+  // drawn last.
+  std::vector<HWND> children;
   std::shared_ptr<void> state;
   std::unique_ptr<gfx::Surface> surface;  // top-level windows only
 
