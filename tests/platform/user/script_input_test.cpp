@@ -56,7 +56,6 @@ LRESULT probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-constexpr DWORD kAutoCheckBox = 0x0003;  // BS_AUTOCHECKBOX
 constexpr int kCheckId = 40;
 
 class ScriptInputTest : public PlatformTest {
@@ -84,7 +83,7 @@ END
     window = CreateWindow("Probe", "Probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 300,
                           HWND(), LoadMenu(HINSTANCE(1), "ProbeMenu"), HINSTANCE(1), nullptr);
     ASSERT_TRUE(window);
-    check = CreateWindow("BUTTON", "&Match case", WS_CHILD | WS_VISIBLE | kAutoCheckBox, 10, 10,
+    check = CreateWindow("BUTTON", "&Match case", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10,
                          150, 20, window, HMENU(kCheckId), HINSTANCE(1), nullptr);
     ASSERT_TRUE(check);
     SetFocus(window);
@@ -141,6 +140,9 @@ TEST_F(ScriptInputTest, ButtonClicksACheckBoxByItsText) {
   ASSERT_EQ(heard().commands.size(), 1u);
   EXPECT_EQ(heard().commands[0], WPARAM(kCheckId));
   EXPECT_EQ(heard().notifications[0], BN_CLICKED);
+  EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), 1);
+  run("button Match case");
+  EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), 0);
 }
 
 }  // namespace
