@@ -211,8 +211,9 @@ std::string dump_json() {
   user::ensure_started();
   user::present_desktop();
   const user::State& s = user::state();
-  std::string out = "{\"screen\": {\"width\": " + std::to_string(s.desktop.width) +
-                    ", \"height\": " + std::to_string(s.desktop.height) + "}, \"cursor\": ";
+  const gfx::Surface& desktop = user::desktop_surface();
+  std::string out = "{\"screen\": {\"width\": " + std::to_string(desktop.width) +
+                    ", \"height\": " + std::to_string(desktop.height) + "}, \"cursor\": ";
   switch (user::cursor_shape()) {
     case screen::CursorShape::Wait:
       out += "\"wait\"";

@@ -38,7 +38,7 @@ RECT caret_screen_rect() {
 }
 
 void tell_screen() {
-  if (screen::Screen* screen = state().screen.get()) {
+  if (screen::Screen* screen = attached_screen()) {
     screen->set_text_input(caret_record().text_input, caret_screen_rect());
   }
 }

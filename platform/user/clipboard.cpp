@@ -36,12 +36,12 @@ void set_clipboard_text(std::string_view cp932) {
   // Bytes without a Unicode form reach the host as U+FFFD; the platform's
   // own copy keeps them exactly.
   c.host = with_line_ends(kernel::cp932_to_utf8_lossy(cp932), "\n");
-  if (screen::Screen* screen = state().screen.get()) screen->set_clipboard_text(c.host);
+  if (screen::Screen* screen = attached_screen()) screen->set_clipboard_text(c.host);
 }
 
 std::string clipboard_text() {
   Clipboard& c = clipboard();
-  screen::Screen* screen = state().screen.get();
+  screen::Screen* screen = attached_screen();
   std::string host;
   if (screen && screen->clipboard_text(host) && host != c.host) {
     std::string converted;

@@ -10,6 +10,14 @@ namespace plat::user {
 
 namespace {
 
+struct Desktop {
+  std::unique_ptr<screen::Screen> screen;
+  gfx::Surface surface;
+  RECT dirty;  // composed and presented by the next compose()
+};
+
+Desktop& desktop() { return part<Desktop>(Part::Desktop); }
+
 gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
 
 void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
@@ -49,12 +57,50 @@ bool covers(const RECT& outer, const RECT& inner) {
 
 }  // namespace
 
+void attach_screen(std::unique_ptr<screen::Screen> screen) {
+  Desktop& d = desktop();
+  d.screen = std::move(screen);
+  d.surface.resize(d.screen->width(), d.screen->height(),
+                   gfx::pixel_of(sys_color(COLOR_BACKGROUND)));
+  d.dirty = desktop_rect();
+}
+
+screen::Screen* attached_screen() { return desktop().screen.get(); }
+
+screen::Screen& current_screen() {
+  ensure_started();
+  return *desktop().screen;
+}
+
+const gfx::Surface& desktop_surface() {
+  ensure_started();
+  return desktop().surface;
+}
+
+RECT desktop_rect() {
+  const gfx::Surface& surface = desktop().surface;
+  return RECT{0, 0, surface.width, surface.height};
+}
+
+void mark_dirty(const RECT& r) {
+  RECT& dirty = desktop().dirty;
+  const RECT clipped = gfx::intersect(r, desktop_rect());
+  if (gfx::is_empty(clipped)) return;
+  if (gfx::is_empty(dirty)) {
+    dirty = clipped;
+  } else {
+    dirty = RECT{std::min(dirty.left, clipped.left), std::min(dirty.top, clipped.top),
+                 std::max(dirty.right, clipped.right), std::max(dirty.bottom, clipped.bottom)};
+  }
+}
+
 void compose() {
   State& s = state();
-  const RECT dirty = s.desktop_dirty;
+  Desktop& d = desktop();
+  const RECT dirty = d.dirty;
   if (gfx::is_empty(dirty)) return;
-  s.desktop_dirty = RECT{};
-  gfx::Surface& desk = s.desktop;
+  d.dirty = RECT{};
+  gfx::Surface& desk = d.surface;
   // The topmost window whose surface covers the whole changed region hides
   // the desktop, the icons and every window below it: composing starts there.
   std::size_t lowest = s.zorder.size();  // index in zorder, topmost first
@@ -80,7 +126,7 @@ void compose() {
   }
   draw_menu_overlay(desk, dirty);
   draw_caret(desk, dirty);
-  if (s.screen) s.screen->present(desk, dirty);
+  if (d.screen) d.screen->present(desk, dirty);
 }
 
 }  // namespace plat::user

@@ -21,6 +21,7 @@ enum class Part {
   Caret,       // caret.cpp
   Input,       // input.cpp
   Focus,       // focus.cpp
+  Desktop,     // compose.cpp
   Count
 };
 

@@ -253,14 +253,14 @@ namespace {
 // Placement: the window rectangle for the template's client size, at its
 // place over the owner (or centred), kept on the desktop.
 RECT dialog_rect(const DialogTemplate& t, DWORD style, const Window* owner) {
-  const State& s = state();
+  const RECT desktop = desktop_rect();
   const NcLayout probe = nc_layout_for(style, false, 0, 1000, 1000);
   const int width = t.width * kDialogUnitX + probe.client.left + (1000 - probe.client.right);
   const int height = t.height * kDialogUnitY + probe.client.top + (1000 - probe.client.bottom);
   int x = 0;
   int y = 0;
   if (t.x == CW_USEDEFAULT) {
-    const RECT area = owner ? screen_rect(*owner) : RECT{0, 0, s.desktop.width, s.desktop.height};
+    const RECT area = owner ? screen_rect(*owner) : desktop;
     x = (area.left + area.right - width) / 2;
     y = (area.top + area.bottom - height) / 2;
   } else {
@@ -268,8 +268,8 @@ RECT dialog_rect(const DialogTemplate& t, DWORD style, const Window* owner) {
     x = origin.x + t.x * kDialogUnitX;
     y = origin.y + t.y * kDialogUnitY;
   }
-  x = std::clamp(x, 0, std::max(0, s.desktop.width - width));
-  y = std::clamp(y, 0, std::max(0, s.desktop.height - height));
+  x = std::clamp(x, 0, std::max(0, desktop.right - width));
+  y = std::clamp(y, 0, std::max(0, desktop.bottom - height));
   return RECT{x, y, x + width, y + height};
 }
 

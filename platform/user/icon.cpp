@@ -150,12 +150,12 @@ int plat::user::icon_spacing(bool vertical) {
 }
 
 RECT plat::user::icon_rect(const Window& w) {
-  const State& s = state();
-  const int per_row = std::max(1, s.desktop.width / kIconCell);
+  const RECT desktop = desktop_rect();
+  const int per_row = std::max(1, desktop.right / kIconCell);
   const int slot = std::max(0, w.icon_slot);
   const int column = slot % per_row;
   const int row = slot / per_row;
   const int x = column * kIconCell + (kIconCell - kIconSize) / 2;
-  const int y = s.desktop.height - kIconBottom - kIconSize - row * icon_spacing(true);
+  const int y = desktop.bottom - kIconBottom - kIconSize - row * icon_spacing(true);
   return RECT{x, y, x + kIconSize, y + kIconSize};
 }

@@ -227,7 +227,7 @@ void route_input(const screen::InputEvent& e) {
     s.modifiers = e.modifiers;
   }
   if (e.kind == screen::InputKind::Exposed) {
-    mark_dirty(RECT{0, 0, state().desktop.width, state().desktop.height});
+    mark_dirty(desktop_rect());
     return;
   }
   if (e.kind == screen::InputKind::CloseRequest) {

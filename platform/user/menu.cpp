@@ -57,10 +57,10 @@ void place_popup(POINT origin, bool above) {
   popup_item_rects(t.popup_items, POINT{0, 0}, &whole);
   const int width = whole.right;
   const int height = whole.bottom;
-  const State& s = state();
-  int x = std::clamp(origin.x, 0, std::max(0, s.desktop.width - width));
+  const RECT desktop = desktop_rect();
+  int x = std::clamp(origin.x, 0, std::max(0, desktop.right - width));
   int y = above ? origin.y - height : origin.y;
-  if (y + height > s.desktop.height) y = std::max(0, s.desktop.height - height);
+  if (y + height > desktop.bottom) y = std::max(0, desktop.bottom - height);
   y = std::max(0, y);
   t.popup_rect = RECT{x, y, x + width, y + height};
   mark_dirty(popup_area_with_shadow(t.popup_rect));

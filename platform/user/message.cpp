@@ -88,9 +88,8 @@ Timer* next_timer(HWND filter) {
 }
 
 bool take_screen_event() {
-  State& s = state();
   screen::InputEvent event;
-  if (!s.screen->wait_event(event, 0)) return false;
+  if (!current_screen().wait_event(event, 0)) return false;
   route_input(event);
   return true;
 }
@@ -171,7 +170,7 @@ void wait_for_something(HWND filter) {
     timeout = static_cast<int>(std::clamp<long long>(left, 0, 1000 * 60 * 60));
   }
   screen::InputEvent event;
-  if (s.screen->wait_event(event, timeout)) route_input(event);
+  if (current_screen().wait_event(event, timeout)) route_input(event);
 }
 
 }  // namespace

@@ -62,10 +62,10 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:
       ensure_started();
-      return state().desktop.width;
+      return desktop_rect().right;
     case SM_CYSCREEN:
       ensure_started();
-      return state().desktop.height;
+      return desktop_rect().bottom;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
       return 17;
@@ -109,8 +109,7 @@ screen::CursorShape plat::user::cursor_shape() {
 }
 
 void plat::user::update_screen_cursor() {
-  State& s = state();
-  if (s.screen) s.screen->set_cursor(cursor_shape());
+  if (screen::Screen* screen = attached_screen()) screen->set_cursor(cursor_shape());
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

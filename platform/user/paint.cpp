@@ -150,8 +150,3 @@ void plat::user::present_desktop() {
   ensure_started();
   compose();
 }
-
-const gfx::Surface& plat::user::desktop_surface() {
-  ensure_started();
-  return state().desktop;
-}

@@ -13,9 +13,6 @@ namespace plat::user {
 struct State {
   std::array<std::shared_ptr<void>, static_cast<std::size_t>(Part::Count)> parts;
   bool started = false;
-  std::unique_ptr<screen::Screen> screen;
-  gfx::Surface desktop;
-  RECT desktop_dirty;
 
   std::vector<WindowClass> classes;
   std::map<WORD, std::unique_ptr<Window>> windows;

@@ -36,8 +36,8 @@ HWND allocate_window() {
 RECT default_rect(int x, int y, int width, int height) {
   State& s = state();
   const int cascade = static_cast<int>(s.zorder.size() % 8) * 24;
-  const int sw = s.desktop.width;
-  const int sh = s.desktop.height;
+  const int sw = desktop_rect().right;
+  const int sh = desktop_rect().bottom;
   RECT r;
   r.left = x == CW_USEDEFAULT ? 24 + cascade : x;
   r.top = x == CW_USEDEFAULT ? 24 + cascade : y;
@@ -224,7 +224,6 @@ bool appear(HWND window) {
 // owned windows that hide and come back with an icon. False when the window
 // went away.
 bool place_in_state(HWND window, ShowState target) {
-  State& s = state();
   Window* w = find_window(window);
   const ShowState before = w->show;
   if (target != before) {
@@ -239,7 +238,7 @@ bool place_in_state(HWND window, ShowState target) {
     } else if (target == ShowState::Maximized) {
       w->style |= WS_MAXIMIZE;
       const int b = nc_layout(*w).border;
-      w->rect = RECT{-b, -b, s.desktop.width + b, s.desktop.height + b};
+      w->rect = RECT{-b, -b, desktop_rect().right + b, desktop_rect().bottom + b};
     } else {
       w->rect = w->restore_rect;
     }
@@ -270,24 +269,11 @@ void after_show(HWND window, const ShowRequest& request) {
 
 }  // namespace
 
-void attach_screen(std::unique_ptr<screen::Screen> screen) {
-  State& s = state();
-  s.screen = std::move(screen);
-  s.desktop.resize(s.screen->width(), s.screen->height(),
-                   gfx::pixel_of(sys_color(COLOR_BACKGROUND)));
-  s.desktop_dirty = RECT{0, 0, s.desktop.width, s.desktop.height};
-}
-
-screen::Screen& current_screen() {
-  ensure_started();
-  return *state().screen;
-}
-
 void ensure_started() {
   State& s = state();
   if (s.started) return;
   s.started = true;
-  if (!s.screen) attach_screen(screen::make_screen_from_environment(nullptr));
+  if (!attached_screen()) attach_screen(screen::make_screen_from_environment(nullptr));
   const char* trace = std::getenv("VELNA_TRACE");
   s.trace = trace && std::strstr(trace, "user");
   start_cursor();
@@ -379,21 +365,6 @@ RECT client_clip(const Window& w) {
   return clip;
 }
 
-void mark_dirty(const RECT& r) {
-  State& s = state();
-  const RECT desk{0, 0, s.desktop.width, s.desktop.height};
-  const RECT clipped = gfx::intersect(r, desk);
-  if (gfx::is_empty(clipped)) return;
-  if (gfx::is_empty(s.desktop_dirty)) {
-    s.desktop_dirty = clipped;
-  } else {
-    s.desktop_dirty = RECT{std::min(s.desktop_dirty.left, clipped.left),
-                           std::min(s.desktop_dirty.top, clipped.top),
-                           std::max(s.desktop_dirty.right, clipped.right),
-                           std::max(s.desktop_dirty.bottom, clipped.bottom)};
-  }
-}
-
 void mark_window_dirty(const Window& w) {
   mark_dirty(is_top_level(w) && w.show == ShowState::Minimized ? icon_area(w) : screen_rect(w));
 }
@@ -408,8 +379,8 @@ HWND main_window() {
 }
 
 void title_changed(const Window& w) {
-  State& s = state();
-  if (s.screen && w.handle == main_window()) s.screen->set_title(w.text);
+  screen::Screen* screen = attached_screen();
+  if (screen && w.handle == main_window()) screen->set_title(w.text);
 }
 
 std::string upper_ascii(std::string_view text) {

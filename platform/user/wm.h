@@ -211,6 +211,11 @@ POINT client_origin(const Window& window);
 POINT surface_offset(const Window& window);
 // Where painting the client may go, in surface coordinates.
 RECT client_clip(const Window& window);
+// The screen attached; null before the window manager starts.
+screen::Screen* attached_screen();
+// The desktop's rectangle (empty before a screen is attached).
+RECT desktop_rect();
+// Asks for the region of the screen to be composed again.
 void mark_dirty(const RECT& screen);
 void mark_window_dirty(const Window& window);
 // The program's main window: the oldest living top-level window without an
