@@ -22,6 +22,7 @@ enum class Part {
   Input,       // input.cpp
   Focus,       // focus.cpp
   Desktop,     // compose.cpp
+  Menus,       // menu.cpp
   Count
 };
 

@@ -2,10 +2,12 @@
 // system menu, and the menu loop that runs while a menu is open (mouse and
 // keyboard, with `&` mnemonics), ending in WM_COMMAND or WM_SYSCOMMAND.
 #include <algorithm>
+#include <map>
 
 #include "kernel/sjis.h"
+#include "user/context.h"
 #include "user/painter.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
@@ -14,6 +16,13 @@ namespace {
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
 constexpr int kPopupMargin = 16;
+
+struct Menus {
+  std::map<WORD, Menu> menus;
+  WORD next = 1;
+};
+
+Menus& menus_record() { return part<Menus>(Part::Menus); }
 
 bool selectable(const MenuItem& item) { return !item.separator && !item.grayed; }
 
@@ -334,10 +343,10 @@ void copy_items(const std::vector<MenuTemplateItem>& from, std::vector<MenuItem>
 }  // namespace
 
 HMENU make_menu(const std::vector<MenuTemplateItem>& items) {
-  State& s = state();
-  WORD handle = s.next_menu;
+  Menus& s = menus_record();
+  WORD handle = s.next;
   while (handle == 0 || s.menus.contains(handle)) handle = static_cast<WORD>(handle + 1);
-  s.next_menu = static_cast<WORD>(handle + 1);
+  s.next = static_cast<WORD>(handle + 1);
   s.menus[handle] = Menu{};
   std::vector<MenuItem> made;
   copy_items(items, made);
@@ -346,7 +355,7 @@ HMENU make_menu(const std::vector<MenuTemplateItem>& items) {
 }
 
 Menu* find_menu(HMENU menu) {
-  auto& menus = state().menus;
+  auto& menus = menus_record().menus;
   auto found = menus.find(menu.value);
   return found == menus.end() ? nullptr : &found->second;
 }
@@ -378,7 +387,7 @@ BOOL DestroyMenu(HMENU menu) {
   for (const MenuItem& item : m->items) {
     if (item.popup) popups.push_back(item.popup);
   }
-  state().menus.erase(menu.value);
+  menus_record().menus.erase(menu.value);
   for (HMENU popup : popups) DestroyMenu(popup);
   return TRUE;
 }

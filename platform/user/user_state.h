@@ -21,8 +21,6 @@ struct State {
   WORD next_window = 1;
   int dispatch_depth = 0;
 
-  std::map<WORD, Menu> menus;
-  WORD next_menu = 1;
 
   std::deque<MSG> queue;
   bool quit = false;
