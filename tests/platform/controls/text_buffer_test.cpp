@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -243,6 +245,43 @@ TEST(TextBufferUndo, AMoveStartsANewEdit) {
   EXPECT_EQ(joined.caret, (TextPos{1, 0}));
   TextBuffer fresh = model_of("fresh");
   EXPECT_FALSE(undo(fresh));
+}
+
+// Edits in place over many lines against the same edits on one plain
+// string: the text, the byte count and the undo of each edit stay what the
+// whole text says, and the widest line what its lines measure.
+TEST(TextBufferEditing, EditsInPlaceMatchEditsOfTheWholeText) {
+  const std::string pieces[] = {"a", "bc", "\r\n", "\x82\xA0", "\t", "\r", "\n", ""};
+  std::mt19937 random(2026);
+  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  TextBuffer buffer;
+  buffer.limit = kLargestEditLimit;
+  set_text(buffer, "first\r\nsecond line\r\n\r\nlast");
+  std::string text = text_of(buffer);
+  std::string before_last_edit = text;
+  widest_line(buffer);  // from here on kept as the text changes
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(step);
+    if (pick(8) == 0 && buffer.undo) {
+      ASSERT_TRUE(undo(buffer));
+      std::swap(text, before_last_edit);
+    } else {
+      set_selection(buffer, pick(text.size() + 3), pick(text.size() + 3));
+      std::string inserted;
+      for (std::size_t n = pick(4); n > 0; --n) inserted += pieces[pick(std::size(pieces))];
+      const std::size_t from = offset_of(buffer, selection_start(buffer));
+      const std::size_t to = offset_of(buffer, selection_end(buffer));
+      if (!replace_selection(buffer, inserted).changed) continue;
+      before_last_edit = text;
+      text.replace(from, to - from, inserted);
+    }
+    ASSERT_EQ(text_of(buffer), text);
+    ASSERT_EQ(buffer.size, text.size());
+    int widest = 0;
+    for (const std::string& line : buffer.lines)
+      widest = std::max(widest, column_x(line, line.size()));
+    ASSERT_EQ(widest_line(buffer), widest);
+  }
 }
 
 TEST(TextBufferGeometry, TabsAdvanceToStopsAndHitsSnapToCharacters) {
