@@ -64,8 +64,8 @@ struct TextBuffer {
   bool widths_known = false;
 };
 
-// The whole text with CR LF between lines (a copy: for tests and the
-// clipboard's range only; readers of the whole text walk `lines`).
+// The whole text with CR LF between lines, as one copy; WM_GETTEXT and the
+// editor's save walk `lines` instead.
 std::string text_of(const TextBuffer& buffer);
 // Replaces the text, caret and anchor at the start, undo forgotten. A
 // multi-line buffer splits it at CR LF only, so any other byte survives a
