@@ -106,11 +106,50 @@ TextPos splice(TextBuffer& buffer, TextPos from, TextPos to, std::string_view te
   return after;
 }
 
+// A lone CR left of the edit and a lone LF right of it (or at the start of
+// the text put in) would meet as a line break inside a line. The edit then
+// takes them in, so that its ends stay on places a line model has and the
+// lines split at every CR LF of the text.
+struct Widened {
+  TextPos from;
+  TextPos to;
+  std::string text;
+};
+
+std::optional<Widened> widen_over_line_break(const TextBuffer& buffer, TextPos from, TextPos to,
+                                             std::string_view text) {
+  if (!buffer.multiline) return std::nullopt;
+  const std::string& first = buffer.lines[from.line];
+  const std::string& last = buffer.lines[to.line];
+  const bool cr_before = from.column > 0 && first[from.column - 1] == '\r';
+  const bool lf_after = to.column < last.size() && last[to.column] == '\n';
+  const bool take_cr = cr_before && (text.empty() ? lf_after : text.front() == '\n');
+  const bool take_lf = lf_after && (text.empty() ? take_cr : text.back() == '\r');
+  if (!take_cr && !take_lf) return std::nullopt;
+  Widened w{from, to, std::string(text)};
+  if (take_cr) {
+    --w.from.column;
+    w.text.insert(0, 1, '\r');
+  }
+  if (take_lf) {
+    ++w.to.column;
+    w.text.push_back('\n');
+  }
+  return w;
+}
+
 // Replaces [from, to) with `text` as one edit that undo can take back: a run
 // of typing that goes on at its end undoes with it.
 void edit(TextBuffer& buffer, TextPos from, TextPos to, std::string_view text, EditKind kind) {
-  const bool goes_on = kind == EditKind::Typing && buffer.last_edit == EditKind::Typing &&
-                       buffer.undo && buffer.undo->to == from && from == to;
+  const std::optional<Widened> widened = widen_over_line_break(buffer, from, to, text);
+  if (widened) {
+    from = widened->from;
+    to = widened->to;
+    text = widened->text;
+  }
+  const bool goes_on = !widened && kind == EditKind::Typing &&
+                       buffer.last_edit == EditKind::Typing && buffer.undo &&
+                       buffer.undo->to == from && from == to;
   if (!goes_on) {
     buffer.undo = UndoRecord{from, from, text_in(buffer, from, to), buffer.anchor, buffer.caret};
   }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 
@@ -182,6 +181,19 @@ TEST(TextBufferEditing, PastedLinesLandAtTheCaret) {
   EXPECT_EQ(model.caret, (TextPos{2, 1}));
 }
 
+TEST(TextBufferEditing, ALoneCrAndLfThatMeetMakeALineBreak) {
+  TextBuffer model = model_of("a\rz", {0, 2});
+  ASSERT_TRUE(replace_selection(model, "\nb").changed);
+  EXPECT_EQ(model.lines, (std::vector<std::string>{"a", "bz"}));
+  EXPECT_EQ(model.caret, (TextPos{1, 1}));
+  ASSERT_TRUE(undo(model));
+  EXPECT_EQ(model.lines, (std::vector<std::string>{"a\rz"}));
+  // Deleting what stands between them joins them too.
+  TextBuffer apart = model_of("a\rx\ny", {0, 2});
+  EXPECT_TRUE(delete_forward(apart));
+  EXPECT_EQ(apart.lines, (std::vector<std::string>{"a", "y"}));
+}
+
 TEST(TextBufferEditing, PastTheLimitThePartThatFitsGoesIn) {
   struct Case {
     std::string inserted;
@@ -248,8 +260,9 @@ TEST(TextBufferUndo, AMoveStartsANewEdit) {
 }
 
 // Edits in place over many lines against the same edits on one plain
-// string: the text, the byte count and the undo of each edit stay what the
-// whole text says, and the widest line what its lines measure.
+// string: the text, the byte count, the undo of each edit, the lines (a
+// lone CR and LF that meet make a line break) and the widest line stay what
+// the whole text, split afresh, says they are.
 TEST(TextBufferEditing, EditsInPlaceMatchEditsOfTheWholeText) {
   const std::string pieces[] = {"a", "bc", "\r\n", "\x82\xA0", "\t", "\r", "\n", ""};
   std::mt19937 random(2026);
@@ -277,10 +290,10 @@ TEST(TextBufferEditing, EditsInPlaceMatchEditsOfTheWholeText) {
     }
     ASSERT_EQ(text_of(buffer), text);
     ASSERT_EQ(buffer.size, text.size());
-    int widest = 0;
-    for (const std::string& line : buffer.lines)
-      widest = std::max(widest, column_x(line, line.size()));
-    ASSERT_EQ(widest_line(buffer), widest);
+    TextBuffer fresh;
+    set_text(fresh, text);
+    ASSERT_EQ(buffer.lines, fresh.lines);
+    ASSERT_EQ(widest_line(buffer), widest_line(fresh));
   }
 }
 
