@@ -587,11 +587,11 @@ bool waiting() {
     // from inside its GetMessage) has yet to see that: a wake-up lets the
     // call return, and the wait ends at the first idle moment after it.
     if (!r.exit_seen_at) {
-      r.exit_seen_at = state().loop_returns;
+      r.exit_seen_at = loop_returns();
       PostMessage(HWND(), WM_NULL, 0, 0);
       return true;
     }
-    if (state().loop_returns == *r.exit_seen_at) {
+    if (loop_returns() == *r.exit_seen_at) {
       if (Clock::now() >= *r.wait_until)
         fail("the program has not returned to its loop since \"" + r.wait_exit_pattern +
              "\" ended");
@@ -642,7 +642,7 @@ bool ScriptRunner::run() {
     if (r.in_process) {
       // The test's loop can only get control back once the dialogs that the
       // script opened are closed.
-      if (state().modal_depth > r.modal_depth) fail("the script ended with a dialog still open");
+      if (modal_depth() > r.modal_depth) fail("the script ended with a dialog still open");
       PostMessage(HWND(), WM_NULL, 0, 0);
     } else {
       end_session();
@@ -691,7 +691,7 @@ std::string run_script(std::string_view text,
   script.commands = parse(text);
   script.in_process = true;
   script.hooks = hooks;
-  script.modal_depth = state().modal_depth;
+  script.modal_depth = modal_depth();
   set_idle_hook(std::make_unique<ScriptRunner>(std::move(script)));
   try {
     MSG m;

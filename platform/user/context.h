@@ -23,6 +23,10 @@ enum class Part {
   Focus,       // focus.cpp
   Desktop,     // compose.cpp
   Menus,       // menu.cpp
+  Queue,       // message.cpp
+  Dialogs,     // dialog.cpp
+  Trace,       // trace.cpp
+  Session,     // message.cpp
   Count
 };
 

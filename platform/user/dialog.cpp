@@ -10,6 +10,12 @@ namespace plat::user {
 
 namespace {
 
+struct Dialogs {
+  int modal_depth = 0;  // dialog loops running
+};
+
+int& modal_loops() { return part<Dialogs>(Part::Dialogs).modal_depth; }
+
 constexpr const char* kDialogClass = "#DIALOG";
 
 // What a control is and which keys it takes, as it answers WM_GETDLGCODE;
@@ -304,7 +310,7 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGP
 // result, or -1 when the dialog went away or the program quit.
 int dialog_loop(HWND dialog) {
   int result = -1;
-  ++state().modal_depth;
+  ++modal_loops();
   for (;;) {
     Window* d = find_window(dialog);
     if (!d) break;
@@ -314,7 +320,7 @@ int dialog_loop(HWND dialog) {
     }
     MSG m;
     if (!GetMessage(&m, HWND(), 0, 0)) {
-      if (!state().session_ended) PostQuitMessage(static_cast<int>(m.wParam));
+      if (!session_ended()) PostQuitMessage(static_cast<int>(m.wParam));
       break;
     }
     if (!dialog_message(dialog, m)) {
@@ -322,7 +328,7 @@ int dialog_loop(HWND dialog) {
       DispatchMessage(&m);
     }
   }
-  --state().modal_depth;
+  --modal_loops();
   return result;
 }
 
@@ -352,6 +358,8 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC 
     SetActiveWindow(owner_handle);
   return result;
 }
+
+int modal_depth() { return modal_loops(); }
 
 }  // namespace plat::user
 

@@ -4,6 +4,7 @@
 // logoff that ends the loops.
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 #include "kernel/process.h"
 #include "user/user_state.h"
@@ -13,6 +14,38 @@ namespace plat::user {
 namespace {
 
 constexpr auto kChildPoll = std::chrono::milliseconds(50);
+
+struct Queue {
+  std::deque<MSG> posted;
+  bool quit = false;
+  int quit_code = 0;
+  std::vector<Timer> timers;
+  int dispatch_depth = 0;  // window and timer procedures running
+};
+
+// What the loops wait for besides messages, and how the session ends.
+struct Session {
+  bool ended = false;
+  std::unique_ptr<IdleHook> idle_hook;
+  // Returns of GetMessage and PeekMessage to their caller: a loop of the
+  // program has looked at its own conditions since the count was read.
+  std::uint64_t loop_returns = 0;
+  Clock::time_point last_reap;
+  std::size_t children_seen = 0;  // of the kernel's children list, at the last look
+  int children_running = 0;
+};
+
+Queue& queue() { return part<Queue>(Part::Queue); }
+Session& session() { return part<Session>(Part::Session); }
+
+// Runs a window or timer procedure, counted as running while it does.
+template <typename Call>
+auto dispatching(Call call) {
+  ++queue().dispatch_depth;
+  const auto result = call();
+  --queue().dispatch_depth;
+  return result;
+}
 
 bool in_range(UINT message, UINT first, UINT last) {
   if (first == 0 && last == 0) return true;
@@ -39,7 +72,7 @@ int running_children() {
 // waiting in GetMessage for the child looks at it again. A child that came
 // and went between two looks counts as ended too.
 void reap_if_due() {
-  State& s = state();
+  Session& s = session();
   const auto now = Clock::now();
   if (now - s.last_reap < kChildPoll) return;
   s.last_reap = now;
@@ -78,7 +111,7 @@ Window* next_paint(HWND filter) {
 }
 
 Timer* next_timer(HWND filter) {
-  State& s = state();
+  Queue& s = queue();
   Timer* best = nullptr;
   for (Timer& t : s.timers) {
     if (!for_filter(t.window, filter) && !(filter && !t.window)) continue;
@@ -96,21 +129,21 @@ bool take_screen_event() {
 
 // One look at everything that can produce a message, without waiting.
 bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  State& s = state();
+  Queue& s = queue();
   for (;;) {
-    if (s.dispatch_depth == 0) s.graveyard.clear();
+    if (s.dispatch_depth == 0) free_destroyed_windows();
     reap_if_due();
-    if (s.queue.empty() && take_screen_event()) continue;
+    if (s.posted.empty() && take_screen_event()) continue;
     if (tracking<ScrollTracker>()) scroll_repeat();
 
-    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
       if (!in_range(it->message, first, last)) continue;
       if (filter && !for_filter(it->hwnd, filter)) continue;
       *out = *it;
-      if (remove) s.queue.erase(it);
+      if (remove) s.posted.erase(it);
       return true;
     }
-    if (s.quit || s.session_ended) {
+    if (s.quit || session().ended) {
       *out = MSG{};
       out->message = WM_QUIT;
       out->wParam = static_cast<WPARAM>(s.quit_code);
@@ -128,7 +161,8 @@ bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     }
     blink_caret();
     present_desktop();
-    if (s.queue.empty() && s.idle_hook && s.idle_hook->run()) continue;
+    IdleHook* hook = session().idle_hook.get();
+    if (s.posted.empty() && hook && hook->run()) continue;
     if (in_range(WM_TIMER, first, last)) {
       Timer* t = next_timer(filter);
       if (t && t->due <= Clock::now()) {
@@ -149,7 +183,7 @@ bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 // Blocks until the screen, a timer, a child process or automation may have
 // something.
 void wait_for_something(HWND filter) {
-  State& s = state();
+  const Session& s = session();
   std::optional<Clock::time_point> deadline;
   auto consider = [&](Clock::time_point t) {
     if (!deadline || t < *deadline) deadline = t;
@@ -178,18 +212,24 @@ void wait_for_something(HWND filter) {
 LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = find_window(window);
   if (!w || !w->proc) return 0;
-  State& s = state();
-  if (s.trace) trace_message(window, message, wParam, lParam, "send");
+  if (tracing()) trace_message(window, message, wParam, lParam, "send");
   const WNDPROC proc = w->proc;
-  ++s.dispatch_depth;
-  const LRESULT result = proc(window, message, wParam, lParam);
-  --state().dispatch_depth;
-  return result;
+  return dispatching([&] { return proc(window, message, wParam, lParam); });
 }
 
-void set_idle_hook(std::unique_ptr<IdleHook> hook) { state().idle_hook = std::move(hook); }
+void set_idle_hook(std::unique_ptr<IdleHook> hook) { session().idle_hook = std::move(hook); }
 
-IdleHook* idle_hook() { return state().idle_hook.get(); }
+IdleHook* idle_hook() { return session().idle_hook.get(); }
+
+bool session_ended() { return session().ended; }
+
+std::uint64_t loop_returns() { return session().loop_returns; }
+
+void forget_messages_of(HWND window) {
+  Queue& s = queue();
+  std::erase_if(s.timers, [&](const Timer& t) { return t.window == window; });
+  std::erase_if(s.posted, [&](const MSG& m) { return m.hwnd == window; });
+}
 
 void end_session() {
   State& s = state();
@@ -200,7 +240,7 @@ void end_session() {
     send(h, WM_ENDSESSION, TRUE, 0);
     DestroyWindow(h);
   }
-  s.session_ended = true;
+  session().ended = true;
 }
 
 }  // namespace plat::user
@@ -213,7 +253,7 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) 
   ensure_started();
   if (!message) return FALSE;
   const bool found = poll(message, window, first, last, (remove & PM_REMOVE) != 0);
-  ++state().loop_returns;
+  ++session().loop_returns;
   return found ? TRUE : FALSE;
 }
 
@@ -221,7 +261,7 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
   ensure_started();
   if (!message) return FALSE;
   while (!poll(message, window, first, last, true)) wait_for_something(window);
-  ++state().loop_returns;
+  ++session().loop_returns;
   return message->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -262,24 +302,22 @@ BOOL TranslateMessage(const MSG* message) {
 
 LRESULT DispatchMessage(const MSG* message) {
   if (!message) return 0;
-  State& s = state();
   if (message->message == WM_TIMER && message->lParam) {
     const auto proc = reinterpret_cast<TIMERPROC>(message->lParam);
-    ++s.dispatch_depth;
-    proc(message->hwnd, WM_TIMER, static_cast<UINT>(message->wParam), message->time);
-    --state().dispatch_depth;
+    dispatching([&] {
+      proc(message->hwnd, WM_TIMER, static_cast<UINT>(message->wParam), message->time);
+      return 0;
+    });
     return 0;
   }
-  if (s.trace && find_window(message->hwnd)) {
+  if (tracing() && find_window(message->hwnd)) {
     trace_message(message->hwnd, message->message, message->wParam, message->lParam, "dispatch");
   }
   Window* w = find_window(message->hwnd);
   if (!w || !w->proc) return 0;
   const WNDPROC proc = w->proc;
-  ++s.dispatch_depth;
-  const LRESULT result = proc(message->hwnd, message->message, message->wParam, message->lParam);
-  --state().dispatch_depth;
-  return result;
+  return dispatching(
+      [&] { return proc(message->hwnd, message->message, message->wParam, message->lParam); });
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -300,19 +338,19 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   m.lParam = lParam;
   m.time = now_ms();
   m.pt = pointer_position();
-  state().queue.push_back(m);
+  queue().posted.push_back(m);
   return TRUE;
 }
 
 void PostQuitMessage(int exit_code) {
-  State& s = state();
+  Queue& s = queue();
   s.quit = true;
   s.quit_code = exit_code;
 }
 
 UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC procedure) {
   ensure_started();
-  State& s = state();
+  Queue& s = queue();
   if (window && !find_window(window)) return 0;
   const UINT interval = std::max<UINT>(milliseconds, 1);
   if (!window) {
@@ -338,10 +376,10 @@ UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC procedure) {
 }
 
 BOOL KillTimer(HWND window, UINT id) {
-  State& s = state();
+  Queue& s = queue();
   const auto removed =
       std::erase_if(s.timers, [&](const Timer& t) { return t.window == window && t.id == id; });
-  std::erase_if(s.queue, [&](const MSG& m) {
+  std::erase_if(s.posted, [&](const MSG& m) {
     return m.message == WM_TIMER && m.hwnd == window && m.wParam == id;
   });
   return removed ? TRUE : FALSE;

@@ -1,11 +1,20 @@
 // VELNA_TRACE=user: every message sent or dispatched, by name, on stderr.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
 namespace {
+
+struct Trace {
+  bool on = false;
+};
+
+Trace& trace() { return part<Trace>(Part::Trace); }
 
 // Message, name.
 constexpr struct {
@@ -67,6 +76,13 @@ constexpr struct {
 };
 
 }  // namespace
+
+void start_tracing() {
+  const char* wanted = std::getenv("VELNA_TRACE");
+  trace().on = wanted && std::strstr(wanted, "user");
+}
+
+bool tracing() { return trace().on; }
 
 void trace_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* how) {
   const char* name = nullptr;

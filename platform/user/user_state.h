@@ -19,26 +19,8 @@ struct State {
   std::vector<std::unique_ptr<Window>> graveyard;
   std::vector<HWND> zorder;  // top-level windows, topmost first
   WORD next_window = 1;
-  int dispatch_depth = 0;
-
-
-  std::deque<MSG> queue;
-  bool quit = false;
-  int quit_code = 0;
-  bool session_ended = false;
-  std::vector<Timer> timers;
 
   Tracker tracker;
-
-  std::unique_ptr<IdleHook> idle_hook;
-  // Returns of GetMessage and PeekMessage to their caller: a loop of the
-  // program has looked at its own conditions since the count was read.
-  std::uint64_t loop_returns = 0;
-  int modal_depth = 0;  // dialog loops running
-  bool trace = false;
-  Clock::time_point last_reap;
-  std::size_t children_seen = 0;  // of the kernel's children list, at the last look
-  int children_running = 0;
 };
 
 State& state();

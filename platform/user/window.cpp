@@ -110,8 +110,7 @@ void remove_from_lists(Window& w) {
   std::erase(s.zorder, w.handle);
   if (Window* parent = find_window(w.parent)) std::erase(parent->children, w.handle);
   release_icon_slot(w);
-  std::erase_if(s.timers, [&](const Timer& t) { return t.window == w.handle; });
-  std::erase_if(s.queue, [&](const MSG& m) { return m.hwnd == w.handle; });
+  forget_messages_of(w.handle);
 }
 
 void destroy_tree(HWND handle) {
@@ -274,13 +273,14 @@ void ensure_started() {
   if (s.started) return;
   s.started = true;
   if (!attached_screen()) attach_screen(screen::make_screen_from_environment(nullptr));
-  const char* trace = std::getenv("VELNA_TRACE");
-  s.trace = trace && std::strstr(trace, "user");
+  start_tracing();
   start_cursor();
   register_builtin_controls();
   register_scroll_bar_class();
   register_dialog_class();
 }
+
+void free_destroyed_windows() { state().graveyard.clear(); }
 
 Tracker& tracker() { return state().tracker; }
 

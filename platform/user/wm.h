@@ -197,6 +197,17 @@ void stop_tracking();
 // The window the running tracker works on; null when none runs.
 HWND tracked_window();
 Window* find_window(HWND window);
+// Frees the records of destroyed windows; only while no window procedure
+// runs, as one may still use its window's record.
+void free_destroyed_windows();
+// Timers and posted messages of a window that goes away.
+void forget_messages_of(HWND window);
+// The logoff has run (end_session).
+bool session_ended();
+// Dialog loops running.
+int modal_depth();
+// How many times GetMessage and PeekMessage returned to their caller.
+std::uint64_t loop_returns();
 Window* top_level_of(Window* window);
 const WNDCLASS* class_of(const Window& window);
 bool is_top_level(const Window& window);
@@ -373,6 +384,9 @@ const DialogTemplate* find_dialog_template(std::string_view name);
 const std::vector<MenuTemplateItem>* find_menu_template(std::string_view name);
 const gfx::IndexedImage* find_icon_template(std::string_view name);
 
+// VELNA_TRACE=user asks for every message sent or dispatched on stderr.
+void start_tracing();
+bool tracing();
 void trace_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* how);
 
 }  // namespace plat::user
