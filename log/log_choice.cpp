@@ -63,15 +63,51 @@ BOOL ChooseFileToDelete(HWND window) {
   return RunFileDialog(window, kDeleteFilter, App.DeletePath, App.DeleteTitle, "log;up;txt");
 }
 
-int DeleteChosenFile(HWND window) {
+namespace {
+
+// "Do you delete it?" with the file's name and its directory on lines of
+// their own; No is the default, so that Enter keeps the file.
+bool ConfirmDeletion(HWND window) {
+  const std::string_view path = TextOf(App.DeletePath);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // The root directory keeps its separator.
+  const std::string_view dir = slash == std::string_view::npos ? std::string_view()
+                               : slash == 0                    ? path.substr(0, 1)
+                                                               : path.substr(0, slash);
+  char name_text[sizeof App.DeletePath];
+  char dir_text[sizeof App.DeletePath];
+  CopyText(name_text, name);
+  CopyText(dir_text, dir);
+  char question[320];
+  wsprintf(question, "このファイルを削除しますか？\n\nファイル：%s\n場所　　：%s", name_text,
+           dir_text);
+  return MessageBox(window, question, "Kill File", MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
+// Whether the open log's path names a file. A deletion took the open log
+// when it did before and does not after: so the log deleted under another
+// spelling of its path counts, and a second link to it, whose deletion
+// leaves the log readable, does not.
+bool LogExists() {
   OFSTRUCT info;
+  return App.LogPath[0] != '\0' && OpenFile(App.LogPath, &info, OF_EXIST) != HFILE_ERROR;
+}
+
+}  // namespace
+
+int DeleteChosenFile(HWND window, void (*close_open_log)(HWND)) {
+  if (!ConfirmDeletion(window)) return 0;
+  const bool log_existed = LogExists();
+  OFSTRUCT info;
+  char text[320];
   if (OpenFile(App.DeletePath, &info, OF_DELETE) == HFILE_ERROR) {
-    char text[192];
     wsprintf(text, "ファイルを削除できませんでした。\n%s", App.DeletePath);
-    MessageBox(window, text, "Kill File", MB_OK);
   } else {
-    MessageBox(window, "Delete File", "Kill File", MB_OK);
+    if (log_existed && !LogExists()) close_open_log(window);
+    wsprintf(text, "ファイルを削除しました。\n%s", App.DeletePath);
   }
+  MessageBox(window, text, "Kill File", MB_OK);
   return 1;
 }
 

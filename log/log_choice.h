@@ -8,7 +8,10 @@ namespace velna {
 // The log dialog: on a choice, LogPath and LogTitle name the chosen file.
 BOOL ChooseLogFile(HWND window);
 BOOL ChooseFileToDelete(HWND window);
-// Deletes the file named by DeletePath and tells the user the outcome.
-int DeleteChosenFile(HWND window);
+// Asks whether to delete the file named by DeletePath (No is the default);
+// on Yes deletes it and tells the user the outcome. When the file deleted
+// was the open log, `close_open_log` runs before the notice. 1 when the
+// user said Yes, 0 when the file was kept.
+int DeleteChosenFile(HWND window, void (*close_open_log)(HWND));
 
 }  // namespace velna

@@ -77,7 +77,7 @@ void MoveReply(HWND window) {
 }
 
 void ChooseAndDeleteFile(HWND window) {
-  if (ChooseFileToDelete(window)) DeleteChosenFile(window);
+  if (ChooseFileToDelete(window)) DeleteChosenFile(window, CloseLog);
 }
 
 void ShowStatusView(HWND window) {

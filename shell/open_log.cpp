@@ -23,6 +23,11 @@ void SetLogTitle(HWND window) {
   SetWindowText(window, title);
 }
 
+void ClearMarks() {
+  App.MarkCount = 0;
+  for (std::int16_t& mark : App.Marks) mark = -1;
+}
+
 }  // namespace
 
 void OpenLog(HWND window) {
@@ -51,10 +56,24 @@ void OpenLog(HWND window) {
   SelectNetProfile();
   SetLogTitle(window);
   FillMessageList();
-  App.MarkCount = 0;
-  for (std::int16_t& mark : App.Marks) mark = -1;
+  ClearMarks();
   App.CurMsg = -1;
   EndWait(previous);
+}
+
+void CloseLog(HWND window) {
+  ResetMessageList();
+  App.LogPath[0] = '\0';
+  App.LogTitle[0] = '\0';
+  App.MsgCount = 0;
+  for (char(&name)[kBoardNameSize] : App.BoardNames) name[0] = '\0';
+  App.BoardCount = 0;
+  ClearMarks();
+  App.CurMsg = -1;
+  App.BodyLines = 0;
+  App.ViewHeight = 0;
+  SetScrollPos(window, SB_VERT, 0, FALSE);
+  SetWindowText(window, kProgramTitle);
 }
 
 }  // namespace velna

@@ -1,11 +1,18 @@
 // Command "ログの選択": the log dialog, the index build, the net profile of
-// the chosen log, the title and the list window.
+// the chosen log, the title and the list window; and closing the open log.
 #pragma once
 
 #include "win.h"
 
 namespace velna {
 
+// The main window's title while no log is open.
+inline constexpr char kProgramTitle[] = "翠灯";
+
 void OpenLog(HWND window);
+// Back to the state before the first log was opened (the log was deleted):
+// no log, no message shown, an empty list, no marks, the title alone. The
+// net profile in force stays, with its composition file and editor.
+void CloseLog(HWND window);
 
 }  // namespace velna

@@ -5,6 +5,7 @@
 #include "settings/settings_file.h"
 #include "shell/list_window.h"
 #include "shell/main_window.h"
+#include "shell/open_log.h"
 #include "shell/startup.h"
 #include "state/app_state.h"
 
@@ -55,8 +56,8 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
   RemoveDeadSettingsWrites();
   const int w = GetSystemMetrics(SM_CXSCREEN) / 10;
   const int h = GetSystemMetrics(SM_CYSCREEN) / 10;
-  App.MainWindow = CreateWindow("GenericWClass", "翠灯", WS_OVERLAPPEDWINDOW | WS_VSCROLL, w, h,
-                                8 * w, 8 * h, nullptr, nullptr, instance, nullptr);
+  App.MainWindow = CreateWindow("GenericWClass", kProgramTitle, WS_OVERLAPPEDWINDOW | WS_VSCROLL, w,
+                                h, 8 * w, 8 * h, nullptr, nullptr, instance, nullptr);
   if (!App.MainWindow) return false;
   ShowWindow(App.MainWindow, show);
   UpdateWindow(App.MainWindow);

@@ -34,11 +34,24 @@ std::vector<BoxButton> buttons_for(UINT type) {
   }
 }
 
+// The index of the default button among `count`: the first one when the
+// type names a button the box does not have.
+std::size_t default_button(UINT type, std::size_t count) {
+  const std::size_t index = (type >> 8) & 0x0F;
+  return index < count ? index : 0;
+}
+
 BOOL message_box_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      set_window_state(dialog, std::make_shared<UINT>(static_cast<UINT>(lParam)));
-      return TRUE;
+    case WM_INITDIALOG: {
+      const auto type = static_cast<UINT>(lParam);
+      set_window_state(dialog, std::make_shared<UINT>(type));
+      const std::vector<BoxButton> buttons = buttons_for(type);
+      const std::size_t chosen = default_button(type, buttons.size());
+      if (chosen == 0) return TRUE;  // the dialog manager focuses the first button
+      SetFocus(GetDlgItem(dialog, buttons[chosen].id));
+      return FALSE;
+    }
     case WM_COMMAND: {
       const UINT* type = window_state_as<UINT>(dialog);
       const int id = LOWORD(wParam);
@@ -101,6 +114,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     }
   }
   const std::vector<BoxButton> buttons = buttons_for(type);
+  const std::size_t chosen = default_button(type, buttons.size());
   const int count = static_cast<int>(buttons.size());
   const int buttons_width = count * kButtonWidth + (count - 1) * kButtonGap;
   const int text_height = lines * kLineHeight;
@@ -129,7 +143,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     b.id = buttons[i].id;
     b.class_name = "BUTTON";
     b.text = utf8_to_sjis(buttons[i].utf8);
-    b.style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    b.style = WS_TABSTOP | (i == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     b.x = x / kDialogUnitX;
     b.y = (kMargin + text_height + kMargin) / kDialogUnitY;
     b.width = kButtonWidth / kDialogUnitX;

@@ -205,19 +205,75 @@ TEST_F(ReadingTest, AboutBoxClosesEveryWay) {
   EXPECT_EQ(FindWindow(dir.Dump("closed.json"), "About"), nullptr);
 }
 
-TEST_F(ReadingTest, DeletesAChosenFile) {
+TEST_F(ReadingTest, DeletesAChosenFileOnlyAfterYes) {
   dir.WriteSjis("old.up", "ew1;x;y;\n");
   RunOk(
       "menu ログファイル/アップログの削除\n"
       "type old.up\n"
       "key Enter\n"
+      "dump DIR/question.json\n"
+      "key Enter\n"
+      "dump DIR/kept.json\n"
+      "menu ログファイル/アップログの削除\n"
+      "type old.up\n"
+      "key Enter\n"
+      "button はい\n"
       "dump DIR/deleted.json\n"
       "button OK\n");
+  const auto question = dir.Dump("question.json");
+  const auto* box = FindWindow(question, "Kill File");
+  ASSERT_NE(box, nullptr) << question.dump(1);
+  EXPECT_EQ((*box)["owner"], "翠灯");
+  const std::string text = (*box)["controls"][0]["text"];
+  EXPECT_NE(text.find("ファイル：old.up"), std::string::npos) << text;
+  EXPECT_NE(text.find("場所　　：" + dir.path().string()), std::string::npos) << text;
+  // Enter answers No: no notice follows.
+  EXPECT_EQ(FindWindow(dir.Dump("kept.json"), "Kill File"), nullptr);
+
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "old.up"));
   const auto deleted = dir.Dump("deleted.json");
-  const auto* box = FindWindow(deleted, "Kill File");
+  box = FindWindow(deleted, "Kill File");
   ASSERT_NE(box, nullptr) << deleted.dump(1);
-  EXPECT_EQ((*box)["controls"][0]["text"], "Delete File");
+  EXPECT_EQ((*box)["controls"][0]["text"],
+            "ファイルを削除しました。\n" + (dir.path() / "old.up").string());
+}
+
+// Deleting the open log closes it: the window is as at start-up, the list
+// empty, nothing shown, the profile still in force; the next log opens.
+TEST_F(ReadingTest, DeletingTheOpenLogClosesIt) {
+  dir.CopyFixture("sample.log.txt", "QN0102.LOG");
+  const auto result = RunOk(OpenLog("QN0101.LOG") +
+                            "select List 0\n"
+                            "menu Mark\n"
+                            "menu ログファイル/アップログの削除\n"
+                            "type QN0101.LOG\n"
+                            "key Enter\n"
+                            "button はい\n"
+                            "button OK\n"
+                            "click 500 400\n"
+                            "dump DIR/closed.json\n"
+                            "menu 次を見る\n"
+                            "dump DIR/next.json\n" +
+                            OpenLog("QN0102.LOG") +
+                            "select List 0\n"
+                            "dump DIR/reopened.json\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "QN0101.LOG"));
+  for (const char* name : {"closed.json", "next.json"}) {
+    const auto dump = dir.Dump(name);
+    const auto* main = FindWindow(dump, "翠灯");
+    ASSERT_NE(main, nullptr) << name << dump.dump(1);
+    EXPECT_TRUE(Texts(*main).empty()) << name;
+    EXPECT_EQ(WindowOf(dump, "List")["controls"][0]["items"], nlohmann::json::array()) << name;
+    EXPECT_EQ(FindWindow(dump, "File Open6"), nullptr) << name;
+  }
+  const auto reopened = dir.Dump("reopened.json");
+  const auto& main = WindowOf(reopened, "翠灯 （QN0102.LOG： 翠風）");
+  const std::vector<std::string> texts = Texts(main);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "#0012 From: 翠風 (QN00001)");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Mark"), 0);  // no mark from the deleted log
+  EXPECT_EQ(WindowOf(reopened, "List")["controls"][0]["items"].size(), 3u);
+  EXPECT_EQ(result.stderr_text, "");
 }
 
 TEST_F(ReadingTest, TheListWindowCanBeNeitherClosedNorMinimised) {

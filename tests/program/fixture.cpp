@@ -62,9 +62,9 @@ void ProgramTest::SetUp() {
   dir_ = pattern;
   MoveProgramTo(dir_);
   plat::user::set_message_box_hook(
-      [this](HWND, const std::string& text, const std::string& caption, UINT type) {
+      [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
         boxes.push_back({plat::kernel::cp932_to_utf8_lossy(text),
-                         plat::kernel::cp932_to_utf8_lossy(caption), type});
+                         plat::kernel::cp932_to_utf8_lossy(caption), type, owner});
         if (on_box) on_box(boxes.back());
         return box_answer;
       });

@@ -28,6 +28,7 @@ struct ShownBox {
   std::string text;     // UTF-8
   std::string caption;  // UTF-8
   UINT type = 0;
+  HWND owner = HWND();
 };
 
 class ProgramTest : public ::testing::Test {

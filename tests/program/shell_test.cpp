@@ -18,6 +18,7 @@
 #include "log/log_choice.h"
 #include "log/message_index.h"
 #include "platform/program.h"
+#include "resources/command_ids.h"
 #include "shell/list_window.h"
 #include "shell/open_log.h"
 #include "shell/startup.h"
@@ -511,27 +512,124 @@ TEST_F(ShellTest, ALogThatCannotBeOpenedKeepsTheOpenLog) {
   EXPECT_EQ(App.CurMsg, 1);
 }
 
-TEST_F(ShellTest, AFailedDeletionIsNotReportedAsDone) {
-  CopyText(App.DeletePath, dir_sjis() + "missing.up");
-  DeleteChosenFile(App.MainWindow);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "Kill File");
-  EXPECT_NE(boxes[0].text.find("削除できませんでした"), std::string::npos);
-  EXPECT_NE(boxes[0].text.find("missing.up"), std::string::npos);
-
-  // A read-only file stays.
+// Each round asks first, in a box of the main window whose default is No;
+// the notice after it names the file deleted, or says that it could not be.
+TEST_F(ShellTest, DeletionAsksFirstAndTellsWhatItDid) {
   test::WriteBytes(dir() / "kept.up", "x");
   std::filesystem::permissions(dir() / "kept.up", std::filesystem::perms::owner_read);
-  CopyText(App.DeletePath, dir_sjis() + "kept.up");
-  DeleteChosenFile(App.MainWindow);
-  EXPECT_NE(boxes.back().text.find("削除できませんでした"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(dir() / "kept.up"));
-
+  struct Round {
+    const char* name;
+    int answer;
+    bool exists_after;
+    const char* notice;  // nullptr: no notice
+  };
+  const Round rounds[] = {
+      {"old.up", IDNO, true, nullptr},
+      {"old.up", IDYES, false, "ファイルを削除しました。\n"},
+      {"missing.up", IDYES, false, "ファイルを削除できませんでした。\n"},
+      {"kept.up", IDYES, true, "ファイルを削除できませんでした。\n"},
+  };
   test::WriteBytes(dir() / "old.up", "x");
-  CopyText(App.DeletePath, dir_sjis() + "old.up");
-  DeleteChosenFile(App.MainWindow);
-  EXPECT_EQ(boxes.back().text, "Delete File");
-  EXPECT_FALSE(std::filesystem::exists(dir() / "old.up"));
+  for (const Round& round : rounds) {
+    boxes.clear();
+    box_answer = round.answer;
+    CopyText(App.DeletePath, dir_sjis() + round.name);
+    EXPECT_EQ(DeleteChosenFile(App.MainWindow, CloseLog), round.answer == IDYES ? 1 : 0);
+    ASSERT_EQ(boxes.size(), round.notice ? 2u : 1u) << round.name;
+    EXPECT_EQ(boxes[0].owner, App.MainWindow);
+    EXPECT_EQ(boxes[0].caption, "Kill File");
+    EXPECT_EQ(boxes[0].type, MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_EQ(boxes[0].text, "このファイルを削除しますか？\n\nファイル：" +
+                                 std::string(round.name) + "\n場所　　：" + dir().string());
+    EXPECT_EQ(std::filesystem::exists(dir() / round.name), round.exists_after) << round.name;
+    if (!round.notice) continue;
+    EXPECT_EQ(boxes[1].owner, App.MainWindow);
+    EXPECT_EQ(boxes[1].caption, "Kill File");
+    EXPECT_EQ(boxes[1].type, MB_OK);
+    EXPECT_EQ(boxes[1].text, round.notice + dir().string() + "/" + round.name);
+  }
+}
+
+// The log deleted through another path to it (a linked directory) is the
+// open log: the
+// window goes back to how it started, and the next log opens as usual.
+// Another file's deletion, or that of a second link to the log, leaves the
+// log open.
+TEST_F(ShellTest, DeletingTheOpenLogClosesIt) {
+  char start_title[64];
+  GetWindowText(App.MainWindow, start_title, sizeof start_title);
+  test::WriteBytes(dir() / "velna.ini", Sjis("[Net- 1]\nINDEX=ZZ\nHANDLE=zz\n"));
+  UseLog("ZZ0101.LOG", Sjis(kLog));
+  test::WriteBytes(dir() / "ZZ0102.LOG", Sjis(kLog));
+  test::WriteBytes(dir() / "other.up", "x");
+  std::filesystem::create_hard_link(dir() / "ZZ0101.LOG", dir() / "link.LOG");
+  std::filesystem::create_directory_symlink(dir(), dir() / "alias");
+  const auto open = [] { OpenLog(App.MainWindow); };
+  const auto remove = [] { SendMessage(App.MainWindow, WM_COMMAND, IDM_DELETEFILE, 0); };
+  const auto run = [&](const std::string& action, const std::filesystem::path& path) {
+    return plat::automation::run_script(
+        "call " + action + "\ntype " + path.string() + "\nkey Enter\n",
+        {{"open", open}, {"remove", remove}});
+  };
+  const auto title = [] {
+    char text[64];
+    GetWindowText(App.MainWindow, text, sizeof text);
+    return std::string(text);
+  };
+  box_answer = IDYES;
+  ASSERT_EQ(run("open", dir() / "ZZ0101.LOG"), "");
+  const std::string open_title = title();
+  const auto show_second = [&] {
+    SendMessage(App.MainWindow, WM_COMMAND, IDM_NEXT, 0);
+    SendMessage(App.MainWindow, WM_COMMAND, IDM_NEXT, 0);
+    if (App.MarkCount == 0) SendMessage(App.MainWindow, WM_COMMAND, IDM_MARK, 0);
+    UpdateWindow(App.MainWindow);
+    ASSERT_EQ(App.CurMsg, 1);
+    ASSERT_EQ(App.MarkCount, 1);
+  };
+
+  for (const char* other : {"other.up", "link.LOG"}) {
+    show_second();
+    ASSERT_EQ(run("remove", dir() / other), "");
+    EXPECT_FALSE(std::filesystem::exists(dir() / other));
+    EXPECT_EQ(title(), open_title) << other;
+    EXPECT_EQ(App.MsgCount, 2);
+    EXPECT_EQ(App.MarkCount, 1);
+    EXPECT_EQ(SendMessage(App.ListBox, LB_GETCOUNT, 0, 0), 2);
+  }
+
+  show_second();
+  boxes.clear();
+  ASSERT_EQ(run("remove", dir() / "alias" / "ZZ0101.LOG"), "");
+  UpdateWindow(App.MainWindow);
+  EXPECT_FALSE(std::filesystem::exists(dir() / "ZZ0101.LOG"));
+  EXPECT_EQ(title(), start_title);
+  EXPECT_EQ(SendMessage(App.ListBox, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(App.CurMsg, -1);
+  EXPECT_EQ(App.MsgCount, 0);
+  EXPECT_EQ(App.MarkCount, 0);
+  EXPECT_EQ(App.Marks[0], -1);
+  EXPECT_EQ(App.BoardNames[0][0], '\0');
+  EXPECT_EQ(App.LogPath[0], '\0');
+  EXPECT_EQ(TextOf(App.ActiveProfile.HANDLE), "zz");
+  EXPECT_TRUE(Runs().empty());
+  // The question and the notice; no message view tried the file.
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text,
+            "ファイルを削除しました。\n" + (dir() / "alias" / "ZZ0101.LOG").string());
+
+  // Nothing to step to, nothing to paint; then the next log opens.
+  SendMessage(App.MainWindow, WM_COMMAND, IDM_NEXT, 0);
+  UpdateWindow(App.MainWindow);
+  EXPECT_EQ(App.CurMsg, -1);
+  EXPECT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(run("open", dir() / "ZZ0102.LOG"), "");
+  EXPECT_EQ(title(), Sjis("翠灯 （ZZ0102.LOG： zz）", false));
+  EXPECT_EQ(SendMessage(App.ListBox, LB_GETCOUNT, 0, 0), 2);
+  SendMessage(App.MainWindow, WM_COMMAND, IDM_NEXT, 0);
+  UpdateWindow(App.MainWindow);
+  EXPECT_FALSE(Runs().empty());
+  EXPECT_EQ(boxes.size(), 2u);
 }
 
 TEST_F(ShellTest, WithoutIndexTablesOpeningALogIsRefused) {

@@ -272,6 +272,36 @@ TEST_F(SampleTest, MessageBoxButtonsAndAnswers) {
   }
 }
 
+// The default button named by the type has the focus and the thick border:
+// Enter answers with it. A default the box does not have is its first button.
+TEST_F(SampleTest, MessageBoxDefaultButton) {
+  struct Case {
+    UINT type;
+    const char* keys;
+    int result;
+    int default_button;  // focused and with the thick border when the box opens
+  };
+  const Case cases[] = {{MB_YESNO | MB_DEFBUTTON2, "key Enter", IDNO, IDNO},
+                        {MB_YESNO | MB_DEFBUTTON2, "key Left\nkey Enter", IDYES, IDNO},
+                        {MB_YESNO | MB_DEFBUTTON1, "key Enter", IDYES, IDYES},
+                        {MB_YESNOCANCEL | MB_DEFBUTTON3, "key Enter", IDCANCEL, IDCANCEL},
+                        {MB_YESNO | MB_DEFBUTTON3, "key Enter", IDYES, IDYES},
+                        {MB_OK | MB_DEFBUTTON2, "key Enter", IDOK, IDOK}};
+  for (const Case& c : cases) {
+    int result = 0;
+    run(std::string("call box\ncall look\n") + c.keys,
+        {{"box", [&] { result = MessageBox(rec().main, "Delete?", "Sample", c.type); }},
+         {"look", [&] {
+            const HWND box = GetParent(GetFocus());
+            EXPECT_EQ(GetFocus(), GetDlgItem(box, c.default_button)) << c.type;
+            EXPECT_TRUE(SendDlgItemMessage(box, c.default_button, WM_GETDLGCODE, 0, 0) &
+                        DLGC_DEFPUSHBUTTON)
+                << c.type;
+          }}});
+    EXPECT_EQ(result, c.result) << c.type << " " << c.keys;
+  }
+}
+
 TEST_F(SampleTest, EscapeDoesNotAnswerAYesNoBoxAndTheDumpShowsTextThenButtons) {
   run("menu Box/Question\nkey Escape\ncall look\nbutton いいえ",
       {{"look", [&] {
