@@ -18,13 +18,14 @@ namespace plat::user {
 
 namespace {
 
-constexpr int kItemHeight = gfx::kFontHeight;
 constexpr int kTextIndent = 2;
+constexpr int kMaxItemHeight = 255;
 constexpr int kWheelLines = 3;
 
 struct ListBox {
   ListModel model;
   DWORD style = 0;
+  int item_height = gfx::kFontHeight;  // every row's
   bool focused = false;
   bool tracking = false;  // the left button is held on a single-selection list
   // The press was on an item, or the drag moved the selection: the parent
@@ -46,24 +47,25 @@ RECT client_of(HWND window) {
 
 // Row geometry, the one place that says where an item stands: painting, hit
 // testing, LB_GETITEMRECT and the automation's clicks all go through it.
-// Rows are kItemHeight high, the top index at the top of the client area;
+// Rows are item_height high, the top index at the top of the client area;
 // rows above it lie above the client area.
 RECT row_rect(const RECT& client, const ListBox& list, int index) {
-  const int y = client.top + (index - list.model.top) * kItemHeight;
-  return RECT{client.left, y, client.right, y + kItemHeight};
+  const int y = client.top + (index - list.model.top) * list.item_height;
+  return RECT{client.left, y, client.right, y + list.item_height};
 }
 
 // The index of the row at client height y (not necessarily an item).
 int row_at(const RECT& client, const ListBox& list, int y) {
   const int offset = y - client.top;
-  const int rows = offset >= 0 ? offset / kItemHeight : (offset - kItemHeight + 1) / kItemHeight;
+  const int height = list.item_height;
+  const int rows = offset >= 0 ? offset / height : (offset - height + 1) / height;
   return list.model.top + rows;
 }
 
 // Rows that fit wholly; at least one.
-int visible_rows(HWND window) {
+int visible_rows(HWND window, const ListBox& list) {
   const RECT client = client_of(window);
-  return std::max(1, (client.bottom - client.top) / kItemHeight);
+  return std::max(1, (client.bottom - client.top) / list.item_height);
 }
 
 void update_scroll_bar(HWND window, const ListBox& list) {
@@ -71,7 +73,7 @@ void update_scroll_bar(HWND window, const ListBox& list) {
   int old_min = 0;
   int old_max = 0;
   GetScrollRange(window, SB_VERT, &old_min, &old_max);
-  const int max = max_top(list.model, visible_rows(window));
+  const int max = max_top(list.model, visible_rows(window, list));
   // A new range moves the thumb (or makes it appear) even where the
   // position stays.
   SetScrollRange(window, SB_VERT, 0, max, old_min != 0 || old_max != max);
@@ -79,7 +81,7 @@ void update_scroll_bar(HWND window, const ListBox& list) {
 }
 
 void refresh(HWND window, ListBox& list) {
-  set_top(list.model, list.model.top, visible_rows(window));
+  set_top(list.model, list.model.top, visible_rows(window, list));
   update_scroll_bar(window, list);
   InvalidateRect(window, nullptr, FALSE);
 }
@@ -90,7 +92,7 @@ void notify(HWND window, const ListBox& list, WORD code) {
 
 // After a user's change: the caret item in view, the parent told.
 void after_user_move(HWND window, ListBox& list, bool selection_changed) {
-  ensure_visible(list.model, list.model.caret, visible_rows(window));
+  ensure_visible(list.model, list.model.caret, visible_rows(window, list));
   refresh(window, list);
   if (selection_changed) notify(window, list, LBN_SELCHANGE);
 }
@@ -113,6 +115,16 @@ LRESULT on_create(HWND window) {
   return 0;
 }
 
+// The release of the button ends a drag; so do the loss of the focus or of
+// the capture while it is held (a box that pops up takes both), so that the
+// mouse never stays with the list. The parent hears of the selection then.
+void end_drag(HWND window, ListBox& list) {
+  if (!list.tracking) return;
+  list.tracking = false;
+  if (GetCapture() == window) ReleaseCapture();
+  if (std::exchange(list.tell_on_release, false)) notify(window, list, LBN_SELCHANGE);
+}
+
 void on_button_down(HWND window, ListBox& list, LPARAM lParam) {
   if (GetFocus() != window) SetFocus(window);
   const int index = item_at(window, list, static_cast<short>(HIWORD(lParam)));
@@ -132,11 +144,12 @@ void on_button_down(HWND window, ListBox& list, LPARAM lParam) {
 }
 
 void on_mouse_move(HWND window, ListBox& list, LPARAM lParam) {
+  if (list.tracking && GetCapture() != window) end_drag(window, list);
   if (!list.tracking || item_count(list.model) == 0) return;
   // Above or below the rows the selection moves on by one, scrolling.
   const int y = static_cast<short>(HIWORD(lParam));
   const RECT client = client_of(window);
-  const int rows = visible_rows(window);
+  const int rows = visible_rows(window, list);
   const bool above = y < client.top;
   const bool below = y >= row_rect(client, list, list.model.top + rows).top;
   int index = above ? list.model.top - 1 : below ? list.model.top + rows : item_at(window, list, y);
@@ -144,13 +157,6 @@ void on_mouse_move(HWND window, ListBox& list, LPARAM lParam) {
   index = std::clamp(index, 0, item_count(list.model) - 1);
   if (move_caret_to(list.model, index)) list.tell_on_release = true;
   after_user_move(window, list, false);
-}
-
-void on_button_up(HWND window, ListBox& list) {
-  if (!list.tracking) return;
-  list.tracking = false;
-  ReleaseCapture();
-  if (std::exchange(list.tell_on_release, false)) notify(window, list, LBN_SELCHANGE);
 }
 
 void on_double_click(HWND window, ListBox& list, LPARAM lParam) {
@@ -162,7 +168,7 @@ void on_double_click(HWND window, ListBox& list, LPARAM lParam) {
 }
 
 void on_key(HWND window, ListBox& list, WPARAM key) {
-  const int rows = visible_rows(window);
+  const int rows = visible_rows(window, list);
   const int count = item_count(list.model);
   bool changed = false;
   switch (key) {
@@ -203,7 +209,7 @@ void on_char(HWND window, ListBox& list, WPARAM byte) {
 }
 
 void on_vscroll(HWND window, ListBox& list, WPARAM code, LPARAM lParam) {
-  const int rows = visible_rows(window);
+  const int rows = visible_rows(window, list);
   int top = list.model.top;
   switch (LOWORD(code)) {
     case SB_LINEUP:
@@ -237,7 +243,7 @@ void on_vscroll(HWND window, ListBox& list, WPARAM code, LPARAM lParam) {
 
 void on_wheel(HWND window, ListBox& list, WPARAM wParam) {
   const auto notches = static_cast<int>(static_cast<std::intptr_t>(wParam));
-  set_top(list.model, list.model.top - notches * kWheelLines, visible_rows(window));
+  set_top(list.model, list.model.top - notches * kWheelLines, visible_rows(window, list));
   refresh(window, list);
 }
 
@@ -276,10 +282,51 @@ LRESULT on_set_sel(HWND window, ListBox& list, WPARAM on, LPARAM index) {
   return LB_OKAY;
 }
 
+LRESULT on_select_range(HWND window, ListBox& list, WPARAM on, LPARAM range) {
+  if (!set_selected_range(list.model, index_arg(LOWORD(range)), index_arg(HIWORD(range)), on != 0))
+    return LB_ERR;
+  InvalidateRect(window, nullptr, FALSE);
+  return LB_OKAY;
+}
+
+// The caret item is scrolled into view, wholly or (lParam TRUE) in part.
+LRESULT on_set_caret(HWND window, ListBox& list, WPARAM index, LPARAM partly) {
+  const int i = index_arg(index);
+  if (!set_caret(list.model, i)) return LB_ERR;
+  const RECT row = row_rect(client_of(window), list, i);
+  const RECT client = client_of(window);
+  const bool in_view = partly ? row.bottom > client.top && row.top < client.bottom
+                              : row.top >= client.top && row.bottom <= client.bottom;
+  if (!in_view) ensure_visible(list.model, i, visible_rows(window, list));
+  refresh(window, list);
+  return LB_OKAY;
+}
+
+LRESULT on_get_data(const ListBox& list, WPARAM index) {
+  const int i = index_arg(index);
+  return valid_index(list.model, i) ? static_cast<LRESULT>(list.model.data[i]) : LB_ERR;
+}
+
+LRESULT on_set_data(ListBox& list, WPARAM index, LPARAM value) {
+  const int i = index_arg(index);
+  if (!valid_index(list.model, i)) return LB_ERR;
+  list.model.data[i] = static_cast<std::uint32_t>(value);
+  return LB_OKAY;
+}
+
+// All rows have one height: the index is not looked at.
+LRESULT on_set_item_height(HWND window, ListBox& list, LPARAM height) {
+  const int h = static_cast<short>(LOWORD(height));
+  if (h <= 0 || h > kMaxItemHeight) return LB_ERR;
+  list.item_height = h;
+  refresh(window, list);
+  return LB_OKAY;
+}
+
 LRESULT on_set_cur_sel(HWND window, ListBox& list, WPARAM index) {
   const int wanted = index_arg(index);
   if (!set_current(list.model, wanted)) return LB_ERR;
-  ensure_visible(list.model, wanted, visible_rows(window));
+  ensure_visible(list.model, wanted, visible_rows(window, list));
   refresh(window, list);
   return wanted < 0 ? LB_ERR : wanted;
 }
@@ -311,7 +358,7 @@ LRESULT on_get_text_length(const ListBox& list, WPARAM index) {
 LRESULT on_set_top(HWND window, ListBox& list, WPARAM index) {
   const int i = index_arg(index);
   if (!valid_index(list.model, i)) return LB_ERR;
-  set_top(list.model, i, visible_rows(window));
+  set_top(list.model, i, visible_rows(window, list));
   refresh(window, list);
   return LB_OKAY;
 }
@@ -320,7 +367,7 @@ LRESULT on_get_item_rect(HWND window, const ListBox& list, WPARAM index, LPARAM 
   const int i = index_arg(index);
   if (!valid_index(list.model, i) || rect == 0) return LB_ERR;
   *reinterpret_cast<RECT*>(rect) = row_rect(client_of(window), list, i);
-  return LB_OKAY;
+  return 1;
 }
 
 LRESULT on_find(const ListBox& list, WPARAM start, LPARAM prefix) {
@@ -365,6 +412,7 @@ void on_paint(HWND window, const ListBox& list) {
 void on_focus(HWND window, ListBox& list, bool focused) {
   list.focused = focused;
   InvalidateRect(window, nullptr, FALSE);
+  if (!focused) end_drag(window, list);
 }
 
 }  // namespace
@@ -395,7 +443,8 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       on_mouse_move(window, *list, lParam);
       return 0;
     case WM_LBUTTONUP:
-      on_button_up(window, *list);
+    case WM_CANCELMODE:
+      end_drag(window, *list);
       return 0;
     case WM_LBUTTONDBLCLK:
       on_double_click(window, *list, lParam);
@@ -444,6 +493,20 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return on_find(*list, wParam, lParam);
     case LB_GETSELCOUNT:
       return list->model.multiple ? selected_count(list->model) : LB_ERR;
+    case LB_SELITEMRANGE:
+      return on_select_range(window, *list, wParam, lParam);
+    case LB_GETCARETINDEX:
+      return list->model.caret;
+    case LB_SETCARETINDEX:
+      return on_set_caret(window, *list, wParam, lParam);
+    case LB_GETITEMDATA:
+      return on_get_data(*list, wParam);
+    case LB_SETITEMDATA:
+      return on_set_data(*list, wParam, lParam);
+    case LB_GETITEMHEIGHT:
+      return list->item_height;
+    case LB_SETITEMHEIGHT:
+      return on_set_item_height(window, *list, lParam);
     default:
       return DefWindowProc(window, message, wParam, lParam);
   }

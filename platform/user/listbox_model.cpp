@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace plat::user {
 
@@ -42,6 +43,7 @@ int insert_item(ListModel& list, int index, std::string_view text) {
   if (count >= kMaxListItems || index < -1 || index > count) return -1;
   if (index == -1) index = count;
   list.items.insert(list.items.begin() + index, std::string(text));
+  list.data.insert(list.data.begin() + index, 0);
   list.selected.insert(list.selected.begin() + index, 0);
   if (list.current >= index) ++list.current;
   if (list.caret >= index) ++list.caret;
@@ -52,6 +54,7 @@ int insert_item(ListModel& list, int index, std::string_view text) {
 bool delete_item(ListModel& list, int index) {
   if (!valid_index(list, index)) return false;
   list.items.erase(list.items.begin() + index);
+  list.data.erase(list.data.begin() + index);
   list.selected.erase(list.selected.begin() + index);
   if (list.current == index) {
     list.current = -1;
@@ -65,6 +68,7 @@ bool delete_item(ListModel& list, int index) {
 
 void clear_items(ListModel& list) {
   list.items.clear();
+  list.data.clear();
   list.selected.clear();
   list.current = -1;
   list.caret = -1;
@@ -89,6 +93,23 @@ bool set_selected(ListModel& list, int index, bool on) {
   }
   if (!valid_index(list, index)) return false;
   list.selected[index] = on ? 1 : 0;
+  list.caret = index;
+  return true;
+}
+
+bool set_selected_range(ListModel& list, int first, int last, bool on) {
+  if (!list.multiple) return false;
+  if (first > last) std::swap(first, last);
+  first = std::max(first, 0);
+  last = std::min(last, item_count(list) - 1);
+  if (first > last) return false;
+  std::fill(list.selected.begin() + first, list.selected.begin() + last + 1, on ? 1 : 0);
+  return true;
+}
+
+bool set_caret(ListModel& list, int index) {
+  if (!list.multiple || !valid_index(list, index)) return false;
+  list.caret = index;
   return true;
 }
 

@@ -3,6 +3,7 @@
 // keyboard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,10 @@ struct ListModel {
   bool multiple = false;  // each click toggles one item
   bool sorted = false;
   std::vector<std::string> items;
-  std::vector<char> selected;  // multiple selection only, one flag per item
-  int current = -1;            // single selection: the selected item
-  int caret = -1;              // the item with the focus rectangle
+  std::vector<std::uint32_t> data;  // the value the program keeps with each item
+  std::vector<char> selected;       // multiple selection only, one flag per item
+  int current = -1;                 // single selection: the selected item
+  int caret = -1;                   // the item with the focus rectangle
   int top = 0;
 };
 
@@ -35,8 +37,14 @@ void clear_items(ListModel& list);
 
 bool is_selected(const ListModel& list, int index);
 int selected_count(const ListModel& list);
-// Multiple selection: sets or clears one item, or every item for -1.
+// Multiple selection: sets or clears one item, which becomes the caret
+// item, or every item for -1.
 bool set_selected(ListModel& list, int index, bool on);
+// Multiple selection: sets or clears the items from `first` to `last`
+// (either way round), cut to the items there are; false when none is there.
+bool set_selected_range(ListModel& list, int first, int last, bool on);
+// Multiple selection: moves the caret item, nothing else.
+bool set_caret(ListModel& list, int index);
 // Single selection: selects `index`, or nothing for -1.
 bool set_current(ListModel& list, int index);
 // What LB_GETCURSEL answers: the selection, or the caret item of a

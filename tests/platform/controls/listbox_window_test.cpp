@@ -1,6 +1,7 @@
 // The "LISTBOX" control driven through messages in a real window:
 // notifications from clicks and keys, selection queries, scrolling, the
 // colours it asks for and the rows it paints.
+#include <functional>
 #include <string>
 
 #include "platform/controls/window_fixture.h"
@@ -156,6 +157,22 @@ TEST_F(ListBoxTest, MessagesReturnTheDocumentedValues) {
       {"top of a missing item", LB_SETTOPINDEX, 8, 0, LB_ERR},
       {"clear the selection", LB_SETCURSEL, static_cast<WPARAM>(-1), 0, LB_ERR},
       {"cleared", LB_GETCURSEL, 0, 0, LB_ERR},
+      {"item data is 0 at first", LB_GETITEMDATA, 1, 0, 0},
+      {"set item data", LB_SETITEMDATA, 1, 0x12345678, LB_OKAY},
+      {"item data", LB_GETITEMDATA, 1, 0, 0x12345678},
+      {"item data moves with its item", LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("new"), 0},
+      {"item data after the insert", LB_GETITEMDATA, 2, 0, 0x12345678},
+      {"data of a missing item", LB_GETITEMDATA, 9, 0, LB_ERR},
+      {"set data of a missing item", LB_SETITEMDATA, 9, 1, LB_ERR},
+      {"item height", LB_GETITEMHEIGHT, 0, 0, kRow},
+      {"set item height", LB_SETITEMHEIGHT, 0, MAKELPARAM(20, 0), LB_OKAY},
+      {"new item height", LB_GETITEMHEIGHT, 0, 0, 20},
+      {"height 0", LB_SETITEMHEIGHT, 0, MAKELPARAM(0, 0), LB_ERR},
+      {"height past 255", LB_SETITEMHEIGHT, 0, MAKELPARAM(256, 0), LB_ERR},
+      {"caret follows the selection", LB_SETCURSEL, 2, 0, 2},
+      {"caret", LB_GETCARETINDEX, 0, 0, 2},
+      {"no caret moves in a single-selection list", LB_SETCARETINDEX, 0, 0, LB_ERR},
+      {"no range in a single-selection list", LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 1), LB_ERR},
       {"reset", LB_RESETCONTENT, 0, 0, LB_OKAY},
       {"empty", LB_GETCOUNT, 0, 0, 0},
   };
@@ -165,6 +182,91 @@ TEST_F(ListBoxTest, MessagesReturnTheDocumentedValues) {
   SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("again"));
   EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 5);
   EXPECT_STREQ(text, "again");
+}
+
+TEST_F(ListBoxTest, MultipleSelectionMessagesSelectRangesAndMoveTheCaret) {
+  const HWND list = list_with(10, LBS_MULTIPLESEL | WS_VSCROLL);
+  SendMessage(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(kRow, 0));
+  const auto selection = [&] {
+    std::string flags;
+    for (int i = 0; i < 10; ++i) flags += SendMessage(list, LB_GETSEL, i, 0) > 0 ? 'x' : '.';
+    return flags;
+  };
+  struct Row {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result;
+    const char* selected;  // afterwards, one flag an item
+    LRESULT caret;
+  };
+  const Row rows[] = {
+      {"range", LB_SELITEMRANGE, TRUE, MAKELPARAM(2, 4), LB_OKAY, "..xxx.....", 0},
+      {"range backwards", LB_SELITEMRANGE, TRUE, MAKELPARAM(8, 7), LB_OKAY, "..xxx..xx.", 0},
+      {"range cleared", LB_SELITEMRANGE, FALSE, MAKELPARAM(3, 7), LB_OKAY, "..x.....x.", 0},
+      {"range past the end", LB_SELITEMRANGE, TRUE, MAKELPARAM(9, 20), LB_OKAY, "..x.....xx", 0},
+      {"range of no item", LB_SELITEMRANGE, TRUE, MAKELPARAM(12, 20), LB_ERR, "..x.....xx", 0},
+      {"set one moves the caret", LB_SETSEL, TRUE, 5, LB_OKAY, "..x..x..xx", 5},
+      {"clear one moves the caret", LB_SETSEL, FALSE, 2, LB_OKAY, ".....x..xx", 2},
+      {"all leaves the caret", LB_SETSEL, FALSE, -1, LB_OKAY, "..........", 2},
+      {"caret", LB_SETCARETINDEX, 9, FALSE, LB_OKAY, "..........", 9},
+      {"caret of a missing item", LB_SETCARETINDEX, 10, FALSE, LB_ERR, "..........", 9},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(SendMessage(list, row.message, row.wParam, row.lParam), row.result) << row.what;
+    EXPECT_EQ(selection(), row.selected) << row.what;
+    EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), row.caret) << row.what;
+  }
+  // The list shows 10 rows of 16 in its 160 pixels: make it 4 rows, and the
+  // caret set on the last item scrolls it into view.
+  SendMessage(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(40, 0));
+  SendMessage(list, LB_SETTOPINDEX, 0, 0);
+  EXPECT_EQ(SendMessage(list, LB_SETCARETINDEX, 9, FALSE), LB_OKAY);
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 6);
+  RECT row{};
+  EXPECT_EQ(SendMessage(list, LB_GETITEMRECT, 9, reinterpret_cast<LPARAM>(&row)), 1);
+  EXPECT_EQ(row.top, 3 * 40);
+  EXPECT_EQ(row.bottom, 4 * 40);
+  // A click hits the taller rows.
+  SendMessage(list, WM_LBUTTONDOWN, 1, at(5, 40 + 30));
+  EXPECT_GT(SendMessage(list, LB_GETSEL, 7, 0), 0);
+}
+
+TEST_F(ListBoxTest, ADragEndsWhenTheFocusOrTheCaptureGoes) {
+  const HWND other = child("BUTTON", "other", BS_PUSHBUTTON, RECT{300, 10, 380, 40}, 8);
+  struct Row {
+    const char* what;
+    std::function<void(HWND)> end;
+  };
+  const Row rows[] = {
+      {"release", [](HWND list) { SendMessage(list, WM_LBUTTONUP, 0, at(5, 4 * kRow + 3)); }},
+      {"focus taken", [&](HWND) { SetFocus(other); }},
+      {"cancel mode", [](HWND list) { SendMessage(list, WM_CANCELMODE, 0, 0); }},
+      {"capture taken",
+       [&](HWND list) {
+         SetCapture(other);
+         SendMessage(list, WM_MOUSEMOVE, 1, at(5, 6 * kRow + 3));
+       }},
+  };
+  for (const Row& row : rows) {
+    const HWND list = list_with(10, LBS_NOTIFY);
+    take_commands();
+    SendMessage(list, WM_LBUTTONDOWN, 1, at(5, 2 * kRow + 3));
+    SendMessage(list, WM_MOUSEMOVE, 1, at(5, 4 * kRow + 3));
+    EXPECT_EQ(GetCapture(), list) << row.what;
+    row.end(list);
+    EXPECT_NE(GetCapture(), list) << row.what;
+    EXPECT_EQ(take_commands(), (Commands{{7, LBN_SELCHANGE}})) << row.what;
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 4) << row.what;
+    // Moves after the end select nothing more, and a later release tells nothing.
+    SendMessage(list, WM_MOUSEMOVE, 1, at(5, 7 * kRow + 3));
+    SendMessage(list, WM_LBUTTONUP, 0, at(5, 7 * kRow + 3));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 4) << row.what;
+    EXPECT_TRUE(take_commands().empty()) << row.what;
+    ReleaseCapture();
+    DestroyWindow(list);
+  }
 }
 
 TEST_F(ListBoxTest, ScrollBarAndWheelMoveTheTopIndex) {
@@ -238,7 +340,7 @@ TEST_F(ListBoxTest, ItemRectanglesAreTheRowsThatArePaintedAndHit) {
   const Case cases[] = {{5, 0}, {7, 2 * kRow}, {15, 10 * kRow}, {4, -kRow}, {0, -5 * kRow}};
   auto row_of = [&](int index) {
     RECT row{};
-    EXPECT_EQ(SendMessage(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row)), LB_OKAY);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row)), 1);
     return row;
   };
   for (const Case& c : cases) {
