@@ -32,15 +32,13 @@ fi
 source scripts/packages.sh
 velna_install_packages
 source scripts/demo_layout.sh
+source scripts/program_dir.sh
 dir=build/normal
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" --target velna
 
 mkdir -p "$program_dir" "$bin_dir" "$(dirname "$desktop_entry")" "$(dirname "$icon")"
-# Replace the program by renaming a complete copy over it, so a running
-# instance keeps its file and a failed copy leaves the old one.
-cp "$dir/velna" "$program_dir/velna.new"
-mv -f "$program_dir/velna.new" "$program_dir/velna"
+velna_put_program "$dir/velna" "$program_dir"
 velna_lay_out_demo "$program_dir"
 
 cat > "$launcher" <<LAUNCHER
@@ -82,5 +80,6 @@ Categories=Network;
 ENTRY
 
 echo "Installed 翠灯 in $program_dir (settings, logs and up files live there)."
+velna_tell_files "$program_dir"
 echo "Launcher: $launcher$(case ":$PATH:" in *":$bin_dir:"*) ;; *) echo " ($bin_dir is not on your PATH yet: add it in your shell profile)";; esac)"
 echo "Desktop entry: $desktop_entry"
