@@ -129,6 +129,23 @@ bool press_mnemonic(HWND dialog, char letter) {
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE); }
 
+// The focus back in the dialog (WM_SETFOCUS, activation): on the control
+// that last had it, else on the first tab stop. It stays on the dialog
+// itself when the dialog's procedure kept the dialog manager from choosing
+// and no control has had it since.
+void restore_focus(HWND dialog) {
+  Window* d = find_window(dialog);
+  if (!d) return;
+  HWND target = d->dialog_focus;
+  if (target == dialog) {
+    if (GetFocus() != dialog) SetFocus(dialog);
+    return;
+  }
+  const Window* t = find_window(target);
+  if (!t || t->parent != dialog || !t->visible || !t->enabled) target = first_tab_item(dialog);
+  if (target) focus_control(target);
+}
+
 // The arrow keys move among the controls of the focus's group: from a
 // WS_GROUP control up to the next one (labels are passed over).
 HWND next_in_group(HWND dialog, HWND control, bool previous) {
@@ -231,7 +248,9 @@ void dialog_focus_changed(HWND focus) {
   Window* w = find_window(focus);
   if (!w || is_top_level(*w)) return;
   Window* parent = find_window(w->parent);
-  if (parent && is_dialog(*parent)) show_default_border(parent->handle);
+  if (!parent || !is_dialog(*parent)) return;
+  parent->dialog_focus = focus;
+  show_default_border(parent->handle);
 }
 
 bool dialog_message(HWND dialog, MSG& m) {
@@ -345,8 +364,11 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC 
   const bool owner_was_enabled = owner_handle && IsWindowEnabled(owner_handle);
   if (owner_was_enabled) EnableWindow(owner_handle, FALSE);
   const HWND first = first_tab_item(dialog);
+  // FALSE from WM_INITDIALOG: the procedure chose the focus, or chose none.
+  find_window(dialog)->dialog_focus = dialog;
   const LRESULT wants_focus = send(dialog, WM_INITDIALOG, first.value, init_param);
-  if (find_window(dialog) && !(find_window(dialog)->dialog_ended)) {
+  if (Window* d = find_window(dialog); d && !d->dialog_ended) {
+    if (wants_focus && first) d->dialog_focus = first;
     ShowWindow(dialog, SW_SHOWNORMAL);
     if (wants_focus && first && find_window(first)) focus_control(first);
   }
@@ -431,7 +453,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     Window* c = find_window(stops[index]);
     if (c && can_take_focus(*c)) return stops[index];
   }
-  return HWND();
+  return at == stops.end() ? HWND() : control;
 }
 
 void CheckDlgButton(HWND dialog, int id, UINT check) {
@@ -465,13 +487,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == 0) {
         if (is_descendant(dialog, GetFocus()) && GetFocus() != dialog) d->dialog_focus = GetFocus();
       } else {
-        HWND target = d->dialog_focus;
-        if (!find_window(target)) target = first_tab_item(dialog);
-        if (target) SetFocus(target);
+        restore_focus(dialog);
       }
       return 0;
     case WM_SETFOCUS:
-      if (HWND first = first_tab_item(dialog)) SetFocus(first);
+      restore_focus(dialog);
       return 0;
     case DM_GETDEFID:
       return d->default_id

@@ -95,7 +95,7 @@ struct Window {
   bool dialog_ended = false;
   int dialog_result = 0;
   int default_id = 0;  // DM_SETDEFID; 0 when the dialog has no default push button
-  HWND dialog_focus;   // control that had the focus when the dialog was deactivated
+  HWND dialog_focus;   // the control that last had the focus (the dialog: none chosen)
 };
 
 struct MenuItem {

@@ -153,6 +153,7 @@ constexpr int kIdCase = 11;
 constexpr const char* kFindScript = R"(DIALOG Find 0 0 160 40
   STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME
   CAPTION "Find"
+  CONTROL -1 "STATIC" "&Text" 0 0 4 4 SS_LEFT
   CONTROL 10 "EDIT" "" 4 4 100 12 WS_BORDER | WS_TABSTOP
   CONTROL 11 "BUTTON" "&Match case" 4 20 100 12 WS_TABSTOP | BS_AUTOCHECKBOX
   CONTROL 1 "BUTTON" "OK" 110 4 40 14 WS_TABSTOP | BS_DEFPUSHBUTTON
@@ -186,7 +187,7 @@ TEST_F(SampleTest, ACheckBoxInADialogTogglesByClickSpaceAndMnemonic) {
   ASSERT_TRUE(plat::user::load_resource_script(kFindScript, &error)) << error;
   const plat::user::DialogTemplate* t = plat::user::find_dialog_template("Find");
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->items[1].style, WS_TABSTOP | BS_AUTOCHECKBOX);
+  EXPECT_EQ(t->items[2].style, WS_TABSTOP | BS_AUTOCHECKBOX);
   struct Row {
     const char* keys;
     std::vector<UINT> clicked_checks;
@@ -211,6 +212,141 @@ TEST_F(SampleTest, ACheckBoxInADialogTogglesByClickSpaceAndMnemonic) {
     EXPECT_EQ(find_record().check_at_end, row.check_at_end) << row.keys;
     EXPECT_EQ(result, row.result) << row.keys;
   }
+}
+
+// The dialog manager, step by step in the find dialog: where the focus is,
+// what of the edit's text is selected, and which push button is the default
+// one as its style (GWL_STYLE) says.
+TEST_F(SampleTest, TheDialogManagerMovesAndRestoresTheFocusAndTheDefaultStyle) {
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(kFindScript, &error)) << error;
+  HWND dialog;
+  const auto type_of = [&](int id) {
+    return GetWindowLong(GetDlgItem(dialog, id), GWL_STYLE) & 0x0F;
+  };
+  struct Row {
+    const char* keys;
+    int focus;        // control id; 0 for the dialog itself
+    DWORD selection;  // of the edit, MAKELONG(start, end)
+    LONG ok, cancel;  // button types
+  };
+  const LONG def = BS_DEFPUSHBUTTON;
+  const LONG push = BS_PUSHBUTTON;
+  const Row rows[] = {
+      {"", 10, MAKELONG(0, 0), def, push},
+      {"type Hello", 10, MAKELONG(5, 5), def, push},
+      {"key Tab", kIdCase, MAKELONG(5, 5), def, push},
+      {"key Shift+Tab", 10, MAKELONG(0, 5), def, push},  // Tab selects the whole text
+      {"key End", 10, MAKELONG(5, 5), def, push},
+      {"key Tab\nkey Alt+T", 10, MAKELONG(0, 5), def, push},  // so does a label's mnemonic
+      {"key End\ncall box\nkey Enter", 10, MAKELONG(0, 5), def, push},  // and reactivation
+      {"key Tab\nkey Tab", IDOK, MAKELONG(0, 5), def, push},
+      {"key Tab", IDCANCEL, MAKELONG(0, 5), push, def},            // the focused push button
+      {"call focus_dialog", IDCANCEL, MAKELONG(0, 5), push, def},  // back to the last
+      {"key Shift+Tab\nkey Shift+Tab", kIdCase, MAKELONG(0, 5), def, push},
+      {"call default_cancel", kIdCase, MAKELONG(0, 5), push, def},
+  };
+  const std::map<std::string, std::function<void()>> hooks = {
+      {"open", [&] { DialogBox(HINSTANCE(1), "Find", rec().main, find_procedure); }},
+      {"box", [&] { MessageBox(dialog, "Box", "Find", MB_OK); }},
+      {"focus_dialog", [&] { SetFocus(dialog); }},
+      {"default_cancel", [&] { SendMessage(dialog, DM_SETDEFID, IDCANCEL, 0); }},
+  };
+  std::string script = "call open\n";
+  std::map<std::string, std::function<void()>> all = hooks;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    const std::string name = "row" + std::to_string(i);
+    script += std::string(row.keys) + "\ncall " + name + "\n";
+    all[name] = [&, i] {
+      const Row& r = rows[i];
+      dialog = active();
+      const HWND expected = r.focus ? GetDlgItem(dialog, r.focus) : dialog;
+      EXPECT_EQ(GetFocus(), expected) << r.keys;
+      EXPECT_EQ(SendDlgItemMessage(dialog, 10, EM_GETSEL, 0, 0), static_cast<LRESULT>(r.selection))
+          << r.keys;
+      EXPECT_EQ(type_of(IDOK), r.ok) << r.keys;
+      EXPECT_EQ(type_of(IDCANCEL), r.cancel) << r.keys;
+    };
+  }
+  run(script + "key Escape", all);
+}
+
+// What the procedure answers WM_INITDIALOG with decides whether the dialog
+// manager puts the focus on the first tab stop.
+int g_init_focus = 0;  // the control the procedure focuses itself; 0: none
+BOOL choosing_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    if (g_init_focus) SetFocus(GetDlgItem(dialog, g_init_focus));
+    return FALSE;
+  }
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+    EndDialog(dialog, LOWORD(wParam));
+  return message == WM_COMMAND;
+}
+
+TEST_F(SampleTest, InitDialogReturningFalseLeavesTheFocusToTheProcedure) {
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(kFindScript, &error)) << error;
+  struct Row {
+    int set_by_procedure;
+    int focus;  // 0: the dialog itself
+    int after_tab;
+  };
+  const Row rows[] = {{0, 0, 10}, {IDCANCEL, IDCANCEL, 10}, {kIdCase, kIdCase, IDOK}};
+  for (const Row& row : rows) {
+    g_init_focus = row.set_by_procedure;
+    const auto focus_is = [&](int id) {
+      return [&, id] {
+        const HWND dialog = active();
+        EXPECT_EQ(GetFocus(), id ? GetDlgItem(dialog, id) : dialog) << row.set_by_procedure;
+      };
+    };
+    run("call open\ncall before\nkey Tab\ncall after\nkey Escape",
+        {{"open", [&] { DialogBox(HINSTANCE(1), "Find", rec().main, choosing_procedure); }},
+         {"before", focus_is(row.focus)},
+         {"after", focus_is(row.after_tab)}});
+  }
+}
+
+TEST_F(SampleTest, NextTabItemFromNoControlOrTheDialogStartsAtAnEnd) {
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(kFindScript, &error)) << error;
+  run("call open\ncall check\nkey Escape",
+      {{"open", [&] { DialogBox(HINSTANCE(1), "Find", rec().main, find_procedure); }},
+       {"check", [&] {
+          const HWND dialog = active();
+          const HWND label = GetDlgItem(dialog, -1);
+          struct Row {
+            const char* what;
+            HWND from;
+            BOOL previous;
+            int expected;
+          };
+          const Row rows[] = {
+              {"none, forward", HWND(), FALSE, 10},
+              {"none, backward", HWND(), TRUE, IDCANCEL},
+              {"the dialog, forward", dialog, FALSE, 10},
+              {"the dialog, backward", dialog, TRUE, IDCANCEL},
+              {"the first, backward", GetDlgItem(dialog, 10), TRUE, IDCANCEL},
+              {"the last, forward", GetDlgItem(dialog, IDCANCEL), FALSE, 10},
+              {"a label", label, FALSE, 10},
+          };
+          for (const Row& row : rows) {
+            EXPECT_EQ(GetNextDlgTabItem(dialog, row.from, row.previous),
+                      GetDlgItem(dialog, row.expected))
+                << row.what;
+          }
+          // The only control that can take the focus: it comes back itself.
+          for (int id : {kIdCase, IDOK, IDCANCEL}) EnableWindow(GetDlgItem(dialog, id), FALSE);
+          EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 10), FALSE),
+                    GetDlgItem(dialog, 10));
+          EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 10), TRUE),
+                    GetDlgItem(dialog, 10));
+          EnableWindow(GetDlgItem(dialog, 10), FALSE);
+          EXPECT_EQ(GetNextDlgTabItem(dialog, HWND(), FALSE), HWND()) << "nothing to go to";
+          for (int id : {10, kIdCase, IDOK, IDCANCEL}) EnableWindow(GetDlgItem(dialog, id), TRUE);
+        }}});
 }
 
 TEST_F(SampleTest, GetDlgItemTextStopsBeforeACutDoubleByteCharacter) {
