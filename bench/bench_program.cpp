@@ -11,7 +11,6 @@
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 #include "user/user_internal.h"
-#include "user/user_state.h"
 
 namespace velna::bench {
 

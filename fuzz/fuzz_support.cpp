@@ -18,7 +18,6 @@
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "user/user_internal.h"
-#include "user/user_state.h"
 
 namespace velna::fuzz {
 

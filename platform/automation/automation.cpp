@@ -15,7 +15,7 @@
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::automation {
 
@@ -160,7 +160,7 @@ void no_more(const std::string& rest) {
 
 Window* window_titled(const std::string& title_utf8) {
   const std::string wanted = sjis(title_utf8);
-  for (HWND h : state().zorder) {
+  for (HWND h : z_order()) {
     Window* w = find_window(h);
     std::string text = w ? w->text : "";
     const std::size_t first = text.find_first_not_of(' ');
@@ -213,7 +213,7 @@ void menu_command(std::string rest) {
   // when the active window has none.
   Window* w = active_window();
   if (!find_menu(w->menu)) {
-    for (HWND h : state().zorder) {
+    for (HWND h : z_order()) {
       Window* other = find_window(h);
       if (other && other->visible && other->show != ShowState::Minimized &&
           find_menu(other->menu)) {

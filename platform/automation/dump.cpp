@@ -6,7 +6,7 @@
 
 #include "automation/automation.h"
 #include "kernel/codepage.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::automation {
 
@@ -210,7 +210,6 @@ void append_window(std::string& out, const Window& w) {
 std::string dump_json() {
   user::ensure_started();
   user::present_desktop();
-  const user::State& s = user::state();
   const gfx::Surface& desktop = user::desktop_surface();
   std::string out = "{\"screen\": {\"width\": " + std::to_string(desktop.width) +
                     ", \"height\": " + std::to_string(desktop.height) + "}, \"cursor\": ";
@@ -226,7 +225,7 @@ std::string dump_json() {
   }
   out += ",\n \"windows\": [";
   bool first = true;
-  for (HWND h : s.zorder) {
+  for (HWND h : user::z_order()) {
     const Window* w = user::find_window(h);
     if (!w) continue;
     out += first ? "\n" : ",\n";

@@ -1,7 +1,8 @@
 // The caret, drawn by the compositor over the window that owns it and
 // blinking at the system rate, and the text input (IME) that follows the
 // focused edit control.
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

@@ -1,7 +1,8 @@
 // The clipboard's text, shared by every window of the desktop and, on a
 // screen that has one, with the host's clipboard.
 #include "kernel/codepage.h"
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

@@ -4,7 +4,8 @@
 // and presented.
 #include <algorithm>
 
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
@@ -95,7 +96,7 @@ void mark_dirty(const RECT& r) {
 }
 
 void compose() {
-  State& s = state();
+  const std::vector<HWND>& zorder = z_order();
   Desktop& d = desktop();
   const RECT dirty = d.dirty;
   if (gfx::is_empty(dirty)) return;
@@ -103,23 +104,23 @@ void compose() {
   gfx::Surface& desk = d.surface;
   // The topmost window whose surface covers the whole changed region hides
   // the desktop, the icons and every window below it: composing starts there.
-  std::size_t lowest = s.zorder.size();  // index in zorder, topmost first
-  for (std::size_t i = 0; i < s.zorder.size(); ++i) {
-    const Window* w = find_window(s.zorder[i]);
+  std::size_t lowest = zorder.size();  // index in zorder, topmost first
+  for (std::size_t i = 0; i < zorder.size(); ++i) {
+    const Window* w = find_window(zorder[i]);
     if (w && shows_surface(*w) && covers(surface_rect(*w), dirty)) {
       lowest = i;
       break;
     }
   }
-  if (lowest == s.zorder.size()) {
+  if (lowest == zorder.size()) {
     gfx::fill_rect(desk, dirty, dirty, px(COLOR_BACKGROUND));
-    for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
+    for (auto it = zorder.rbegin(); it != zorder.rend(); ++it) {
       Window* w = find_window(*it);
       if (w && w->visible && w->show == ShowState::Minimized) draw_icon_of(desk, *w, dirty);
     }
   }
-  for (std::size_t i = std::min(lowest + 1, s.zorder.size()); i-- > 0;) {
-    const Window* w = find_window(s.zorder[i]);
+  for (std::size_t i = std::min(lowest + 1, zorder.size()); i-- > 0;) {
+    const Window* w = find_window(zorder[i]);
     if (!w || !shows_surface(*w)) continue;
     const RECT src{0, 0, w->surface->width, w->surface->height};
     gfx::copy_surface(desk, w->rect.left, w->rect.top, *w->surface, src, dirty);

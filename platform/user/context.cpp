@@ -1,23 +1,23 @@
 // The window manager's context: the one place its state is held.
-#include "user/user_state.h"
+#include "user/context.h"
+
+#include "user/user_internal.h"
 
 namespace plat::user {
 
 namespace {
 
-std::unique_ptr<State>& state_holder() {
-  static std::unique_ptr<State> holder = std::make_unique<State>();
+using Context = std::array<std::shared_ptr<void>, static_cast<std::size_t>(Part::Count)>;
+
+std::unique_ptr<Context>& context() {
+  static std::unique_ptr<Context> holder = std::make_unique<Context>();
   return holder;
 }
 
 }  // namespace
 
-State& state() { return *state_holder(); }
+std::shared_ptr<void>& part_slot(Part part) { return (*context())[static_cast<std::size_t>(part)]; }
 
-std::shared_ptr<void>& part_slot(Part part) {
-  return state().parts[static_cast<std::size_t>(part)];
-}
-
-void reset_state() { state_holder() = std::make_unique<State>(); }
+void reset_state() { context() = std::make_unique<Context>(); }
 
 }  // namespace plat::user

@@ -10,20 +10,22 @@
 
 namespace plat::user {
 
-// The records, in the order of their slots; a fresh context drops them in
-// the reverse order.
+// The records, in the order of their slots. A fresh context drops them in
+// the reverse order: the idle hook first, the screen last.
 enum class Part {
-  Clipboard,   // clipboard.cpp
-  Cursor,      // metrics.cpp
-  MessageBox,  // msgbox.cpp
+  Desktop,     // compose.cpp
+  Windows,     // window.cpp
+  Menus,       // menu.cpp
   Icons,       // icon.cpp
   Resources,   // resource_script.cpp
-  Caret,       // caret.cpp
-  Input,       // input.cpp
-  Focus,       // focus.cpp
-  Desktop,     // compose.cpp
-  Menus,       // menu.cpp
   Queue,       // message.cpp
+  Focus,       // focus.cpp
+  Caret,       // caret.cpp
+  Clipboard,   // clipboard.cpp
+  Cursor,      // metrics.cpp
+  Input,       // input.cpp
+  Tracker,     // window.cpp
+  MessageBox,  // msgbox.cpp
   Dialogs,     // dialog.cpp
   Trace,       // trace.cpp
   Session,     // message.cpp

@@ -8,7 +8,7 @@
 #include "user/listbox.h"
 #include "user/static.h"
 #include "user/user_internal.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

@@ -4,7 +4,7 @@
 // erasing, texts, cursors, the wheel and default colours. The drags
 // themselves are in frame_drag.cpp.
 #include "kernel/sjis.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

@@ -3,7 +3,8 @@
 // the keys, and which one gets the mouse while a button is held.
 #include <algorithm>
 
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
@@ -22,15 +23,13 @@ bool can_activate(const Window& w) { return is_top_level(w) && w.visible && w.en
 }  // namespace
 
 void z_raise(HWND window) {
-  State& s = state();
   Window* w = find_window(window);
   if (!w || !is_top_level(*w)) return;
-  std::erase(s.zorder, window);
-  s.zorder.insert(s.zorder.begin(), window);
+  z_to_top(window);
   mark_window_dirty(*w);
   // Owned windows stay above their owner, in their own order.
   std::vector<HWND> owned;
-  for (HWND h : s.zorder) {
+  for (HWND h : z_order()) {
     Window* o = find_window(h);
     if (o && o->owner == window) owned.push_back(h);
   }
@@ -69,7 +68,7 @@ void activate_next(HWND leaving, HWND owner) {
     set_active(owner, 1);
     return;
   }
-  for (HWND h : state().zorder) {
+  for (HWND h : z_order()) {
     Window* w = find_window(h);
     if (h != leaving && w && can_activate(*w) && w->show != ShowState::Minimized) {
       s.active = HWND();

@@ -4,7 +4,7 @@
 // over it.
 #include <algorithm>
 
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

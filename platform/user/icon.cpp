@@ -3,7 +3,8 @@
 // along the bottom of the desktop.
 #include <map>
 
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

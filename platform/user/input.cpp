@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
@@ -57,14 +58,14 @@ Window* hit_window(Window& w, POINT screen, LRESULT& hit) {
 // The window under a screen point and the part hit: windows in z-order,
 // then the icons.
 Window* window_at(POINT screen, LRESULT& hit) {
-  State& s = state();
-  for (HWND h : std::vector<HWND>(s.zorder)) {
+  const std::vector<HWND> zorder = z_order();
+  for (HWND h : zorder) {
     Window* w = find_window(h);
     if (!w || !w->visible || w->show == ShowState::Minimized || !gfx::contains(w->rect, screen))
       continue;
     if (Window* found = hit_window(*w, screen, hit)) return found;
   }
-  for (HWND h : std::vector<HWND>(s.zorder)) {
+  for (HWND h : std::vector<HWND>(z_order())) {
     Window* w = find_window(h);
     if (w && w->visible && w->show == ShowState::Minimized &&
         gfx::contains(icon_rect(*w), screen)) {
@@ -134,7 +135,7 @@ void mouse_button(const screen::InputEvent& e, bool down) {
     // A click on a window under a modal dialog brings the dialog forward.
     if (down) {
       MessageBeep(0);
-      for (HWND h : state().zorder) {
+      for (HWND h : z_order()) {
         Window* owned = find_window(h);
         if (top && owned && owned->owner == top->handle && owned->visible && owned->enabled &&
             is_dialog(*owned)) {

@@ -7,7 +7,8 @@
 #include <deque>
 
 #include "kernel/process.h"
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
@@ -101,8 +102,8 @@ Window* window_to_paint(Window& w, HWND filter) {
 }
 
 Window* next_paint(HWND filter) {
-  State& s = state();
-  for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
+  const std::vector<HWND>& zorder = z_order();
+  for (auto it = zorder.rbegin(); it != zorder.rend(); ++it) {
     Window* w = find_window(*it);
     if (!w) continue;
     if (Window* found = window_to_paint(*w, filter)) return found;
@@ -232,8 +233,7 @@ void forget_messages_of(HWND window) {
 }
 
 void end_session() {
-  State& s = state();
-  for (HWND h : std::vector<HWND>(s.zorder)) {
+  for (HWND h : std::vector<HWND>(z_order())) {
     Window* w = find_window(h);
     if (!w || w->owner) continue;
     send(h, WM_QUERYENDSESSION);

@@ -1,7 +1,8 @@
 // System colours and metrics, cursors and the beep. The colours are the
 // platform's defaults: white windows, a navy active caption, grey faces and
 // a teal desktop.
-#include "user/user_state.h"
+#include "user/context.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "user/painter.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

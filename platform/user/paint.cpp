@@ -3,7 +3,7 @@
 // context draws into the surface of the window's top-level window.
 #include <algorithm>
 
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::user {
 

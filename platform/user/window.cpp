@@ -8,22 +8,34 @@
 #include "kernel/codepage.h"
 #include "kernel/process.h"
 #include "kernel/sjis.h"
+#include "user/context.h"
 #include "user/controls.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 namespace plat::user {
 
 namespace {
 
+struct WindowTable {
+  bool started = false;
+  std::vector<WindowClass> classes;
+  std::map<WORD, std::unique_ptr<Window>> windows;
+  std::vector<std::unique_ptr<Window>> graveyard;  // destroyed, freed when no procedure runs
+  std::vector<HWND> zorder;                        // top-level windows, topmost first
+  WORD next_window = 1;
+};
+
+WindowTable& table() { return part<WindowTable>(Part::Windows); }
+
 WindowClass* find_class(std::string_view name) {
-  for (WindowClass& c : state().classes) {
+  for (WindowClass& c : table().classes) {
     if (same_name(c.name, name)) return &c;
   }
   return nullptr;
 }
 
 HWND allocate_window() {
-  State& s = state();
+  WindowTable& s = table();
   for (int tries = 0; tries < 0xFFFF; ++tries) {
     const WORD candidate = s.next_window;
     s.next_window = candidate == 0xFFFF ? 1 : static_cast<WORD>(candidate + 1);
@@ -34,7 +46,7 @@ HWND allocate_window() {
 
 // Default placement of a top-level window: cascaded from the top-left.
 RECT default_rect(int x, int y, int width, int height) {
-  State& s = state();
+  WindowTable& s = table();
   const int cascade = static_cast<int>(s.zorder.size() % 8) * 24;
   const int sw = desktop_rect().right;
   const int sh = desktop_rect().bottom;
@@ -78,7 +90,7 @@ void send_size_and_move(HWND handle) {
 
 // Owned windows hide while their owner is an icon and come back with it.
 void show_owned_with_owner(HWND owner, bool show) {
-  State& s = state();
+  WindowTable& s = table();
   const std::vector<HWND> order = s.zorder;
   for (HWND h : order) {
     Window* w = find_window(h);
@@ -106,7 +118,7 @@ void show_owned_with_owner(HWND owner, bool show) {
 }
 
 void remove_from_lists(Window& w) {
-  State& s = state();
+  WindowTable& s = table();
   std::erase(s.zorder, w.handle);
   if (Window* parent = find_window(w.parent)) std::erase(parent->children, w.handle);
   release_icon_slot(w);
@@ -114,7 +126,7 @@ void remove_from_lists(Window& w) {
 }
 
 void destroy_tree(HWND handle) {
-  State& s = state();
+  WindowTable& s = table();
   // Owned windows go first, then the window and its children.
   for (HWND owned : std::vector<HWND>(s.zorder)) {
     Window* o = find_window(owned);
@@ -269,7 +281,7 @@ void after_show(HWND window, const ShowRequest& request) {
 }  // namespace
 
 void ensure_started() {
-  State& s = state();
+  WindowTable& s = table();
   if (s.started) return;
   s.started = true;
   if (!attached_screen()) attach_screen(screen::make_screen_from_environment(nullptr));
@@ -280,11 +292,19 @@ void ensure_started() {
   register_dialog_class();
 }
 
-void free_destroyed_windows() { state().graveyard.clear(); }
+void free_destroyed_windows() { table().graveyard.clear(); }
 
-Tracker& tracker() { return state().tracker; }
+const std::vector<HWND>& z_order() { return table().zorder; }
 
-void stop_tracking() { state().tracker = std::monostate{}; }
+void z_to_top(HWND window) {
+  std::vector<HWND>& zorder = table().zorder;
+  std::erase(zorder, window);
+  zorder.insert(zorder.begin(), window);
+}
+
+Tracker& tracker() { return part<Tracker>(Part::Tracker); }
+
+void stop_tracking() { tracker() = std::monostate{}; }
 
 HWND tracked_window() {
   return std::visit(
@@ -295,12 +315,12 @@ HWND tracked_window() {
           return t.window;
         }
       },
-      state().tracker);
+      tracker());
 }
 
 Window* find_window(HWND window) {
   if (!window) return nullptr;
-  auto& windows = state().windows;
+  auto& windows = table().windows;
   auto found = windows.find(window.value);
   if (found == windows.end() || found->second->destroyed) return nullptr;
   return found->second.get();
@@ -372,7 +392,7 @@ void mark_window_dirty(const Window& w) {
 HWND main_window() {
   // Handles are given out in increasing order, so the first in the map is
   // the oldest.
-  for (const auto& [handle, w] : state().windows) {
+  for (const auto& [handle, w] : table().windows) {
     if (!w->destroyed && is_top_level(*w) && !w->owner) return w->handle;
   }
   return HWND();
@@ -422,13 +442,13 @@ ATOM RegisterClass(const WNDCLASS* window_class) {
             : window_class->lpszMenuName;
   }
   c.wc.lpszMenuName = nullptr;
-  state().classes.push_back(std::move(c));
-  return static_cast<ATOM>(0xC000 + state().classes.size());
+  table().classes.push_back(std::move(c));
+  return static_cast<ATOM>(0xC000 + table().classes.size());
 }
 
 BOOL UnregisterClass(LPCSTR class_name, HINSTANCE) {
   if (!class_name) return FALSE;
-  State& s = state();
+  WindowTable& s = table();
   for (const auto& [handle, w] : s.windows) {
     if (same_name(w->class_name, class_name)) return FALSE;
   }
@@ -442,7 +462,7 @@ BOOL UnregisterClass(LPCSTR class_name, HINSTANCE) {
 HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
                   HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   ensure_started();
-  State& s = state();
+  WindowTable& s = table();
   if (!class_name) return HWND();
   WindowClass* c = find_class(class_name);
   if (!c) return HWND();
@@ -729,7 +749,7 @@ WORD SetClassWord(HWND window, int index, WORD value) {
     case GCW_HICON:
       old = c->wc.hIcon.value;
       c->wc.hIcon = HICON(value);
-      for (const auto& [handle, other] : state().windows) {
+      for (const auto& [handle, other] : table().windows) {
         if (same_name(other->class_name, c->name) && other->show == ShowState::Minimized) {
           mark_window_dirty(*other);
         }
@@ -806,7 +826,7 @@ BOOL FlashWindow(HWND window, BOOL invert) {
 
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM value) {
   if (!callback) return FALSE;
-  for (HWND h : std::vector<HWND>(state().zorder)) {
+  for (HWND h : std::vector<HWND>(table().zorder)) {
     if (!find_window(h)) continue;
     if (!callback(h, value)) return FALSE;
   }

@@ -245,6 +245,11 @@ void release_capture_of(HWND window);
 // Activates the owner of a window that stops being active, else the next
 // top-level window in z-order.
 void activate_next(HWND leaving, HWND owner);
+// Top-level windows, topmost first.
+const std::vector<HWND>& z_order();
+// The window goes to the top of the z-order, alone.
+void z_to_top(HWND window);
+// The window goes to the top, with its owned windows above it.
 void z_raise(HWND window);
 LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::string upper_ascii(std::string_view text);

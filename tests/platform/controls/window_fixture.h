@@ -12,8 +12,7 @@
 #include "gdi/gdi_state.h"
 #include "screen/screen.h"
 #include "user/user.h"
-#include "user/user_internal.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 
 struct ParentLog {
   std::vector<std::pair<int, WORD>> commands;  // control id, notification code

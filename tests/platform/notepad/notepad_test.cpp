@@ -19,7 +19,7 @@
 #include "kernel/process.h"
 #include "user/multiline_edit.h"
 #include "user/user_internal.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 #include "win.h"
 
 namespace {

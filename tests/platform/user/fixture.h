@@ -13,8 +13,7 @@
 #include "gdi/gdi_state.h"
 #include "kernel/kernel_state.h"
 #include "sample.h"
-#include "user/user_internal.h"
-#include "user/user_state.h"
+#include "user/wm.h"
 #include "win.h"
 
 class PlatformTest : public ::testing::Test {
