@@ -3,6 +3,8 @@
 // bar), the settings file they leave, and what the next log opening and the
 // next start make of it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +208,29 @@ TEST_F(SettingsEndToEnd, TheNextReplyUsesTheNewEditorQuoteHeaderAndHandleHeader)
       "\r\n        みどりさま\r\n\r\n》今日の話題\r\n》今日はいい天気でした。\r\n";
   EXPECT_EQ(seen.substr(0, greeting_and_quote.size()), greeting_and_quote) << seen;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "up.txt"));
+}
+
+// At start-up the temporary file of a settings write killed midway goes.
+// A log directory too long for its field is named when the log dialog
+// opens, and the dialog starts in the program's directory instead.
+TEST_F(SettingsEndToEnd, AStartRemovesDeadWritesAndATooLongLogDirIsNamed) {
+  const std::string too_long = "/" + std::string(90, 'd') + "/";
+  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nLogDir=" + too_long + "\n");
+  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  int status = 0;
+  waitpid(dead, &status, 0);
+  const std::filesystem::path temp =
+      dir.path() / ("velna.ini.tmp-" + std::to_string(dead) + "-AbCdEf");
+  std::ofstream(temp) << "half a settings file";
+  RunOk(
+      "menu ログファイル/ログの選択\ndump DIR/told.json\nbutton OK\n"
+      "type QN0101.LOG\nkey Enter\ndump DIR/opened.json\n");
+  EXPECT_FALSE(std::filesystem::exists(temp));
+  const std::string told = dir.Dump("told.json").dump();
+  EXPECT_NE(told.find("ネット 1（[Net- 1]）の LogDir が長すぎます"), std::string::npos) << told;
+  EXPECT_NE(FindWindow(dir.Dump("opened.json"), "翠灯 （QN0101.LOG： 翠風）"), nullptr);
 }
 
 }  // namespace
