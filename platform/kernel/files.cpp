@@ -181,10 +181,6 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     fill_info(info, path, 2);
     return HFILE_ERROR;
   }
-  if (state().opens_until_failure > 0 && --state().opens_until_failure == 0) {
-    fill_info(info, path, 5);
-    return HFILE_ERROR;
-  }
   if (style & OF_DELETE) {
     if (is_read_only(host)) {
       fill_info(info, path, 5);

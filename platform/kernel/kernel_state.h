@@ -87,7 +87,6 @@ struct State {
   // Test seams (kernel_testing.h).
   std::optional<std::string> module_path_override;  // a host path
   int allocations_until_failure = 0;                // 0: never fail
-  int opens_until_failure = 0;                      // 0: never fail
   // Counts host read calls made for _lread, so the read-ahead can be checked.
   std::uint64_t host_reads = 0;
   FileFault file_fault;

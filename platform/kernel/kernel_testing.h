@@ -1,6 +1,6 @@
 // Seams for tests of the program and of the platform: a simulated module
-// path, forced global-memory, OpenFile and file-operation failures and the
-// count of host reads.
+// path, forced global-memory and file-operation failures and the count of
+// host reads.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,6 @@ void clear_module_path();
 
 // The n-th GlobalAlloc from now fails (n = 1: the next one); 0 disarms.
 void fail_nth_allocation(int n);
-// The n-th OpenFile from now fails with access denied; 0 disarms.
-void fail_nth_open(int n);
 
 // The kinds of host file operation that the file fault seam can fail. Every
 // file function of the kernel (OpenFile, _lread, _lwrite, _lflush,

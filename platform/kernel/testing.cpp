@@ -10,8 +10,6 @@ void clear_module_path() { state().module_path_override.reset(); }
 
 void fail_nth_allocation(int n) { state().allocations_until_failure = n > 0 ? n : 0; }
 
-void fail_nth_open(int n) { state().opens_until_failure = n > 0 ? n : 0; }
-
 void fail_nth_file_operation(FileOperation operation, int n, int error) {
   state().file_fault = FileFault{operation, n > 0 ? n : 0, error, false, -1};
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gdi/gdi.h"
 #include "kernel/codepage.h"
@@ -41,25 +43,38 @@ enum Command : WORD {
   kSelectAll = 206,
 };
 
-constexpr const char* kMenuScript = R"(
-MENU NOTEPADMENU
-  POPUP "ファイル"
-    MENUITEM "上書き保存" 101
-    SEPARATOR
-    MENUITEM "終了" 102
-  END
-  POPUP "編集"
-    MENUITEM "元に戻す" 201
-    SEPARATOR
-    MENUITEM "切り取り" 202
-    MENUITEM "コピー" 203
-    MENUITEM "貼り付け" 204
-    MENUITEM "削除" 205
-    SEPARATOR
-    MENUITEM "すべて選択" 206
-  END
-END
-)";
+struct MenuItem {
+  const char* text = nullptr;  // nullptr: a separator
+  Command command = kSave;
+};
+
+// The menu as a resource script, with the command ids above in place.
+std::string menu_script() {
+  // popup title, then its items: text and command ({} is a separator)
+  const std::vector<std::pair<const char*, std::vector<MenuItem>>> menu = {
+      {"ファイル", {{"上書き保存", kSave}, {}, {"終了", kExit}}},
+      {"編集",
+       {{"元に戻す", kUndo},
+        {},
+        {"切り取り", kCut},
+        {"コピー", kCopy},
+        {"貼り付け", kPaste},
+        {"削除", kDelete},
+        {},
+        {"すべて選択", kSelectAll}}},
+  };
+  std::string script = std::string("MENU ") + kMenuName + "\n";
+  for (const auto& [title, items] : menu) {
+    script += std::string("  POPUP \"") + title + "\"\n";
+    for (const MenuItem& item : items) {
+      script += item.text ? std::string("    MENUITEM \"") + item.text + "\" " +
+                                std::to_string(item.command) + "\n"
+                          : std::string("    SEPARATOR\n");
+    }
+    script += "  END\n";
+  }
+  return script + "END\n";
+}
 
 struct Editor {
   HTASK task;
@@ -220,7 +235,7 @@ void register_class(HINSTANCE instance) {
 
 HMENU load_menu(HINSTANCE instance) {
   if (HMENU menu = LoadMenu(instance, kMenuName)) return menu;
-  if (!user::load_resource_script(kMenuScript, nullptr)) return HMENU();
+  if (!user::load_resource_script(menu_script(), nullptr)) return HMENU();
   return LoadMenu(instance, kMenuName);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -495,7 +496,8 @@ TEST_F(ShellTest, ALogThatCannotBeOpenedKeepsTheOpenLog) {
   char title_before[64];
   GetWindowText(App.MainWindow, title_before, sizeof title_before);
 
-  plat::kernel::testing::fail_nth_open(1);
+  plat::kernel::testing::fail_nth_file_operation(plat::kernel::testing::FileOperation::kOpen, 1,
+                                                 EACCES);
   ASSERT_EQ(choose("QN0101.LOG"), "");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "File Open7");

@@ -1,0 +1,288 @@
+// The rooms of the tree and their order, written down once (kRooms): every
+// source file belongs to a room, includes only its own room and rooms below
+// it, and the include graph has no circle. Each platform room is a library
+// of its own that links the libraries of the rooms it includes, so that no
+// dependency exists only in the include lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Room {
+  const char* name;
+  std::vector<std::string> places;  // files and directories (ending in "/") from the top
+  const char* library;              // its own library, or "" for none
+};
+
+// Lowest first: a room may include only the rooms above it in this table.
+const std::vector<Room> kRooms = {
+    // The platform: our Windows 3.1 subset.
+    {"platform types", {"platform/wintypes.h", "platform/program.h"}, ""},
+    {"kernel", {"platform/kernel/"}, "velna_kernel"},
+    {"gfx", {"platform/gfx/"}, "velna_gfx"},
+    {"gdi", {"platform/gdi/"}, "velna_gdi"},
+    {"screen", {"platform/screen/"}, "velna_screen"},
+    {"sdl screen", {"platform/screen/sdl/"}, "velna_screen_sdl"},
+    {"user", {"platform/user/"}, "velna_user"},
+    {"commdlg", {"platform/commdlg/"}, "velna_commdlg"},
+    {"platform", {"platform/win.h"}, "velna_platform"},
+    {"notepad", {"platform/notepad/"}, "velna_notepad"},
+    {"automation", {"platform/automation/"}, "velna_automation"},
+    {"main", {"platform/main/"}, "velna_main"},
+    // The program, over the platform.
+    {"state", {"state/"}, ""},
+    {"resources", {"resources/"}, ""},
+    {"look", {"look/"}, ""},
+    {"settings", {"settings/"}, ""},
+    {"log", {"log/"}, ""},
+    {"compose", {"compose/"}, ""},
+    {"shell", {"shell/"}, ""},
+    // What measures and tests all of it.
+    {"bench", {"bench/"}, ""},
+    {"fuzz", {"fuzz/"}, ""},
+    {"tests", {"tests/"}, ""},
+};
+
+// Files that the build writes, included by name from its output directory.
+const std::set<std::string> kGenerated = {"velna_rc.inc"};
+
+const fs::path kTop = VELNA_SOURCE_DIR;
+
+bool IsSource(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  return extension == ".h" || extension == ".cpp";
+}
+
+bool IsSkipped(const fs::path& directory) {
+  const std::string name = directory.filename().string();
+  return name.starts_with(".") || name.starts_with("build") || name == "run";
+}
+
+// Every source file of the tree, as paths from the top.
+std::vector<std::string> SourceFiles() {
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(kTop); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (it->is_directory() && IsSkipped(it->path())) {
+      it.disable_recursion_pending();
+    } else if (it->is_regular_file() && IsSource(it->path())) {
+      files.push_back(fs::relative(it->path(), kTop).generic_string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The room of a file: the one whose place names it most closely.
+std::optional<std::size_t> RoomOf(const std::string& file) {
+  std::optional<std::size_t> best;
+  std::size_t best_length = 0;
+  for (std::size_t i = 0; i < kRooms.size(); ++i) {
+    for (const std::string& place : kRooms[i].places) {
+      const bool names = place.ends_with("/") ? file.starts_with(place) : file == place;
+      if (names && place.size() > best_length) {
+        best = i;
+        best_length = place.size();
+      }
+    }
+  }
+  return best;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The quoted includes of a file, as files of the tree: looked for beside
+// it, then in the include directories (the top, platform/, tests/).
+struct Include {
+  std::string target;  // from the top; empty when not found
+  std::string written;
+};
+std::vector<Include> IncludesOf(const std::string& file) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
+  std::vector<Include> includes;
+  std::istringstream lines(ReadText(kTop / file));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::smatch match;
+    if (!std::regex_search(line, match, kInclude)) continue;
+    const std::string written = match[1];
+    Include include{"", written};
+    const fs::path beside = fs::path(file).parent_path();
+    for (const fs::path& base : {beside, fs::path(), fs::path("platform"), fs::path("tests")}) {
+      const fs::path candidate = (base / written).lexically_normal();
+      if (fs::is_regular_file(kTop / candidate)) {
+        include.target = candidate.generic_string();
+        break;
+      }
+    }
+    includes.push_back(include);
+  }
+  return includes;
+}
+
+using Graph = std::map<std::string, std::vector<std::string>>;
+
+Graph IncludeGraph() {
+  Graph graph;
+  for (const std::string& file : SourceFiles()) {
+    std::vector<std::string>& targets = graph[file];
+    for (const Include& include : IncludesOf(file)) {
+      if (!include.target.empty()) targets.push_back(include.target);
+    }
+  }
+  return graph;
+}
+
+// A circle of the graph as its files in order (the first repeated at the
+// end), or an empty list when there is none.
+std::vector<std::string> FindCircle(const Graph& graph) {
+  enum class Mark { kUnseen, kOnPath, kDone };
+  std::map<std::string, Mark> marks;
+  std::vector<std::string> path;
+  std::vector<std::string> circle;
+  std::function<bool(const std::string&)> visit = [&](const std::string& node) {
+    marks[node] = Mark::kOnPath;
+    path.push_back(node);
+    const auto edges = graph.find(node);
+    if (edges != graph.end()) {
+      for (const std::string& next : edges->second) {
+        if (marks[next] == Mark::kOnPath) {
+          circle.assign(std::find(path.begin(), path.end(), next), path.end());
+          circle.push_back(next);
+          return true;
+        }
+        if (marks[next] == Mark::kUnseen && visit(next)) return true;
+      }
+    }
+    path.pop_back();
+    marks[node] = Mark::kDone;
+    return false;
+  };
+  for (const auto& [node, edges] : graph) {
+    if (marks[node] == Mark::kUnseen && visit(node)) return circle;
+  }
+  return {};
+}
+
+std::string Joined(const std::vector<std::string>& files) {
+  std::string text;
+  for (const std::string& file : files) text += (text.empty() ? "" : " -> ") + file;
+  return text;
+}
+
+TEST(RoomsTest, FindCircleFindsACircleAndOnlyACircle) {
+  EXPECT_TRUE(FindCircle({{"a", {"b", "c"}}, {"b", {"c"}}, {"c", {}}}).empty());
+  EXPECT_EQ(FindCircle({{"a", {"b"}}, {"b", {"c"}}, {"c", {"b"}}}),
+            (std::vector<std::string>{"b", "c", "b"}));
+  EXPECT_EQ(FindCircle({{"a", {"a"}}}), (std::vector<std::string>{"a", "a"}));
+}
+
+TEST(RoomsTest, EveryFileIncludesOnlyItsRoomAndRoomsBelowIt) {
+  const std::vector<std::string> files = SourceFiles();
+  ASSERT_GT(files.size(), 100u);
+  for (const std::string& file : files) {
+    const auto room = RoomOf(file);
+    if (!room) {
+      ADD_FAILURE() << file << " is in no room: give it a place in kRooms";
+      continue;
+    }
+    for (const Include& include : IncludesOf(file)) {
+      if (include.target.empty()) {
+        EXPECT_TRUE(kGenerated.count(fs::path(include.written).filename().string()))
+            << file << " includes \"" << include.written << "\", which is no file of the tree";
+        continue;
+      }
+      const auto target = RoomOf(include.target);
+      ASSERT_TRUE(target) << include.target;
+      EXPECT_LE(*target, *room) << file << " (" << kRooms[*room].name << ") includes "
+                                << include.target << " of the room above it, "
+                                << kRooms[*target].name;
+    }
+  }
+}
+
+TEST(RoomsTest, TheIncludeGraphHasNoCircle) {
+  EXPECT_EQ(Joined(FindCircle(IncludeGraph())), "");
+}
+
+// The libraries that each CMake target links, from every CMakeLists.txt.
+std::map<std::string, std::set<std::string>> LinkedLibraries() {
+  static const std::regex kLink(R"(target_link_libraries\(\s*([A-Za-z0-9_]+)([^)]*)\))");
+  static const std::regex kLibrary(R"(\bvelna_[A-Za-z0-9_]+)");
+  std::map<std::string, std::set<std::string>> links;
+  for (auto it = fs::recursive_directory_iterator(kTop); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (it->is_directory() && IsSkipped(it->path())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->path().filename() != "CMakeLists.txt") continue;
+    const std::string text = ReadText(it->path());
+    for (std::sregex_iterator m(text.begin(), text.end(), kLink), end; m != end; ++m) {
+      const std::string arguments = (*m)[2];
+      for (std::sregex_iterator l(arguments.begin(), arguments.end(), kLibrary); l != end; ++l) {
+        links[(*m)[1]].insert(l->str());
+      }
+    }
+  }
+  return links;
+}
+
+std::set<std::string> LinkClosure(const std::map<std::string, std::set<std::string>>& links,
+                                  const std::string& library) {
+  std::set<std::string> closure;
+  std::vector<std::string> pending = {library};
+  while (!pending.empty()) {
+    const std::string next = pending.back();
+    pending.pop_back();
+    const auto direct = links.find(next);
+    if (direct == links.end()) continue;
+    for (const std::string& linked : direct->second) {
+      if (closure.insert(linked).second) pending.push_back(linked);
+    }
+  }
+  return closure;
+}
+
+TEST(RoomsTest, EachPlatformRoomIsALibraryThatLinksTheRoomsItIncludes) {
+  const auto links = LinkedLibraries();
+  for (const Room& room : kRooms) {
+    if (room.library[0] == '\0') continue;
+    const std::string place = room.places.front();
+    const fs::path cmake = kTop / (place.ends_with("/") ? place : fs::path(place).parent_path().string() + "/") / "CMakeLists.txt";
+    const std::regex defined("add_library\\(\\s*" + std::string(room.library) + "\\b");
+    EXPECT_TRUE(fs::exists(cmake) && std::regex_search(ReadText(cmake), defined))
+        << room.name << " is not the library " << room.library << " of its own " << cmake;
+  }
+  for (const std::string& file : SourceFiles()) {
+    const auto room = RoomOf(file);
+    if (!room || kRooms[*room].library[0] == '\0') continue;
+    const std::set<std::string> closure = LinkClosure(links, kRooms[*room].library);
+    for (const Include& include : IncludesOf(file)) {
+      const auto target = include.target.empty() ? std::nullopt : RoomOf(include.target);
+      if (!target || *target == *room || kRooms[*target].library[0] == '\0') continue;
+      EXPECT_TRUE(closure.count(kRooms[*target].library))
+          << file << " includes " << include.target << ", but " << kRooms[*room].library
+          << " does not link " << kRooms[*target].library;
+    }
+  }
+}
+
+}  // namespace
