@@ -3,6 +3,8 @@
 // keyboard, with `&` mnemonics), ending in WM_COMMAND or WM_SYSCOMMAND.
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "kernel/sjis.h"
 #include "user/context.h"
@@ -20,6 +22,8 @@ constexpr int kPopupMargin = 16;
 struct Menus {
   std::map<WORD, Menu> menus;
   WORD next = 1;
+  // The highlighted item the window was last told of (WM_MENUSELECT).
+  std::optional<std::pair<WPARAM, LPARAM>> told;
 };
 
 Menus& menus_record() { return part<Menus>(Part::Menus); }
@@ -33,6 +37,45 @@ void redraw_bar() {
     w->nc_dirty = true;
     mark_window_dirty(*w);
   }
+}
+
+// WM_MENUSELECT of what is highlighted now: a popup's item (its id), else
+// the menu-bar item (its popup's handle, or its id) or the system menu; the
+// flags in the low word, the menu that holds the item in the high word.
+std::pair<WPARAM, LPARAM> selection_notice(const MenuTracker& t, bool by_mouse) {
+  const WORD mouse = by_mouse ? MF_MOUSESELECT : 0;
+  if (t.popup_open && t.popup_item >= 0) {
+    const MenuItem& item = t.popup_items[t.popup_item];
+    const WORD flags = static_cast<WORD>(MF_HILITE | mouse | (item.grayed ? MF_GRAYED : 0) |
+                                         (t.system ? MF_SYSMENU : 0));
+    return {item.id, MAKELPARAM(flags, t.popup.value)};
+  }
+  if (t.system) {
+    return {t.popup.value, MAKELPARAM(MF_HILITE | MF_POPUP | MF_SYSMENU | mouse, t.popup.value)};
+  }
+  Window* w = find_window(t.window);
+  Menu* menu = w ? find_menu(w->menu) : nullptr;
+  if (!menu || t.bar_item < 0 || t.bar_item >= static_cast<int>(menu->items.size())) return {};
+  const MenuItem& item = menu->items[t.bar_item];
+  const WORD flags = static_cast<WORD>(MF_HILITE | mouse | (item.popup ? MF_POPUP : 0) |
+                                       (item.grayed ? MF_GRAYED : 0));
+  return {item.popup ? WPARAM{item.popup.value} : WPARAM{item.id},
+          MAKELPARAM(flags, w->menu.value)};
+}
+
+// The window hears of each new highlight, however it came.
+void tell_selection(bool by_mouse) {
+  const MenuTracker* t = tracking<MenuTracker>();
+  if (!t) return;
+  const std::pair<WPARAM, LPARAM> now = selection_notice(*t, by_mouse);
+  std::optional<std::pair<WPARAM, LPARAM>>& told = menus_record().told;
+  if (now == std::pair<WPARAM, LPARAM>{} ||
+      (told && told->first == now.first && LOWORD(told->second) == LOWORD(now.second) &&
+       HIWORD(told->second) == HIWORD(now.second))) {
+    return;
+  }
+  told = now;
+  send(t->window, WM_MENUSELECT, now.first, now.second);
 }
 
 RECT popup_area_with_shadow(const RECT& r) {
@@ -86,6 +129,8 @@ void open_popup(int bar_item) {
   if (!w) return;
   if (t->system) {
     if (!t->popup) t->popup = make_menu({});
+    tell_selection(!t->keyboard);
+    if (!(t = tracking<MenuTracker>())) return;
     send(window, WM_INITMENUPOPUP, t->popup.value, MAKELPARAM(0, 1));
     if (!(t = tracking<MenuTracker>()) || !(w = find_window(window))) return;
     t->popup_items = system_menu_items(*w);
@@ -104,6 +149,8 @@ void open_popup(int bar_item) {
     t->bar_item = bar_item;
     const HMENU popup = menu->items[bar_item].popup;
     if (!popup) return;
+    tell_selection(!t->keyboard);
+    if (!(t = tracking<MenuTracker>()) || !(w = find_window(window))) return;
     send(window, WM_INITMENUPOPUP, popup.value, MAKELPARAM(static_cast<WORD>(bar_item), 0));
     if (!(t = tracking<MenuTracker>()) || !(w = find_window(window))) return;
     Menu* sub = find_menu(popup);
@@ -506,16 +553,22 @@ void plat::user::start_menu(HWND window, bool system, int bar_item, bool open, b
   send(window, WM_INITMENU, system ? 0 : w->menu.value, 0);
   if (!tracking<MenuTracker>()) return;
   redraw_bar();
+  menus_record().told.reset();
   if (open) open_popup(bar_item);
+  tell_selection(!by_keyboard);
 }
 
+// The window is told last that the menu has closed: 0xFFFF and no menu.
 void plat::user::end_menu() {
   const MenuTracker* t = tracking<MenuTracker>();
   if (!t) return;
+  const HWND window = t->window;
   close_popup();
   redraw_bar();
   if (t->system && t->popup) DestroyMenu(t->popup);
   stop_tracking();
+  menus_record().told.reset();
+  send(window, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
 }
 
 int plat::user::lit_bar_item(const Window& w) {
@@ -529,10 +582,12 @@ void plat::user::menu_input(const screen::InputEvent& e) {
     case screen::InputKind::MouseDown:
     case screen::InputKind::MouseUp:
       mouse(e);
+      tell_selection(true);
       return;
     case screen::InputKind::KeyDown:
     case screen::InputKind::KeyUp:
       keyboard(e);
+      tell_selection(false);
       return;
     default:
       return;

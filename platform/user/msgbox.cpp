@@ -28,8 +28,12 @@ std::vector<BoxButton> buttons_for(UINT type) {
       return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
     case MB_YESNO:
       return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "中止(&A)"}, {IDRETRY, "再試行(&R)"}, {IDIGNORE, "無視(&I)"}};
     case MB_YESNOCANCEL:
       return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "再試行(&R)"}, {IDCANCEL, "キャンセル"}};
     default:
       return {{IDOK, "OK"}};
   }

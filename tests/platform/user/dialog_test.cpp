@@ -438,6 +438,39 @@ TEST_F(SampleTest, MessageBoxDefaultButton) {
   }
 }
 
+// Every type's buttons in order, what Enter, Escape, Tab and the mnemonics
+// answer with. A box without a Cancel button (other than OK alone) keeps
+// Escape from answering.
+TEST_F(SampleTest, MessageBoxTypesAnswerByKeyAndButton) {
+  struct Case {
+    UINT type;
+    const char* keys;
+    int result;
+  };
+  const Case cases[] = {
+      {MB_ABORTRETRYIGNORE, "key Enter", IDABORT},
+      {MB_ABORTRETRYIGNORE, "key R", IDRETRY},
+      {MB_ABORTRETRYIGNORE, "key Alt+I", IDIGNORE},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, "key Enter", IDIGNORE},
+      {MB_ABORTRETRYIGNORE, "key Escape\nbutton 無視", IDIGNORE},
+      {MB_RETRYCANCEL, "key Enter", IDRETRY},
+      {MB_RETRYCANCEL, "key Escape", IDCANCEL},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, "key Enter", IDCANCEL},
+      {MB_RETRYCANCEL, "button 再試行", IDRETRY},
+      {MB_OKCANCEL, "key Tab\nkey Enter", IDCANCEL},
+      {MB_OKCANCEL, "key Right\nkey Space", IDCANCEL},
+      {MB_YESNOCANCEL, "key Escape", IDCANCEL},
+      {MB_YESNOCANCEL, "key Shift+Tab\nkey Enter", IDCANCEL},
+      {MB_OK, "key Space", IDOK},
+  };
+  for (const Case& c : cases) {
+    int result = 0;
+    run(std::string("call box\n") + c.keys,
+        {{"box", [&] { result = MessageBox(rec().main, "Go on?", "Sample", c.type); }}});
+    EXPECT_EQ(result, c.result) << c.type << " " << c.keys;
+  }
+}
+
 TEST_F(SampleTest, EscapeDoesNotAnswerAYesNoBoxAndTheDumpShowsTextThenButtons) {
   run("menu Box/Question\nkey Escape\ncall look\nbutton いいえ",
       {{"look", [&] {

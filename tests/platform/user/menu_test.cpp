@@ -9,10 +9,52 @@ bool menu_open() { return plat::user::tracking<plat::user::MenuTracker>() != nul
 
 TEST_F(SampleTest, ChoosingAPopupItemSendsInitMessagesThenTheCommand) {
   run("menu Box/Info\nkey Enter");
-  const std::vector<std::string> expected{"WM_INITMENU", "WM_INITMENUPOPUP 1", "WM_COMMAND 211",
+  const std::vector<std::string> expected{"WM_INITMENU",
+                                          "WM_MENUSELECT popup mouse",
+                                          "WM_INITMENUPOPUP 1",
+                                          "WM_MENUSELECT 211 mouse",
+                                          "WM_MENUSELECT closed",
+                                          "WM_COMMAND 211",
                                           "box " + std::to_string(IDOK)};
   EXPECT_EQ(rec().events, expected);
   EXPECT_FALSE(menu_open());
+}
+
+// The keyboard's way through the menu and what the window hears on it: each
+// new highlight as WM_MENUSELECT (a popup's bar item by its popup), the
+// popup's WM_INITMENUPOPUP before it opens, and the closing (0xFFFF, no menu)
+// before the command.
+TEST_F(SampleTest, KeysThroughTheMenuAndTheNotificationsOnTheWay) {
+  using Events = std::vector<std::string>;
+  struct Row {
+    const char* keys;
+    Events events;
+  };
+  const Row rows[] = {
+      {"key Alt+B\nkey Down\nkey Enter\nkey N",
+       {"WM_INITMENU", "WM_MENUSELECT popup", "WM_INITMENUPOPUP 1", "WM_MENUSELECT 211",
+        "WM_MENUSELECT 212", "WM_MENUSELECT closed", "WM_COMMAND 212", "box 7"}},
+      {"key Alt\nkey Down\nkey Escape\nkey Escape",
+       {"WM_INITMENU", "WM_MENUSELECT popup", "WM_INITMENUPOPUP 0", "WM_MENUSELECT 201",
+        "WM_MENUSELECT popup", "WM_MENUSELECT closed"}},
+      {"key Alt+F\nkey Right\nkey X\nkey Alt",  // X is no item of Box
+       {"WM_INITMENU", "WM_MENUSELECT popup", "WM_INITMENUPOPUP 0", "WM_MENUSELECT 201",
+        "WM_MENUSELECT popup", "WM_INITMENUPOPUP 1", "WM_MENUSELECT 211", "WM_MENUSELECT closed"}},
+      {"key Alt+F\nkey Up\nkey Up\nkey Enter\nkey Escape",  // the separator is passed over
+       {"WM_INITMENU", "WM_MENUSELECT popup", "WM_INITMENUPOPUP 0", "WM_MENUSELECT 201",
+        "WM_MENUSELECT 203", "WM_MENUSELECT 202", "WM_MENUSELECT closed", "WM_COMMAND 202",
+        "dialog 2"}},
+      {"key F10\nkey Right\nkey Right\nkey Enter",
+       {"WM_INITMENU", "WM_MENUSELECT popup", "WM_MENUSELECT popup", "WM_MENUSELECT 220",
+        "WM_MENUSELECT closed", "WM_COMMAND 220"}},  // Lock: the last
+  };
+  for (const Row& row : rows) {
+    rec().events.clear();
+    SetActiveWindow(rec().main);
+    run(row.keys);
+    EXPECT_EQ(rec().events, row.events) << row.keys;
+    EXPECT_FALSE(menu_open()) << row.keys;
+  }
 }
 
 TEST_F(SampleTest, ABarItemWithoutPopupSendsItsCommandOnClick) {

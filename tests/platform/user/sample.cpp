@@ -180,6 +180,13 @@ LRESULT main_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Record& r = app().record;
   if (message == WM_INITMENU) note("WM_INITMENU");
   if (message == WM_INITMENUPOPUP) note("WM_INITMENUPOPUP " + std::to_string(LOWORD(lParam)));
+  if (message == WM_MENUSELECT) {
+    const WORD flags = LOWORD(lParam);
+    const std::string what = flags == 0xFFFF    ? "closed"
+                             : flags & MF_POPUP ? "popup"
+                                                : std::to_string(wParam);
+    note("WM_MENUSELECT " + what + (flags != 0xFFFF && (flags & MF_MOUSESELECT) ? " mouse" : ""));
+  }
   if (r.locked && message != WM_TIMER) {
     if (message == WM_QUERYOPEN || message == WM_CLOSE) {
       note(message == WM_QUERYOPEN ? "refused open" : "refused close");
