@@ -86,6 +86,8 @@ LRESULT on_set_text(HWND window, Static& s, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+// Black is the window frames' colour, grey the screen background's and
+// white the window background's, whatever the scheme makes them.
 COLORREF shape_color(DWORD kind) {
   switch (kind) {
     case SS_BLACKRECT:
@@ -93,9 +95,9 @@ COLORREF shape_color(DWORD kind) {
       return GetSysColor(COLOR_WINDOWFRAME);
     case SS_GRAYRECT:
     case SS_GRAYFRAME:
-      return GetSysColor(COLOR_BTNSHADOW);
+      return GetSysColor(COLOR_BACKGROUND);
     default:
-      return GetSysColor(COLOR_BTNHIGHLIGHT);
+      return GetSysColor(COLOR_WINDOW);
   }
 }
 

@@ -104,6 +104,117 @@ TEST_F(StaticTest, AnIconStaticShowsItsNamedIconAtIconSize) {
   EXPECT_EQ(pixel_at(icon, 5, 10), RGB(170, 170, 255));
 }
 
+// Each kind of static: what it answers the dialog manager and the hit test,
+// and what it paints where, in the colours Windows documents for it.
+TEST_F(StaticTest, EachKindAnswersAndPaintsAsDocumented) {
+  const COLORREF brush = RGB(170, 170, 255);
+  parent_log().answer = CreateSolidBrush(brush);
+  parent_log().answer_text = RGB(200, 0, 0);
+  const COLORREF red = RGB(200, 0, 0);
+  struct Row {
+    const char* what;
+    DWORD style;
+    const char* text;
+    int x, y;  // a client point
+    COLORREF color;
+  };
+  const Row rows[] = {
+      {"text: the parent's brush past it", SS_LEFT, "|", 90, 8, brush},
+      {"text: the parent's colour", SS_LEFT, "|||||||||||", 4, 8, red},
+      {"right aligned", SS_RIGHT, "|||||||||||", 96, 8, red},
+      {"right aligned: nothing at the left", SS_RIGHT, "|", 4, 8, brush},
+      {"centred", SS_CENTER, "|", 50, 8, red},
+      {"wrapped to a second line", SS_LEFT, "||||||||||| |||", 4, 24, red},
+      {"not wrapped", SS_LEFTNOWORDWRAP, "||||||||||| |||", 4, 24, brush},
+      {"simple: one line", SS_SIMPLE, "||||||||||| |||", 4, 24, brush},
+      {"black rectangle", SS_BLACKRECT, "", 50, 15, GetSysColor(COLOR_WINDOWFRAME)},
+      {"grey rectangle: the desktop's colour", SS_GRAYRECT, "", 50, 15,
+       GetSysColor(COLOR_BACKGROUND)},
+      {"white rectangle: the windows' colour", SS_WHITERECT, "", 50, 15, GetSysColor(COLOR_WINDOW)},
+      {"grey frame", SS_GRAYFRAME, "", 0, 15, GetSysColor(COLOR_BACKGROUND)},
+      {"grey frame: inside is the parent's", SS_GRAYFRAME, "", 50, 15, RGB(255, 255, 255)},
+      {"white frame", SS_WHITEFRAME, "", 99, 15, GetSysColor(COLOR_WINDOW)},
+  };
+  for (const Row& row : rows) {
+    parent_log().color_kinds.clear();
+    const HWND s = child("STATIC", row.text, row.style, RECT{10, 10, 110, 50}, 9);
+    EXPECT_EQ(pixel_at(s, row.x, row.y), row.color) << row.what;
+    // Every kind asks, the shapes too, though they keep their own colours.
+    ASSERT_FALSE(parent_log().color_kinds.empty()) << row.what;
+    EXPECT_EQ(parent_log().color_kinds.back(), CTLCOLOR_STATIC) << row.what;
+    EXPECT_EQ(SendMessage(s, WM_GETDLGCODE, 0, 0), DLGC_STATIC) << row.what;
+    EXPECT_EQ(SendMessage(s, WM_NCHITTEST, 0, MAKELPARAM(15, 15)), HTTRANSPARENT) << row.what;
+    DestroyWindow(s);
+  }
+  // "&" marks the mnemonic unless SS_NOPREFIX shows the text as it stands.
+  const HWND marked = child("STATIC", "&|", SS_LEFT, RECT{10, 10, 110, 50}, 9);
+  EXPECT_EQ(pixel_at(marked, 12, 8), brush) << "the marker takes no room";
+  DestroyWindow(marked);
+  const HWND plain = child("STATIC", "&|", SS_LEFT | SS_NOPREFIX, RECT{10, 10, 110, 50}, 9);
+  bool bar_in_second_cell = false;
+  for (int x = 8; x < 16; ++x)
+    bar_in_second_cell = bar_in_second_cell || pixel_at(plain, x, 8) == red;
+  EXPECT_TRUE(bar_in_second_cell);
+}
+
+// WM_CTLCOLOR as every control sends it: the control's own handle and kind
+// in lParam, the context in wParam; the brush answered paints its background
+// and the text colour set on the context its text. An answer of 0 leaves the
+// defaults.
+LRESULT recording_ctlcolor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLOR) {
+    parent_log().color_kinds.push_back(HIWORD(lParam));
+    parent_log().commands.emplace_back(LOWORD(lParam), 0);
+    if (!IsWindow(HWND(LOWORD(lParam)))) return 0;
+    if (parent_log().answer) return parent_log().answer.value;
+  }
+  return parent_procedure(window, message, wParam, lParam);
+}
+
+TEST_F(StaticTest, EveryControlAsksItsParentForItsColoursOfItsKind) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = recording_ctlcolor;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "ColorParent";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  const HWND parent = CreateWindow("ColorParent", "Colours", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                   400, 300, HWND(), HMENU(), HINSTANCE(), nullptr);
+  const COLORREF brush = RGB(170, 170, 255);
+  struct Row {
+    const char* class_name;
+    DWORD style;
+    WORD kind;
+    int x, y;  // where only the background shows; x < 0: not looked at
+  };
+  const Row rows[] = {
+      {"BUTTON", BS_PUSHBUTTON, CTLCOLOR_BTN, 0, 0},  // the rounded corner
+      {"BUTTON", BS_AUTOCHECKBOX, CTLCOLOR_BTN, 90, 2},
+      {"STATIC", SS_LEFT, CTLCOLOR_STATIC, 90, 2},
+      {"LISTBOX", 0, CTLCOLOR_LISTBOX, 90, 30},
+      {"EDIT", 0, CTLCOLOR_EDIT, 90, 10},
+      {"SCROLLBAR", SBS_HORZ, CTLCOLOR_SCROLLBAR, -1, 0},
+  };
+  for (const bool answered : {false, true}) {
+    parent_log().answer = answered ? CreateSolidBrush(brush) : HBRUSH();
+    for (const Row& row : rows) {
+      parent_log() = ParentLog{{}, {}, parent_log().answer};
+      const HWND control = CreateWindow(row.class_name, "", WS_CHILD | WS_VISIBLE | row.style, 10,
+                                        10, 100, 40, parent, HMENU(3), HINSTANCE(), nullptr);
+      pump();
+      const COLORREF shown = row.x >= 0 ? pixel_at(control, row.x, row.y) : 0;
+      ASSERT_FALSE(parent_log().color_kinds.empty()) << row.class_name;
+      EXPECT_EQ(parent_log().color_kinds.back(), row.kind) << row.class_name;
+      EXPECT_EQ(parent_log().commands.back().first, static_cast<int>(control.value))
+          << row.class_name;
+      if (row.x >= 0) {
+        const COLORREF expected = answered ? brush : RGB(255, 255, 255);
+        EXPECT_EQ(shown, expected) << row.class_name << (answered ? " answered" : " default");
+      }
+      DestroyWindow(control);
+    }
+  }
+}
+
 TEST(Mnemonics, MarkersAreResolved) {
   struct Case {
     const char* text;
