@@ -4,6 +4,7 @@
 #include "settings/profile_dialog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "look/dialog_look.h"
@@ -168,7 +169,7 @@ bool WriteNetProfile() {
   // one net's writes to another net's up file.
   const ProfileKey keys[] = {
       {"INDEX", p.INDEX}, {"HANDLE", p.HANDLE}, {"UpFilePath", p.UpFilePath}, {"LogDir", p.LogDir}};
-  return WriteSettings(section, keys, 4);
+  return WriteSettings(section, keys, static_cast<int>(std::size(keys)));
 }
 
 BOOL SETPROFILE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
