@@ -42,3 +42,8 @@ BOOL GlobalUnlock(HGLOBAL memory) {
 HGLOBAL GlobalFree(HGLOBAL memory) {
   return state().global_blocks.erase(memory.value) > 0 ? HGLOBAL() : memory;
 }
+
+DWORD GlobalSize(HGLOBAL memory) {
+  auto it = state().global_blocks.find(memory.value);
+  return it == state().global_blocks.end() ? 0 : static_cast<DWORD>(it->second.bytes.size());
+}

@@ -112,6 +112,8 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
+// The block's size in bytes; 0 for a handle that is not a block.
+DWORD GlobalSize(HGLOBAL memory);
 
 DWORD GetTickCount();
 

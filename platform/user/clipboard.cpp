@@ -1,6 +1,9 @@
 // The clipboard's text, shared by every window of the desktop and, on a
 // screen that has one, with the host's clipboard.
+#include <cstring>
+
 #include "kernel/codepage.h"
+#include "kernel/kernel.h"
 #include "user/context.h"
 #include "user/wm.h"
 
@@ -11,6 +14,7 @@ namespace {
 struct Clipboard {
   std::string text;  // CP932, CR LF line ends
   std::string host;  // UTF-8, as last given to the host clipboard
+  bool open = false;  // between OpenClipboard and CloseClipboard
 };
 
 Clipboard& clipboard() { return part<Clipboard>(Part::Clipboard); }
@@ -55,3 +59,35 @@ std::string clipboard_text() {
 }
 
 }  // namespace plat::user
+
+using namespace plat::user;
+
+BOOL OpenClipboard(HWND) {
+  if (clipboard().open) return FALSE;
+  clipboard().open = true;
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  if (!clipboard().open) return FALSE;
+  clipboard().open = false;
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  if (!clipboard().open) return FALSE;
+  set_clipboard_text("");
+  return TRUE;
+}
+
+// The text is taken over at once and the block freed: the clipboard keeps
+// its own copy, as every reader of the platform asks for text.
+HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
+  const DWORD size = GlobalSize(data);
+  if (!clipboard().open || format != CF_TEXT || size == 0) return HGLOBAL();
+  const auto* bytes = static_cast<const char*>(GlobalLock(data));
+  set_clipboard_text(std::string_view(bytes, ::strnlen(bytes, size)));
+  GlobalUnlock(data);
+  GlobalFree(data);
+  return data;
+}

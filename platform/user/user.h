@@ -444,6 +444,16 @@ BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL IsIconic(HWND window);
 BOOL IsZoomed(HWND window);
+
+struct WINDOWPLACEMENT {
+  UINT length = sizeof(WINDOWPLACEMENT);
+  UINT flags = 0;
+  UINT showCmd = 0;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;  // the place the window has, or returns to, when restored
+};
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 HWND SetFocus(HWND window);
@@ -517,6 +527,19 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // ---- Message boxes and sounds --------------------------------------------
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
+
+// ---- The clipboard -------------------------------------------------------
+inline constexpr UINT CF_TEXT = 1;
+// One window at a time has the clipboard open: FALSE while it is open.
+BOOL OpenClipboard(HWND window);
+BOOL CloseClipboard();
+// Empties the clipboard; FALSE unless it is open.
+BOOL EmptyClipboard();
+// CF_TEXT only: zero-terminated CP932 text with CR LF line ends in a global
+// block, which then belongs to the clipboard (the caller neither frees nor
+// uses it again). Returns the block, or a null handle when the clipboard is
+// not open, the format is not CF_TEXT or the handle is not a block.
+HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
 
 // ---- The keyboard ----------------------------------------------------------
 // Negative while the key is down: VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON.
