@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "log/message_index.h"
+#include "log/search.h"
 #include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 
@@ -24,7 +26,35 @@ void DrawText(HDC dc, int x, std::int64_t y, std::string_view text) {
   // Lines far outside the window are clipped by the platform; y is kept
   // within the platform's 32-bit coordinates.
   if (y < INT32_MIN / 2 || y > INT32_MAX / 2) return;
-  TextOut(dc, x, static_cast<int>(y), text.data(), static_cast<int>(text.size()));
+  const std::string_view find = TextOf(App.FindText);
+  const bool match_case = App.FindMatchCase != 0;
+  const std::size_t first_hit = App.FindHighlightMsg == App.CurMsg
+                                    ? FindInLine(text, find, match_case)
+                                    : std::string_view::npos;
+  if (first_hit == std::string_view::npos) {
+    TextOut(dc, x, static_cast<int>(y), text.data(), static_cast<int>(text.size()));
+    return;
+  }
+  // The hits of the last find in the colours of a selection, the rest of
+  // the line around them as usual.
+  std::size_t done = 0;
+  auto draw = [&](std::size_t end) {
+    if (end == done) return;
+    const auto n = static_cast<int>(end - done);
+    TextOut(dc, x, static_cast<int>(y), text.data() + done, n);
+    x += LOWORD(GetTextExtent(dc, text.data() + done, n));
+    done = end;
+  };
+  for (std::size_t hit = first_hit; hit != std::string_view::npos;
+       hit = FindInLine(text, find, match_case, done)) {
+    draw(hit);
+    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    draw(hit + find.size());
+    SetBkColor(dc, App.WindowColor);
+    SetTextColor(dc, App.TextColor);
+  }
+  draw(text.size());
 }
 
 }  // namespace

@@ -28,21 +28,12 @@ bool NextShowing(std::string_view line, bool showing) {
   return showing;
 }
 
-}  // namespace
-
-std::int16_t PaintRawView(HWND window, HDC dc) {
-  OFSTRUCT info;
-  const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
-  if (file == HFILE_ERROR) return 0;
-  const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
-  SetBkColor(dc, App.WindowColor);
-  SetTextColor(dc, App.TextColor);
-  const int pos = GetScrollPos(window, SB_VERT);
-  RECT client;
-  GetClientRect(window, &client);
-
+// Calls `show` with each line (or piece of a line longer than the buffer)
+// that the view of ViewMode shows, in the order of the log, and whether the
+// piece continues the line before it.
+template <typename Show>
+void ForEachShownLine(HFILE file, Show show) {
   char* const buf = App.LineBuf;
-  std::int64_t y = -pos;
   std::int64_t offset = 0;
   bool showing = false;
   bool continued = false;  // the read begins inside a line longer than the buffer
@@ -74,19 +65,52 @@ std::int16_t PaintRawView(HWND window, HDC dc) {
     // shown with it, and a last piece that holds nothing but the line end is
     // no line of its own.
     if (!continued) showing = NextShowing(piece, showing);
-    if (showing && !(continued && piece.empty())) {
-      if (y < client.bottom && y > -18)
-        TextOut(dc, 0, static_cast<int>(y), piece.data(), static_cast<int>(piece.size()));
-      y += App.LineHeight;
-    }
+    if (showing && !(continued && piece.empty())) show(piece, continued);
     continued = !line_ends;
   }
+}
+
+}  // namespace
+
+std::int16_t PaintRawView(HWND window, HDC dc) {
+  OFSTRUCT info;
+  const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
+  if (file == HFILE_ERROR) return 0;
+  const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FIXED_FONT));
+  SetBkColor(dc, App.WindowColor);
+  SetTextColor(dc, App.TextColor);
+  const int pos = GetScrollPos(window, SB_VERT);
+  RECT client;
+  GetClientRect(window, &client);
+
+  std::int64_t y = -pos;
+  ForEachShownLine(file, [&](std::string_view piece, bool) {
+    if (y < client.bottom && y > -18)
+      TextOut(dc, 0, static_cast<int>(y), piece.data(), static_cast<int>(piece.size()));
+    y += App.LineHeight;
+  });
   _lclose(file);
   SelectObject(dc, previous_font);
   const std::int64_t height = y + pos;
   SetScrollRange(window, SB_VERT, 0, static_cast<int>(std::min<std::int64_t>(height, INT32_MAX)),
                  TRUE);
   return 1;
+}
+
+bool RawViewText(std::string& text) {
+  text.clear();
+  OFSTRUCT info;
+  const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
+  if (file == HFILE_ERROR) return false;
+  bool first = true;
+  // The pieces of a long line, drawn one under the other, are one line here.
+  ForEachShownLine(file, [&](std::string_view piece, bool continued) {
+    if (!first && !continued) text += "\r\n";
+    text += piece;
+    first = false;
+  });
+  _lclose(file);
+  return true;
 }
 
 }  // namespace velna

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win.h"
 
@@ -11,5 +12,9 @@ namespace velna {
 // Paints the status view or the one-line board view (ViewMode) and sets the window's vertical
 // scroll range to the view's height. Returns 0, drawing nothing, when the log cannot be opened.
 std::int16_t PaintRawView(HWND window, HDC dc);
+
+// The lines that the view of ViewMode shows, CR LF between lines (a line
+// that the view draws in pieces whole). False, leaving `text` empty, when the log cannot be opened.
+bool RawViewText(std::string& text);
 
 }  // namespace velna

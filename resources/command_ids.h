@@ -23,6 +23,10 @@ enum CommandId : WPARAM {
   IDM_QUOTEHEADER = 114,   // "引用ヘッダの変更"
   IDM_MOVERES = 115,       // "移動レス"
   IDM_MARK = 116,          // "&Mark"
+  IDM_COPY = 117,          // "コピー"
+  IDM_FIND = 118,          // "検索..."
+  IDM_FINDNEXT = 119,      // "次を検索"
+  IDM_FINDPREVIOUS = 120,  // Shift+F3, no menu item
 };
 
 }  // namespace velna

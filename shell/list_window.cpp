@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shell/message_table.h"
+#include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -43,15 +44,22 @@ LRESULT OnCommand(HWND, WPARAM wParam, LPARAM lParam) {
   if (wParam == kListBoxId && HIWORD(lParam) == LBN_SELCHANGE) {
     App.CurMsg = static_cast<std::int16_t>(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0));
     App.ViewMode = kMessageView;
+    App.FindHighlightMsg = -1;
     InvalidateRect(App.MainWindow, nullptr, TRUE);
   }
   return 0;
 }
 
+// The list goes before its owner, which stores both places.
+LRESULT OnDestroy(HWND window, WPARAM wParam, LPARAM lParam) {
+  RememberListPlace(window);
+  return DefWindowProc(window, WM_DESTROY, wParam, lParam);
+}
+
 // message, handler
 constexpr MessageHandler kHandlers[] = {
     {WM_CREATE, OnCreate},         {WM_SIZE, OnSize},       {WM_SETFOCUS, OnSetFocus},
-    {WM_SYSCOMMAND, OnSysCommand}, {WM_COMMAND, OnCommand},
+    {WM_SYSCOMMAND, OnSysCommand}, {WM_COMMAND, OnCommand}, {WM_DESTROY, OnDestroy},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "compose/composition_file.h"
@@ -13,6 +14,7 @@
 #include "compose/new_write.h"
 #include "compose/reply.h"
 #include "compose/up_file.h"
+#include "log/copy.h"
 #include "log/log_choice.h"
 #include "log/message_view.h"
 #include "log/raw_view.h"
@@ -21,9 +23,11 @@
 #include "settings/settings_dialogs.h"
 #include "settings/settings_file.h"
 #include "shell/about.h"
+#include "shell/find.h"
 #include "shell/list_window.h"
 #include "shell/message_table.h"
 #include "shell/open_log.h"
+#include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 #include "state/wait_cursor.h"
@@ -44,12 +48,14 @@ void ShowAbout(HWND window) { DialogBox(App.Instance, "AboutBox", window, ABOUT)
 
 void ShowPrevious(HWND window) {
   if (App.CurMsg > 0) --App.CurMsg;
+  App.FindHighlightMsg = -1;
   ResetScroll(window);
   HighlightShownMessage();
 }
 
 void ShowNext(HWND window) {
   if (App.CurMsg + 1 < App.MsgCount) ++App.CurMsg;
+  App.FindHighlightMsg = -1;
   ResetScroll(window);
   HighlightShownMessage();
 }
@@ -78,15 +84,18 @@ void MoveReply(HWND window) {
 
 void ChooseAndDeleteFile(HWND window) {
   if (ChooseFileToDelete(window)) DeleteChosenFile(window, CloseLog);
+  App.FindHighlightMsg = -1;
 }
 
 void ShowStatusView(HWND window) {
   ResetScroll(window);
+  App.FindHighlightMsg = -1;
   App.ViewMode = kStatusView;
 }
 
 void ShowBoardView(HWND window) {
   ResetScroll(window);
+  App.FindHighlightMsg = -1;
   App.ViewMode = kBoardView;
 }
 
@@ -130,6 +139,10 @@ constexpr Command kCommands[] = {
     {IDM_QUOTEHEADER, ChangeQuoteHeader, Ending::Common},
     {IDM_MOVERES, MoveReply, Ending::Common},
     {IDM_MARK, Mark, Ending::InvalidateOnly},
+    {IDM_COPY, CopyShownText, Ending::InvalidateOnly},
+    {IDM_FIND, FindWithDialog, Ending::InvalidateOnly},
+    {IDM_FINDNEXT, FindNext, Ending::InvalidateOnly},
+    {IDM_FINDPREVIOUS, FindPrevious, Ending::InvalidateOnly},
 };
 
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -202,14 +215,32 @@ LRESULT OnVScroll(HWND window, WPARAM wParam, LPARAM) {
   return 0;
 }
 
-// The arrow and page keys scroll as the scroll bar's arrows and shaft do.
+bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
+bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+// Space pages down and, from the last position of the message view, goes
+// on to the next message from its top; at the end of the last message it
+// does nothing.
+void ReadOn(HWND window) {
+  if (App.ViewMode == kMessageView && App.CurMsg != -1) {
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(window, SB_VERT, &minimum, &maximum);
+    if (GetScrollPos(window, SB_VERT) >= maximum) {
+      if (App.CurMsg + 1 < App.MsgCount) SendMessage(window, WM_COMMAND, IDM_NEXT, 0);
+      return;
+    }
+  }
+  SendMessage(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+}
+
+// The arrow, page, Home, End and Space keys scroll as the scroll bar does;
+// the editing keys run the commands of the "編集" menu.
 LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
   // key, scroll code
   constexpr std::pair<WPARAM, WPARAM> kScrollKeys[] = {
-      {VK_UP, SB_LINEUP},
-      {VK_DOWN, SB_LINEDOWN},
-      {VK_PRIOR, SB_PAGEUP},
-      {VK_NEXT, SB_PAGEDOWN},
+      {VK_UP, SB_LINEUP},     {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+      {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},      {VK_END, SB_BOTTOM},
   };
   for (const auto& [key, code] : kScrollKeys) {
     if (wParam == key) {
@@ -217,10 +248,25 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
   }
-  return DefWindowProc(window, WM_KEYDOWN, wParam, lParam);
+  WPARAM command = 0;
+  if (wParam == VK_SPACE) {
+    if (ShiftDown()) {
+      SendMessage(window, WM_VSCROLL, SB_PAGEUP, 0);
+    } else {
+      ReadOn(window);
+    }
+    return 0;
+  }
+  if ((wParam == 'C' || wParam == VK_INSERT) && CtrlDown()) command = IDM_COPY;
+  if (wParam == 'F' && CtrlDown()) command = IDM_FIND;
+  if (wParam == VK_F3) command = ShiftDown() ? IDM_FINDPREVIOUS : IDM_FINDNEXT;
+  if (command == 0) return DefWindowProc(window, WM_KEYDOWN, wParam, lParam);
+  SendMessage(window, WM_COMMAND, command, 0);
+  return 0;
 }
 
-LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
+LRESULT OnDestroy(HWND window, WPARAM, LPARAM) {
+  StoreWindowPlaces(window);
   DeleteCompositionFile();
   if (App.FrameIcon) {
     DestroyIcon(App.FrameIcon);
@@ -260,6 +306,11 @@ std::optional<int> ScrolledPosition(int position, WPARAM code) {
       const int q = position + App.ClientHeight;
       return q < App.ViewHeight ? q - App.LineHeight : q;
     }
+    case SB_TOP:
+      return 0;
+    case SB_BOTTOM:
+      // The scroll bar holds it to the end of its range.
+      return std::numeric_limits<int>::max();
     default:
       return std::nullopt;
   }

@@ -15,8 +15,9 @@ bool HasCommand(WPARAM id);
 // Marks or unmarks CurMsg (at most five marks, kept in marking order).
 void ToggleMark();
 
-// The scroll position after a line or page step from `position`; none for
-// the other scroll codes (the thumb does not move the view).
+// The scroll position after a line or page step, or a step to the top or
+// the bottom, from `position`; none for the other scroll codes (the thumb
+// does not move the view).
 std::optional<int> ScrolledPosition(int position, WPARAM code);
 
 }  // namespace velna

@@ -3,6 +3,7 @@
 #include "shell/open_log.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "log/log_choice.h"
 #include "log/message_index.h"
@@ -28,26 +29,15 @@ void ClearMarks() {
   for (std::int16_t& mark : App.Marks) mark = -1;
 }
 
-}  // namespace
-
-void OpenLog(HWND window) {
-  if (!IndexTablesReady()) {
-    MessageBox(window, "索引の領域が確保できなかったため、ログを開けません。", "Index Alloc Error",
-               MB_OK);
-    return;
-  }
-  char open_path[sizeof App.LogPath];
-  char open_title[sizeof App.LogTitle];
-  CopyText(open_path, TextOf(App.LogPath));
-  CopyText(open_title, TextOf(App.LogTitle));
-  if (!ChooseLogFile(window)) return;
+// The steps after the choice of App.LogPath and App.LogTitle: the index,
+// the profile, the title and the list. A log that cannot be opened changes
+// nothing: the open log stays with its path, title, profile, list and marks.
+void OpenChosenLog(HWND window, const char* open_path, const char* open_title) {
   const HCURSOR previous = BeginWait();
-  // A log that cannot be opened changes nothing: the open log stays with
-  // its title, profile, list and marks.
   const HFILE log = OpenLogToIndex(window);
   if (log == HFILE_ERROR) {
-    CopyText(App.LogPath, TextOf(open_path));
-    CopyText(App.LogTitle, TextOf(open_title));
+    CopyText(App.LogPath, std::string_view(open_path));
+    CopyText(App.LogTitle, std::string_view(open_title));
     EndWait(previous);
     return;
   }
@@ -58,7 +48,81 @@ void OpenLog(HWND window) {
   FillMessageList();
   ClearMarks();
   App.CurMsg = -1;
+  App.FindHighlightMsg = -1;
   EndWait(previous);
+}
+
+bool TellNoIndexTables(HWND window) {
+  if (IndexTablesReady()) return false;
+  MessageBox(window, "索引の領域が確保できなかったため、ログを開けません。", "Index Alloc Error",
+             MB_OK);
+  return true;
+}
+
+// The first argument of a command line: up to the first blank, or between
+// double quotes.
+std::string_view FirstArgument(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  line.remove_prefix(start);
+  if (line.front() == '"') {
+    line.remove_prefix(1);
+    return line.substr(0, line.find('"'));
+  }
+  return line.substr(0, line.find_first_of(" \t"));
+}
+
+void TellCannotOpen(HWND window, std::string_view path, const char* reason) {
+  char text[sizeof App.LogPath + 160];
+  CopyText(text, "次のログファイルを開けません。\n");
+  AppendText(text, path);
+  AppendText(text, "\n");
+  AppendText(text, reason);
+  MessageBox(window, text, "ログの選択", MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void OpenLog(HWND window) {
+  if (TellNoIndexTables(window)) return;
+  char open_path[sizeof App.LogPath];
+  char open_title[sizeof App.LogTitle];
+  CopyText(open_path, TextOf(App.LogPath));
+  CopyText(open_title, TextOf(App.LogTitle));
+  if (!ChooseLogFile(window)) return;
+  OpenChosenLog(window, open_path, open_title);
+}
+
+void OpenLogOfCommandLine(HWND window, const char* command_line) {
+  const std::string_view argument = FirstArgument(command_line ? command_line : "");
+  if (argument.empty() || TellNoIndexTables(window)) return;
+  constexpr char kTooLong[] = "名前が長すぎます。短い名前のファイルを選んでください。";
+  char path[sizeof App.LogPath];
+  if (argument.size() + 1 > sizeof path) {
+    TellCannotOpen(window, argument, kTooLong);
+    return;
+  }
+  CopyText(path, argument);
+  // OpenFile names the file it found by its full path: a relative name is
+  // taken from the current directory.
+  OFSTRUCT info;
+  if (OpenFile(path, &info, OF_EXIST) == HFILE_ERROR) {
+    TellCannotOpen(window, argument, "ファイルがあるか、読み取れるかを確かめてください。");
+    return;
+  }
+  const std::string_view full = TextOf(info.szPathName);
+  const std::string_view title = full.substr(full.rfind('/') + 1);
+  // The full path, cut to the field, would name another file.
+  if (!full.ends_with(argument) || full.size() + 1 > sizeof App.LogPath ||
+      title.size() + 1 > sizeof App.LogTitle) {
+    TellCannotOpen(window, argument, kTooLong);
+    return;
+  }
+  CopyText(App.LogPath, full);
+  CopyText(App.LogTitle, title);
+  OpenChosenLog(window, "", "");
+  App.ViewMode = kMessageView;
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 void CloseLog(HWND window) {
@@ -70,6 +134,7 @@ void CloseLog(HWND window) {
   App.BoardCount = 0;
   ClearMarks();
   App.CurMsg = -1;
+  App.FindHighlightMsg = -1;
   App.BodyLines = 0;
   App.ViewHeight = 0;
   SetScrollPos(window, SB_VERT, 0, FALSE);

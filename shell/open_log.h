@@ -15,4 +15,10 @@ void OpenLog(HWND window);
 // net profile in force stays, with its composition file and editor.
 void CloseLog(HWND window);
 
+// Opens the log named by the first argument of the program's command line
+// (relative names from the current directory) as a confirmed choice in the
+// log dialog would; a file that cannot be opened is told to the user. An
+// empty command line does nothing.
+void OpenLogOfCommandLine(HWND window, const char* command_line);
+
 }  // namespace velna

@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/open_log.h"
 #include "shell/startup.h"
+#include "shell/window_places.h"
 #include "state/app_state.h"
 
 namespace velna {
@@ -54,16 +55,25 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
     return false;
   }
   RemoveDeadSettingsWrites();
+  // The places of the last run where they can still be reached, else the
+  // usual ones.
+  const WindowPlaces places = LoadWindowPlaces();
   const int w = GetSystemMetrics(SM_CXSCREEN) / 10;
   const int h = GetSystemMetrics(SM_CYSCREEN) / 10;
-  App.MainWindow = CreateWindow("GenericWClass", kProgramTitle, WS_OVERLAPPEDWINDOW | WS_VSCROLL, w,
-                                h, 8 * w, 8 * h, nullptr, nullptr, instance, nullptr);
+  const RECT main = places.main_known ? places.main : RECT{w, h, 9 * w, 9 * h};
+  App.MainWindow = CreateWindow("GenericWClass", kProgramTitle, WS_OVERLAPPEDWINDOW | WS_VSCROLL,
+                                main.left, main.top, main.right - main.left, main.bottom - main.top,
+                                nullptr, nullptr, instance, nullptr);
   if (!App.MainWindow) return false;
-  ShowWindow(App.MainWindow, show);
+  ShowWindow(App.MainWindow,
+             places.main_maximized && show == SW_SHOWNORMAL ? SW_SHOWMAXIMIZED : show);
   UpdateWindow(App.MainWindow);
 
-  const HWND list = CreateWindow("ListClass", "List", WS_OVERLAPPEDWINDOW, 100, 100, 100, 200,
-                                 App.MainWindow, nullptr, instance, nullptr);
+  const RECT list_place = places.list_known ? places.list : RECT{100, 100, 200, 300};
+  const HWND list =
+      CreateWindow("ListClass", "List", WS_OVERLAPPEDWINDOW, list_place.left, list_place.top,
+                   list_place.right - list_place.left, list_place.bottom - list_place.top,
+                   App.MainWindow, nullptr, instance, nullptr);
   if (list) {
     ShowWindow(list, SW_SHOWNORMAL);
     UpdateWindow(list);
@@ -75,8 +85,9 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
 
 }  // namespace velna
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
   if (!velna::StartProgram(instance, previous, show)) return 0;
+  velna::OpenLogOfCommandLine(velna::App.MainWindow, command_line);
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) {
     TranslateMessage(&message);

@@ -52,6 +52,14 @@ struct AppState {
   std::int32_t ViewHeight = 0;
   std::int32_t BodyLines = 0;
 
+  // Find: the text last searched and whether case counts, kept for the
+  // next find; the message whose hits the view highlights (-1: none), until
+  // another message or view is shown; the find dialog's outcome.
+  char FindText[80] = "";
+  std::int16_t FindMatchCase = 0;
+  std::int16_t FindHighlightMsg = -1;
+  std::int16_t FindDialogChoice = 0;  // 0 cancelled, 1 next, 2 previous
+
   // Marks: slots 0 .. MarkCount-1 hold distinct message indices, later
   // slots -1; MarkLines[i] belongs to Marks[i].
   std::int16_t Marks[kMaxMarks] = {-1, -1, -1, -1, -1};
@@ -69,6 +77,10 @@ struct AppState {
   std::int16_t IconToggle = 1;
   HWND ListBox;
   std::int16_t ListFilled = 0;
+  // The list window's normal place, kept when it is destroyed so that the
+  // main window's destruction can store it.
+  RECT ListPlace;
+  std::int16_t ListPlaceKnown = 0;
 
   // The brush of the open dialog; dialogs are modal and never nested.
   HBRUSH DialogBrush;

@@ -71,14 +71,14 @@ TEST(ScrollSteps, LinesAndPagesKeepOneLineOfTheOldPage) {
   const Case cases[] = {
       {100, SB_PAGEUP, -200},  // not above 0: no line added; the bar clamps to 0
       {400, SB_PAGEUP, 116},  {0, SB_PAGEDOWN, 284},   {250, SB_PAGEDOWN, 550},
-      {100, SB_LINEUP, 84},   {100, SB_LINEDOWN, 116},
+      {100, SB_LINEUP, 84},   {100, SB_LINEDOWN, 116}, {100, SB_TOP, 0},
   };
   for (const Case& c : cases) {
     const auto next = ScrolledPosition(c.position, c.code);
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(*next, c.expected) << c.position << " code " << c.code;
   }
-  for (WPARAM code : {SB_THUMBTRACK, SB_THUMBPOSITION, SB_TOP, SB_BOTTOM, SB_ENDSCROLL}) {
+  for (WPARAM code : {SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}) {
     EXPECT_FALSE(ScrolledPosition(100, code).has_value()) << code;
   }
   // 100,000 lines: positions stay exact far beyond 16 bits.
@@ -126,7 +126,7 @@ TEST(CommandTable, EveryMenuItemHasACommand) {
     ++items;
     EXPECT_TRUE(HasCommand(id)) << "menu command " << id;
   }
-  EXPECT_EQ(items, 16);
+  EXPECT_EQ(items, 19);
 }
 
 }  // namespace

@@ -364,8 +364,10 @@ TEST_F(ShellTest, ArrowAndPageKeysScrollTheMainWindowAsItsScrollBarDoes) {
     const char* key;
     int position;
   };
-  // A page keeps one line of the old page in view.
+  // A page keeps one line of the old page in view; End goes to the last
+  // position, where Space, in the log's only message, stays.
   const int page = App.ClientHeight - 16;
+  const int end = 204 * 16 - App.ClientHeight;
   const Step steps[] = {
       {"Down", 16},
       {"Down", 32},
@@ -373,11 +375,13 @@ TEST_F(ShellTest, ArrowAndPageKeysScrollTheMainWindowAsItsScrollBarDoes) {
       {"PageDown", 16 + page},
       {"PageDown", 16 + 2 * page},
       {"PageUp", 16 + page},
-      {"Home", 16 + page},
       {"Left", 16 + page},
-      {"PageUp", 0},
-      {"Down", 16},
-      {"Up", 0},
+      {"Home", 0},
+      {"End", end},
+      {"Space", end},
+      {"Shift+Space", end - page},
+      {"Space", end},
+      {"Home", 0},
       {"Up", 0},
   };
   for (const Step& step : steps) {
