@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "log/search.h"
-#include "shell/about.h"
+#include "look/dialog_look.h"
 #include "shell/list_window.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -73,8 +73,7 @@ void CloseFindDialog(HWND dialog, FindChoice choice) {
       App.FindDialogChoice = choice;
     }
   }
-  DeleteDialogBrush();
-  EndDialog(dialog, 1);
+  EndProgramDialog(dialog);
 }
 
 }  // namespace
@@ -103,22 +102,20 @@ void FindPrevious(HWND window) {
 // The focus starts in the text field with the last text selected, so that
 // typing replaces it.
 BOOL FINDTEXT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The check box stands on the dialog's colour like a static text.
+  if (message == WM_CTLCOLOR && HIWORD(lParam) == CTLCOLOR_BTN &&
+      LOWORD(lParam) == GetDlgItem(dialog, kMatchCaseBox).value) {
+    lParam = MAKELONG(LOWORD(lParam), CTLCOLOR_STATIC);
+  }
+  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:
-      CreateDialogBrush();
       SendDlgItemMessage(dialog, kTextField, EM_LIMITTEXT, sizeof App.FindText - 1, 0);
       SetDlgItemText(dialog, kTextField, App.FindText);
       SendDlgItemMessage(dialog, kMatchCaseBox, BM_SETCHECK, App.FindMatchCase ? 1 : 0, 0);
       SetFocus(GetDlgItem(dialog, kTextField));
       SendDlgItemMessage(dialog, kTextField, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
       return FALSE;
-    case WM_CTLCOLOR:
-      // The check box stands on the dialog's colour like a static text.
-      if (HIWORD(lParam) == CTLCOLOR_BTN &&
-          LOWORD(lParam) == GetDlgItem(dialog, kMatchCaseBox).value) {
-        return DialogColors(wParam, MAKELONG(LOWORD(lParam), CTLCOLOR_STATIC));
-      }
-      return DialogColors(wParam, lParam);
     case WM_COMMAND:
       switch (wParam) {
         case IDOK:

@@ -89,6 +89,8 @@ TEST_F(ReadingTest, TheFirstMenuItemCanBeClickedBesideTheListOnTheDefaultDesktop
   };
   for (const Case& c : {Case{"", 800, 0}, Case{"1024x768", 1024, 3}}) {
     dir.SetScreenSize(c.size);
+    // Each run starts where a first start places the windows.
+    std::filesystem::remove(dir.path() / "window_places.ini");
     const ProgramDir::Result result =
         dir.Run("dump DIR/start.json\nclick 400 300\nmenu ログファイル/ログの選択\nkey Escape\n");
     EXPECT_EQ(result.exit_code, c.exit_code) << c.size << result.stderr_text;

@@ -84,8 +84,13 @@ ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_lim
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     alarm(60);  // a program that hangs is stopped (SIGALRM), and the test fails
-    const std::string program = (path_ / "velna").string();
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (!start_directory_.empty() && chdir(start_directory_.c_str()) != 0) _exit(126);
+    std::string program = (path_ / "velna").string();
+    std::vector<char*> argv = {program.data()};
+    std::vector<std::string> arguments = arguments_;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;

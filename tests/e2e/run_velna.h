@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace velna::e2e {
 
@@ -33,11 +34,19 @@ class ProgramDir {
   // The desktop size of the next runs ("WxH"); empty, as at first, leaves
   // VELNA_SCREEN_SIZE unset, so the program takes its default.
   void SetScreenSize(const std::string& size) { screen_size_ = size; }
+  // The command-line arguments of the next runs and the directory they
+  // start in (empty: the test's own).
+  void SetCommandLine(std::vector<std::string> arguments, std::filesystem::path directory = {}) {
+    arguments_ = std::move(arguments);
+    start_directory_ = std::move(directory);
+  }
   nlohmann::json Dump(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
   std::string screen_size_;
+  std::vector<std::string> arguments_;
+  std::filesystem::path start_directory_;
 };
 
 // UTF-8 text as the Shift-JIS bytes with CR LF line ends that the program
