@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs 翠灯 for the current user: the program in a directory of its own
 # (its settings and files live beside it, so it must be writable), a `velna`
-# launcher on the PATH and a desktop entry with the program's icon.
+# launcher on the PATH (its arguments passed on: `velna LOG` opens LOG) and a
+# desktop entry with the program's icon, offered for text files under "Open
+# with" (it never becomes their default: no mimeapps.list is written).
 #   bash scripts/install.sh              build and install (or update)
 #   bash scripts/install.sh --uninstall  remove the program, the launcher and
 #                                        the desktop entry; keep settings,
@@ -72,11 +74,12 @@ Type=Application
 Name=翠灯
 GenericName=Offline message reader
 Comment=Read and answer bulletin-board messages offline
-Exec=$program_dir/velna
+Exec=$program_dir/velna %f
 Path=$program_dir
 Icon=$icon
 Terminal=false
 Categories=Network;
+MimeType=text/plain;
 ENTRY
 
 echo "Installed 翠灯 in $program_dir (settings, logs and up files live there)."
