@@ -54,7 +54,8 @@ struct Command {
   std::vector<std::string> argv;
   std::vector<std::string> env;
   bool output_to_pipe = false;
-  bool quiet = false;  // standard error to /dev/null as well
+  bool quiet = false;       // standard error to /dev/null as well
+  bool any_status = false;  // grep -c ends with 1 when it counts nothing
 };
 
 Sample RunOnce(const Command& command) {
@@ -100,7 +101,7 @@ Sample RunOnce(const Command& command) {
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && !command.any_status)) {
     std::fprintf(stderr, "%s failed with status %d\n", argv[0], status);
     std::exit(1);
   }
@@ -298,6 +299,15 @@ int main(int argc, char** argv) {
               Ms(per_mb[0]) + "/MB at " + Mb(static_cast<double>(fs::file_size(logs[0]))), ratio,
               "0.8 to 1.2", ratio >= 0.8 && ratio <= 1.2);
   }
+  // Finding a text that the log does not hold (the text of find_bench.cpp),
+  // beside grep counting it in the same file.
+  Command grep_absent{{"/usr/bin/grep", "-c", "ZQXJ", large.string()}, {"LC_ALL=C"}, true};
+  grep_absent.any_status = true;
+  const Sample grep_find = Measure({grep_absent}, reps)[0];
+  const double find = figure("find_absent_text");
+  table.Row("finding a text the log does not hold" + at, Ms(find),
+            "`LC_ALL=C grep -c ZQXJ` " + Ms(grep_find.cpu_ms), find / grep_find.cpu_ms, "≤ 1.5",
+            find <= 1.5 * grep_find.cpu_ms);
   const double status = figure("status_view_repaint"), board = figure("board_view_repaint");
   table.Row("one repaint of the status view" + at, Ms(status), "`wc -l` " + Ms(wc.cpu_ms),
             status / wc.cpu_ms, "≤ 2", status <= 2 * wc.cpu_ms);
