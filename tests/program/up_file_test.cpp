@@ -484,5 +484,21 @@ TEST_F(UpFileTest, AnUpFilePathTooLongForItsFieldAppendsNothing) {
       << boxes[0].text;
 }
 
+// A lock refused once, as when another instance has just put a new up file
+// in place of the one opened, is tried again on the path's new file; one
+// that stays refused is a file in use.
+TEST_F(UpFileTest, ALockRefusedOnceIsTriedAgainOnTheNewFile) {
+  using plat::kernel::testing::FileOperation;
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  WriteBytes(up(), "old");
+  Text("text\r\n");
+  plat::kernel::testing::fail_nth_file_operation(FileOperation::kLock, 1, EWOULDBLOCK);
+  EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
+  EXPECT_TRUE(plat::kernel::testing::file_failure_happened());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext\r\n" + kTerminator);
+}
+
 }  // namespace
 }  // namespace velna
