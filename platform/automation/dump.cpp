@@ -6,13 +6,15 @@
 
 #include "automation/automation.h"
 #include "kernel/codepage.h"
-#include "user/wm.h"
+#include "user/introspect.h"
 
 namespace plat::automation {
 
 namespace {
 
-using user::Window;
+using user::introspect::MenuEntry;
+using user::introspect::Shown;
+using user::introspect::WindowView;
 
 void append_string(std::string& out, std::string_view utf8) {
   out += '"';
@@ -67,29 +69,28 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-void append_scroll(std::string& out, const user::ScrollBarInfo& info) {
-  out += "{\"pos\": " + std::to_string(info.pos) + ", \"min\": " + std::to_string(info.min) +
-         ", \"max\": " + std::to_string(info.max) + "}";
+void append_scroll(std::string& out, const user::introspect::ScrollRange& range) {
+  out += "{\"pos\": " + std::to_string(range.pos) + ", \"min\": " + std::to_string(range.min) +
+         ", \"max\": " + std::to_string(range.max) + "}";
 }
 
-void append_menu(std::string& out, HMENU handle) {
+void append_menu(std::string& out, const std::vector<MenuEntry>& menu) {
   out += "[";
-  const user::Menu* menu = user::find_menu(handle);
   bool first = true;
-  for (const user::MenuItem& item : menu ? menu->items : std::vector<user::MenuItem>{}) {
+  for (const MenuEntry& item : menu) {
     if (item.separator) continue;
     if (!first) out += ", ";
     first = false;
     out += "{\"text\": ";
-    append_sjis(out, user::menu_display(item.text).text);
-    if (const user::Menu* popup = user::find_menu(item.popup)) {
+    append_sjis(out, item.shown);
+    if (item.popup) {
       out += ", \"items\": [";
       bool first_item = true;
-      for (const user::MenuItem& sub : popup->items) {
+      for (const MenuEntry& sub : item.items) {
         if (sub.separator) continue;
         if (!first_item) out += ", ";
         first_item = false;
-        append_sjis(out, user::menu_display(sub.text).text);
+        append_sjis(out, sub.shown);
       }
       out += "]";
     }
@@ -125,52 +126,52 @@ std::string text_of(HWND control) {
   return text.c_str();
 }
 
-void append_control(std::string& out, const Window& c) {
+void append_control(std::string& out, const WindowView& c) {
   out += "{\"class\": ";
   append_string(out, c.class_name);
   out += ", \"id\": " + std::to_string(c.id) + ", \"rect\": ";
-  append_rect(out, c.rect);
+  append_rect(out, c.placement);
   out += ", \"text\": ";
   append_sjis(out, text_of(c.handle));
-  if (user::same_name(c.class_name, "LISTBOX")) append_list_box(out, c.handle);
-  if (user::same_name(c.class_name, "SCROLLBAR")) {
+  if (user::introspect::is_class(c, "LISTBOX")) append_list_box(out, c.handle);
+  if (user::introspect::is_class(c, "SCROLLBAR")) {
     out += ", \"pos\": " + std::to_string(c.vscroll.pos) +
            ", \"min\": " + std::to_string(c.vscroll.min) +
            ", \"max\": " + std::to_string(c.vscroll.max);
   }
-  out += std::string(", \"visible\": ") + (c.visible ? "true" : "false");
+  out += std::string(", \"visible\": ") + (c.shown != Shown::Hidden ? "true" : "false");
   out += std::string(", \"enabled\": ") + (c.enabled ? "true" : "false");
   out += std::string(", \"focused\": ") + (GetFocus() == c.handle ? "true" : "false");
   out += "}";
 }
 
-void append_window(std::string& out, const Window& w) {
+void append_window(std::string& out, const WindowView& w) {
   out += "  {\"title\": ";
   append_sjis(out, trimmed(w.text));
   out += ", \"class\": ";
   append_string(out, w.class_name);
   out += ", \"rect\": ";
-  append_rect(out, user::screen_rect(w));
+  append_rect(out, w.rect);
   const char* shown = "normal";
-  if (!w.visible) {
+  if (w.shown == Shown::Hidden) {
     shown = "hidden";
-  } else if (w.show == user::ShowState::Minimized) {
+  } else if (w.shown == Shown::Minimized) {
     shown = "minimized";
-  } else if (w.show == user::ShowState::Maximized) {
+  } else if (w.shown == Shown::Maximized) {
     shown = "maximized";
   }
   out += std::string(",\n   \"state\": \"") + shown + "\"";
   out += std::string(", \"active\": ") + (GetActiveWindow() == w.handle ? "true" : "false");
   out += std::string(", \"enabled\": ") + (w.enabled ? "true" : "false");
   out += ", \"owner\": ";
-  if (const Window* owner = user::find_window(w.owner)) {
+  if (const auto owner = user::introspect::describe(w.owner)) {
     append_sjis(out, trimmed(owner->text));
   } else {
     out += "null";
   }
   if (w.menu) {
     out += ",\n   \"menu\": ";
-    append_menu(out, w.menu);
+    append_menu(out, *w.menu);
   }
   if (w.style & WS_VSCROLL) {
     out += ",\n   \"vscroll\": ";
@@ -196,7 +197,7 @@ void append_window(std::string& out, const Window& w) {
   out += "],\n   \"controls\": [";
   first = true;
   for (HWND child : w.children) {
-    const Window* c = user::find_window(child);
+    const auto c = user::introspect::describe(child);
     if (!c) continue;
     out += first ? "\n    " : ",\n    ";
     first = false;
@@ -208,12 +209,11 @@ void append_window(std::string& out, const Window& w) {
 }  // namespace
 
 std::string dump_json() {
-  user::ensure_started();
   user::present_desktop();
   const gfx::Surface& desktop = user::desktop_surface();
   std::string out = "{\"screen\": {\"width\": " + std::to_string(desktop.width) +
                     ", \"height\": " + std::to_string(desktop.height) + "}, \"cursor\": ";
-  switch (user::cursor_shape()) {
+  switch (user::introspect::cursor()) {
     case screen::CursorShape::Wait:
       out += "\"wait\"";
       break;
@@ -225,8 +225,8 @@ std::string dump_json() {
   }
   out += ",\n \"windows\": [";
   bool first = true;
-  for (HWND h : user::z_order()) {
-    const Window* w = user::find_window(h);
+  for (HWND h : user::introspect::top_level_windows()) {
+    const auto w = user::introspect::describe(h);
     if (!w) continue;
     out += first ? "\n" : ",\n";
     first = false;

@@ -52,6 +52,17 @@ void end_session();
 // A fresh window manager, with no window, class or screen (tests).
 void reset_state();
 
+// Starts the window manager on first use: the screen, the desktop and the
+// predefined classes.
+void ensure_started();
+// Input from the screen or from automation, as a person would produce it.
+void route_input(const screen::InputEvent& event);
+// Dialog loops running.
+int modal_depth();
+// How many times GetMessage and PeekMessage returned to their caller: a
+// loop of the program has looked at its own conditions since.
+std::uint64_t loop_returns();
+
 // The next click starts afresh: it never makes a double click with the last.
 void forget_last_click();
 

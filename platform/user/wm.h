@@ -184,9 +184,6 @@ using Tracker =
 
 // ---- Internal services of the window manager ------------------------------
 
-// Starts the window manager on first use: the screen, the desktop and the
-// predefined classes.
-void ensure_started();
 // The running tracker, and the one of a kind while it runs (else null).
 Tracker& tracker();
 template <typename T>
@@ -197,17 +194,13 @@ void stop_tracking();
 // The window the running tracker works on; null when none runs.
 HWND tracked_window();
 Window* find_window(HWND window);
+// The logoff has run (end_session).
+bool session_ended();
 // Frees the records of destroyed windows; only while no window procedure
 // runs, as one may still use its window's record.
 void free_destroyed_windows();
 // Timers and posted messages of a window that goes away.
 void forget_messages_of(HWND window);
-// The logoff has run (end_session).
-bool session_ended();
-// Dialog loops running.
-int modal_depth();
-// How many times GetMessage and PeekMessage returned to their caller.
-std::uint64_t loop_returns();
 Window* top_level_of(Window* window);
 const WNDCLASS* class_of(const Window& window);
 bool is_top_level(const Window& window);
@@ -331,8 +324,6 @@ bool caption_button_pressed(const Window& window, LRESULT hit);
 void scroll_input(const screen::InputEvent& event);
 void scroll_repeat();
 
-// Input from the screen or from automation, as a person would produce it.
-void route_input(const screen::InputEvent& event);
 // Where the pointer is, in screen coordinates.
 POINT pointer_position();
 // The modifier keys held (screen::kMod...), as the last key or button
