@@ -15,13 +15,16 @@
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
-#include "user/wm.h"
+#include "user/introspect.h"
+#include "user/mnemonic.h"
 
 namespace plat::automation {
 
 namespace {
 
 using namespace user;
+using namespace user::introspect;
+using Clock = std::chrono::steady_clock;
 using screen::InputEvent;
 using screen::InputKind;
 
@@ -158,37 +161,32 @@ void no_more(const std::string& rest) {
   if (!trim(rest).empty()) fail("unexpected \"" + trim(rest) + "\"");
 }
 
-Window* window_titled(const std::string& title_utf8) {
+WindowView window_titled(const std::string& title_utf8) {
   const std::string wanted = sjis(title_utf8);
-  for (HWND h : z_order()) {
-    Window* w = find_window(h);
+  for (HWND h : top_level_windows()) {
+    const std::optional<WindowView> w = describe(h);
     std::string text = w ? w->text : "";
     const std::size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? ""
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (w && text == wanted) return w;
+    if (w && text == wanted) return *w;
   }
   fail("no window titled \"" + title_utf8 + "\"");
 }
 
-Window* active_window() {
-  Window* w = find_window(GetActiveWindow());
+WindowView active_window() {
+  const std::optional<WindowView> w = describe(GetActiveWindow());
   if (!w) fail("no window is active");
-  return w;
+  return *w;
 }
 
-void descendants(Window& w, std::vector<Window*>& out) {
-  for (HWND child : w.children) {
-    if (Window* c = find_window(child)) {
-      out.push_back(c);
-      descendants(*c, out);
-    }
+// The controls of a window, each described.
+std::vector<WindowView> controls_of(const WindowView& w) {
+  std::vector<WindowView> out;
+  for (HWND h : descendants(w.handle)) {
+    if (std::optional<WindowView> c = describe(h)) out.push_back(std::move(*c));
   }
-}
-
-RECT to_screen(const Window& w, const RECT& local) {
-  const RECT r = screen_rect(w);
-  return RECT{local.left + r.left, local.top + r.top, local.right + r.left, local.bottom + r.top};
+  return out;
 }
 
 // ---- Commands ------------------------------------------------------------
@@ -196,7 +194,7 @@ RECT to_screen(const Window& w, const RECT& local) {
 // A menu text matches as shown, or up to its tab: what follows the tab (the
 // keys of an accelerator) need not be written.
 bool menu_text_matches(const std::string& item_text, const std::string& wanted) {
-  if (menu_display(item_text).text == wanted) return true;
+  if (shown_text(item_text) == wanted) return true;
   const std::string parsed = parse_mnemonic(item_text).text;
   const std::size_t tab = parsed.find('\t');
   return tab != std::string::npos && parsed.substr(0, tab) == wanted;
@@ -211,48 +209,45 @@ void menu_command(std::string rest) {
   // A click on the menu bar of an inactive window activates it and opens
   // the menu at once, so the menu of the topmost window that has one serves
   // when the active window has none.
-  Window* w = active_window();
-  if (!find_menu(w->menu)) {
-    for (HWND h : z_order()) {
-      Window* other = find_window(h);
-      if (other && other->visible && other->show != ShowState::Minimized &&
-          find_menu(other->menu)) {
-        w = other;
+  WindowView w = active_window();
+  if (!w.menu) {
+    for (HWND h : top_level_windows()) {
+      std::optional<WindowView> other = describe(h);
+      if (other && other->shown != Shown::Hidden && other->shown != Shown::Minimized &&
+          other->menu) {
+        w = std::move(*other);
         break;
       }
     }
   }
-  Menu* menu = find_menu(w->menu);
-  if (!menu) fail("no window on the screen has a menu bar");
-  const std::vector<RECT> rects = menu_bar_items(*w);
+  if (!w.menu) fail("no window on the screen has a menu bar");
+  const std::vector<MenuEntry>& menu = *w.menu;
+  const std::vector<RECT> rects = menu_bar_item_rects(w.handle);
   int index = -1;
-  for (std::size_t i = 0; i < menu->items.size(); ++i) {
-    if (menu_text_matches(menu->items[i].text, bar_text)) index = static_cast<int>(i);
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    if (menu_text_matches(menu[i].text, bar_text)) index = static_cast<int>(i);
   }
   if (index < 0) fail("no menu \"" + trim(rest.substr(0, slash)) + "\"");
-  const bool popup = static_cast<bool>(menu->items[index].popup);
+  const bool popup = menu[index].popup;
   if (!has_item) {
     if (popup) fail("menu \"" + rest + "\" opens a popup; name one of its items");
-    add_click(center(to_screen(*w, rects[index])));
+    add_click(center(rects[index]));
     return;
   }
   if (!popup) fail("menu \"" + trim(rest.substr(0, slash)) + "\" has no items");
   const std::string item_text = sjis(item_utf8);
-  add_click(center(to_screen(*w, rects[index])));
+  add_click(center(rects[index]));
   current().steps.push_back([item_text, item_utf8] {
-    const MenuTracker* open = tracking<MenuTracker>();
+    const std::optional<OpenMenu> open = open_menu();
     if (!open || !open->popup_open) fail("the menu did not open");
-    const MenuTracker& t = *open;
-    const std::vector<RECT> items =
-        popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
-    for (std::size_t i = 0; i < t.popup_items.size(); ++i) {
-      const MenuItem& item = t.popup_items[i];
+    for (std::size_t i = 0; i < open->items.size(); ++i) {
+      const MenuEntry& item = open->items[i];
       if (item.separator || !menu_text_matches(item.text, item_text)) continue;
       if (item.grayed) fail("menu item \"" + item_utf8 + "\" is greyed");
-      click_now(center(items[i]));
+      click_now(center(open->item_rects[i]));
       return;
     }
-    end_menu();
+    close_open_menu();
     fail("no menu item \"" + item_utf8 + "\"");
   });
 }
@@ -265,14 +260,11 @@ bool button_matches(const std::string& shown, const std::string& wanted) {
 
 void button_command(const std::string& text_utf8) {
   const std::string wanted = sjis(trim(text_utf8));
-  Window* w = active_window();
-  std::vector<Window*> all;
-  descendants(*w, all);
-  for (Window* c : all) {
-    if (!same_name(c->class_name, "BUTTON") || !c->visible) continue;
-    if (!button_matches(menu_display(c->text).text, wanted)) continue;
-    if (!c->enabled) fail("button \"" + trim(text_utf8) + "\" is disabled");
-    add_click(center(screen_rect(*c)));
+  for (const WindowView& c : controls_of(active_window())) {
+    if (!is_class(c, "BUTTON") || c.shown == Shown::Hidden) continue;
+    if (!button_matches(shown_text(c.text), wanted)) continue;
+    if (!c.enabled) fail("button \"" + trim(text_utf8) + "\" is disabled");
+    add_click(center(c.rect));
     return;
   }
   fail("no button \"" + trim(text_utf8) + "\" in the active window");
@@ -335,7 +327,7 @@ void key_command(const std::string& name_utf8) {
 }
 
 void type_command(const std::string& rest) {
-  if (!find_window(GetFocus())) fail("no window has the focus");
+  if (!describe(GetFocus())) fail("no window has the focus");
   InputEvent e;
   e.kind = InputKind::Text;
   e.text = sjis(rest);
@@ -343,24 +335,21 @@ void type_command(const std::string& rest) {
 }
 
 void select_command(std::string rest) {
-  Window* w = window_titled(take_word(rest));
+  const WindowView w = window_titled(take_word(rest));
   const int index = take_number(rest, "the index");
   no_more(rest);
-  std::vector<Window*> all;
-  descendants(*w, all);
-  Window* list = nullptr;
-  for (Window* c : all) {
-    if (same_name(c->class_name, "LISTBOX")) {
-      list = c;
+  HWND handle;
+  for (const WindowView& c : controls_of(w)) {
+    if (is_class(c, "LISTBOX")) {
+      handle = c.handle;
       break;
     }
   }
-  if (!list) fail("the window has no list box");
-  const LRESULT count = SendMessage(list->handle, LB_GETCOUNT, 0, 0);
+  if (!handle) fail("the window has no list box");
+  const LRESULT count = SendMessage(handle, LB_GETCOUNT, 0, 0);
   if (index < 0 || index >= count) fail("the list box has no item " + std::to_string(index));
-  const HWND handle = list->handle;
   current().steps.push_back([handle, index] {
-    if (!find_window(handle)) fail("the list box is gone");
+    if (!describe(handle)) fail("the list box is gone");
     // The item is scrolled into view if it is not wholly in view, then its
     // row, as the list box reports it, is clicked.
     RECT client;
@@ -379,14 +368,12 @@ void select_command(std::string rest) {
 }
 
 void focus_command(std::string rest) {
-  Window* w = window_titled(take_word(rest));
+  const WindowView w = window_titled(take_word(rest));
   const int id = take_number(rest, "the control id");
   no_more(rest);
-  std::vector<Window*> all;
-  descendants(*w, all);
-  for (Window* c : all) {
-    if (c->id == id) {
-      const HWND handle = c->handle;
+  for (const WindowView& c : controls_of(w)) {
+    if (c.id == id) {
+      const HWND handle = c.handle;
       current().steps.push_back([handle] { SetFocus(handle); });
       return;
     }
@@ -395,7 +382,7 @@ void focus_command(std::string rest) {
 }
 
 void sys_command(std::string rest) {
-  Window* w = window_titled(take_word(rest));
+  const WindowView w = window_titled(take_word(rest));
   const std::string command = take_word(rest);
   no_more(rest);
   WPARAM code = 0;
@@ -404,55 +391,52 @@ void sys_command(std::string rest) {
   if (command == "maximize") code = SC_MAXIMIZE;
   if (command == "restore") code = SC_RESTORE;
   if (!code) fail("unknown system command \"" + command + "\"");
-  if (!(w->style & WS_SYSMENU)) fail("the window has no system menu");
-  if (!w->enabled) fail("the window is disabled");
-  if (w->show == ShowState::Minimized && code == SC_RESTORE) {
-    add_click(center(icon_rect(*w)), 2);
+  if (!(w.style & WS_SYSMENU)) fail("the window has no system menu");
+  if (!w.enabled) fail("the window is disabled");
+  if (w.shown == Shown::Minimized && code == SC_RESTORE) {
+    add_click(center(icon_rect(w.handle)), 2);
     return;
   }
-  if (w->show == ShowState::Minimized) {
-    add_click(center(icon_rect(*w)));
+  if (w.shown == Shown::Minimized) {
+    add_click(center(icon_rect(w.handle)));
   } else {
-    add_click(center(to_screen(*w, nc_layout(*w).sysbox)));
+    add_click(center(system_box_rect(w.handle)));
   }
   current().steps.push_back([code, command] {
-    const MenuTracker* open = tracking<MenuTracker>();
+    const std::optional<OpenMenu> open = open_menu();
     if (!open || !open->system || !open->popup_open) fail("the system menu did not open");
-    const MenuTracker& t = *open;
-    const std::vector<RECT> items =
-        popup_item_rects(t.popup_items, POINT{t.popup_rect.left, t.popup_rect.top}, nullptr);
-    for (std::size_t i = 0; i < t.popup_items.size(); ++i) {
-      if (t.popup_items[i].separator || t.popup_items[i].id != code) continue;
-      if (t.popup_items[i].grayed) {
-        end_menu();
+    for (std::size_t i = 0; i < open->items.size(); ++i) {
+      if (open->items[i].separator || open->items[i].id != code) continue;
+      if (open->items[i].grayed) {
+        close_open_menu();
         fail("\"" + command + "\" is not available in the system menu");
       }
-      click_now(center(items[i]));
+      click_now(center(open->item_rects[i]));
       return;
     }
-    end_menu();
+    close_open_menu();
     fail("the system menu has no \"" + command + "\"");
   });
 }
 
 void move_command(std::string rest, bool size) {
-  Window* w = window_titled(take_word(rest));
+  const WindowView w = window_titled(take_word(rest));
   const int a = take_number(rest, size ? "the width" : "x");
   const int b = take_number(rest, size ? "the height" : "y");
   no_more(rest);
-  if (w->show != ShowState::Normal || !w->visible) fail("the window is not in its normal state");
-  const RECT r = w->rect;
+  if (w.shown != Shown::Normal) fail("the window is not in its normal state");
+  const RECT r = w.placement;
   POINT from;
   POINT to;
   if (size) {
-    if (!(w->style & WS_THICKFRAME)) fail("the window cannot be sized");
+    if (!(w.style & WS_THICKFRAME)) fail("the window cannot be sized");
     from = POINT{r.right - 2, r.bottom - 2};
     to = POINT{r.left + a - 2, r.top + b - 2};
   } else {
-    const NcLayout l = nc_layout(*w);
-    if (gfx::is_empty(l.caption)) fail("the window has no caption");
-    const RECT caption = to_screen(*w, l.caption);
-    from = POINT{(l.sysbox.right + r.left + caption.right - (caption.right - caption.left) / 4) / 2,
+    const RECT caption = caption_rect(w.handle);
+    if (gfx::is_empty(caption)) fail("the window has no caption");
+    const RECT sysbox = system_box_rect(w.handle);
+    from = POINT{(sysbox.right + caption.right - (caption.right - caption.left) / 4) / 2,
                  (caption.top + caption.bottom) / 2};
     to = POINT{a + (from.x - r.left), b + (from.y - r.top)};
   }
@@ -464,10 +448,10 @@ void move_command(std::string rest, bool size) {
 }
 
 void scroll_command(std::string rest) {
-  Window* w = window_titled(take_word(rest));
+  const WindowView w = window_titled(take_word(rest));
   const std::string code = take_word(rest);
   no_more(rest);
-  const auto g = scroll_bar_on_screen(*w, SB_VERT);
+  const std::optional<ScrollBarPlaces> g = scroll_bar(w.handle, SB_VERT);
   if (!g) fail("the window has no vertical scroll bar");
   POINT p;
   if (code == "lineup") {

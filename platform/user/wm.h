@@ -1,7 +1,9 @@
-// The window manager's internal records: classes, windows, menus, icons,
-// timers and the trackers for menus, scroll bars and frame drags. Only the
-// user room and the automation (which reads them to find what to click)
-// include this; other rooms use user.h and user_internal.h.
+// The window manager's internal records (windows, menus, timers, the
+// trackers for menus, scroll bars and frame drags) and the functions the
+// files of the room offer each other. Each file keeps the state it changes
+// in a record of its own (context.h). Only the user room and its tests
+// include this; other rooms use user.h and user_internal.h, and the
+// automation reads the window system through introspect.h.
 //
 // Where to start reading: window.cpp (windows, their show states in
 // phases, the tracker variant), message.cpp (the queue, what GetMessage
@@ -13,7 +15,8 @@
 // wants from WM_GETDLGCODE) and msgbox.cpp. Each control is one file over
 // its model (listbox, edit, button, static) registered in controls.cpp; a
 // new control needs nothing more. platform/automation drives all of this
-// from outside, through the idle hook and the input path. Everything draws
+// from outside, through the idle hook and the input path, and looks at it
+// through introspect.h. Everything draws
 // through GDI device contexts (gdi/gdi.h) with the painter (painter.h).
 #pragma once
 
