@@ -45,6 +45,15 @@ void set_pushed(HWND window, Button& button, bool pushed) {
   InvalidateRect(window, nullptr, FALSE);
 }
 
+// The press ends without a click when the capture is taken away from it
+// (WM_CANCELMODE, or another window capturing the mouse).
+void cancel_press(HWND window, Button& button) {
+  if (!button.mouse_held) return;
+  button.mouse_held = false;
+  if (GetCapture() == window) ReleaseCapture();
+  set_pushed(window, button, button.space_held);
+}
+
 LRESULT on_create(HWND window) {
   auto button = std::make_shared<Button>();
   button->type = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F;
@@ -60,11 +69,13 @@ void on_button_down(HWND window, Button& button) {
 }
 
 void on_mouse_move(HWND window, Button& button, LPARAM lParam) {
+  if (button.mouse_held && GetCapture() != window) cancel_press(window, button);
   if (button.mouse_held) set_pushed(window, button, inside_client(window, lParam));
 }
 
 // The notification goes last: the parent may destroy the button.
 void on_button_up(HWND window, Button& button, LPARAM lParam) {
+  if (button.mouse_held && GetCapture() != window) cancel_press(window, button);
   if (!button.mouse_held) return;
   button.mouse_held = false;
   ReleaseCapture();
@@ -211,6 +222,9 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_KILLFOCUS:
       on_focus(window, *button, false);
+      return 0;
+    case WM_CANCELMODE:
+      cancel_press(window, *button);
       return 0;
     case WM_ENABLE:
       InvalidateRect(window, nullptr, FALSE);

@@ -71,6 +71,15 @@ void click(HWND window, CheckBox& box) {
   notify_parent(window, BN_CLICKED);
 }
 
+// The press ends without a click when the capture is taken away from it
+// (WM_CANCELMODE, or another window capturing the mouse).
+void cancel_press(HWND window, CheckBox& box) {
+  if (!box.mouse_held) return;
+  box.mouse_held = false;
+  if (GetCapture() == window) ReleaseCapture();
+  set_pushed(window, box, box.space_held);
+}
+
 LRESULT on_create(HWND window) {
   auto box = std::make_shared<CheckBox>();
   box->type = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F;
@@ -86,10 +95,12 @@ void on_button_down(HWND window, CheckBox& box) {
 }
 
 void on_mouse_move(HWND window, CheckBox& box, LPARAM lParam) {
+  if (box.mouse_held && GetCapture() != window) cancel_press(window, box);
   if (box.mouse_held) set_pushed(window, box, inside_client(window, lParam));
 }
 
 void on_button_up(HWND window, CheckBox& box, LPARAM lParam) {
+  if (box.mouse_held && GetCapture() != window) cancel_press(window, box);
   if (!box.mouse_held) return;
   box.mouse_held = false;
   ReleaseCapture();
@@ -217,6 +228,9 @@ LRESULT checkbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_KILLFOCUS:
       on_focus(window, *box, false);
+      return 0;
+    case WM_CANCELMODE:
+      cancel_press(window, *box);
       return 0;
     case WM_ENABLE:
       InvalidateRect(window, nullptr, FALSE);

@@ -32,6 +32,21 @@ TEST_F(ButtonTest, ReleaseInsideClicksAndReleaseOutsideDoesNot) {
   EXPECT_TRUE(take_commands().empty());
   SendMessage(button, WM_KEYUP, VK_SPACE, 0);
   EXPECT_EQ(take_commands(), (Commands{{IDOK, BN_CLICKED}}));
+
+  // The capture taken away while the button is held: no click.
+  for (const bool cancel_mode : {true, false}) {
+    SendMessage(button, WM_LBUTTONDOWN, 1, at(5, 5));
+    if (cancel_mode) {
+      SendMessage(button, WM_CANCELMODE, 0, 0);
+    } else {
+      SetCapture(parent_);
+    }
+    SendMessage(button, WM_LBUTTONUP, 0, at(5, 5));
+    EXPECT_TRUE(take_commands().empty()) << cancel_mode;
+    EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & 0x0004, 0) << cancel_mode;
+    EXPECT_NE(GetCapture(), button);
+    ReleaseCapture();
+  }
 }
 
 TEST_F(ButtonTest, DefaultStyleMovesWithSetStyle) {

@@ -68,6 +68,17 @@ const Input kSpace = [](HWND b) {
   SendMessage(b, WM_KEYDOWN, VK_SPACE, 0);
   SendMessage(b, WM_KEYUP, VK_SPACE, 0);
 };
+const Input kCancelMode = [](HWND b) {
+  SendMessage(b, WM_LBUTTONDOWN, 1, point(40, 5));
+  SendMessage(b, WM_CANCELMODE, 0, 0);
+  SendMessage(b, WM_LBUTTONUP, 0, point(40, 5));
+};
+const Input kCaptureTaken = [](HWND b) {
+  SendMessage(b, WM_LBUTTONDOWN, 1, point(40, 5));
+  SetCapture(GetParent(b));
+  SendMessage(b, WM_LBUTTONUP, 0, point(40, 5));
+  ReleaseCapture();
+};
 const Input kOtherKey = [](HWND b) {
   SendMessage(b, WM_KEYDOWN, VK_RETURN, 0);
   SendMessage(b, WM_KEYUP, VK_RETURN, 0);
@@ -87,6 +98,8 @@ TEST_F(CheckBoxTest, InputsNotifyAndCheckAsDocumented) {
       {"click", kClick, {{BN_CLICKED, 1}}, 1},
       {"click again", kClick, {{BN_CLICKED, 0}}, 0},
       {"released outside", kReleaseOutside, {}, 0},
+      {"cancel mode while held", kCancelMode, {}, 0},
+      {"capture taken while held", kCaptureTaken, {}, 0},
       {"Space", kSpace, {{BN_CLICKED, 1}}, 1},
       {"another key", kOtherKey, {}, 1},
       {"BM_SETCHECK 0", set_check(0), {}, 0},
