@@ -64,6 +64,13 @@ HTASK FindEditorTask(HINSTANCE program, UINT exec_result) {
 }
 
 std::int16_t RunEditor(HWND main_window, int show) {
+  if (App.EditorCommandTooLong != 0) {
+    MessageBox(main_window,
+               "[EDITER] の PATH が長すぎます（127 バイトまでです）。\n"
+               "エディターを起動せず、何も書き込みません。",
+               "エディター", MB_OK);
+    return 0;
+  }
   char line[212];
   BuildCommandLine(line);
   const UINT exec_result = WinExec(line, static_cast<UINT>(show));

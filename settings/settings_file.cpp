@@ -138,7 +138,8 @@ void ReadNetProfile(int number, NetProfile& profile) {
 
 void SelectNetProfile() {
   if (!ModuleFilePath("tmp.txt", App.TmpPath)) App.TmpPath[0] = '\0';
-  if (ReadSetting("EDITER", "PATH", App.EditorCommand) == 0)
+  App.EditorCommandTooLong = ReadPathSetting("EDITER", "PATH", App.EditorCommand) ? 0 : 1;
+  if (App.EditorCommandTooLong == 0 && App.EditorCommand[0] == '\0')
     CopyText(App.EditorCommand, kDefaultEditor);
 
   NetProfile& profile = App.ActiveProfile;

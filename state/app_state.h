@@ -117,6 +117,10 @@ struct AppState {
   // path is never used cut: the append and the log choice tell the user.
   std::int16_t UpFilePathTooLong = 0;
   std::int16_t LogDirTooLong = 0;
+  // Nonzero when the editor command of the settings was too long for
+  // EditorCommand: a cut command line would run something else, so the
+  // editor run refuses it and says why.
+  std::int16_t EditorCommandTooLong = 0;
 
   // The settings dialogs' working data.
   NetProfile EditedProfile;

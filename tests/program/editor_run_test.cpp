@@ -107,6 +107,22 @@ TEST_F(EditorRunTest, TheAnswerDecidesAndAMissingEditorLeadsStraightToIt) {
   }
 }
 
+// An editor command that was too long for its field runs nothing: the box
+// names the key, and nothing is appended.
+TEST_F(EditorRunTest, AnEditorCommandTooLongRunsNothing) {
+  CopyText(App.TmpPath, dir_sjis() + "tmp.txt");
+  App.EditorCommandTooLong = 1;
+  box_answer = IDYES;
+  EXPECT_EQ(Run(SW_SHOWNORMAL), 0);
+  App.EditorCommandTooLong = 0;
+  EXPECT_FALSE(std::filesystem::exists(dir() / "editor.sh.args"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("[EDITER]"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(App.EditorBusy, 0);
+  EXPECT_FALSE(IsIconic(App.MainWindow));
+}
+
 TEST_F(EditorRunTest, TheSearchTakesTheFirstWindowOfTheEditorsInstance) {
   const UINT instance = WinExec("sleep 2", SW_SHOW);
   ASSERT_GT(instance, 32u);

@@ -274,6 +274,27 @@ TEST_F(SettingsTest, APathTooLongForItsFieldIsNeverUsedCut) {
   EXPECT_EQ(App.LogDirTooLong, 0);
 }
 
+// The editor command is a path too: one over its 127 bytes is never run cut.
+TEST_F(SettingsTest, AnEditorCommandTooLongForItsFieldIsNeverUsedCut) {
+  struct Case {
+    std::size_t length;
+    std::int16_t too_long;
+    std::string command;
+  };
+  const std::string fits = "/" + std::string(126, 'e');
+  const Case cases[] = {{127, 0, fits}, {128, 1, ""}, {600, 1, ""}};
+  for (const Case& c : cases) {
+    WriteIni("[EDITER]\nPATH=/" + std::string(c.length - 1, 'e') + "\n");
+    Open("QN0101.LOG");
+    EXPECT_EQ(App.EditorCommandTooLong, c.too_long) << c.length;
+    EXPECT_EQ(TextOf(App.EditorCommand), c.command) << c.length;
+  }
+  WriteIni("[EDITER]\nPATH=\n");
+  Open("QN0101.LOG");
+  EXPECT_EQ(App.EditorCommandTooLong, 0);
+  EXPECT_EQ(TextOf(App.EditorCommand), "notepad.exe");
+}
+
 // The temporary file of a settings write whose writer died is removed when
 // the program starts; one of a living writer stays.
 TEST_F(SettingsTest, DeadWritersTemporariesAreRemovedAtStartUp) {
