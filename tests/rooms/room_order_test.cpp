@@ -10,10 +10,10 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -114,15 +114,33 @@ struct Include {
   std::string target;  // from the top; empty when not found
   std::string written;
 };
+// The name in a line `#include "name"`, or nullopt for any other line.
+std::optional<std::string> QuotedInclude(std::string_view line) {
+  const auto skip_blanks = [&line] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skip_blanks();
+  if (!line.starts_with("#")) return std::nullopt;
+  line.remove_prefix(1);
+  skip_blanks();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skip_blanks();
+  if (!line.starts_with("\"")) return std::nullopt;
+  line.remove_prefix(1);
+  const std::size_t end = line.find('"');
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(0, end));
+}
+
 std::vector<Include> IncludesOf(const std::string& file) {
-  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<Include> includes;
   std::istringstream lines(ReadText(kTop / file));
   std::string line;
   while (std::getline(lines, line)) {
-    std::smatch match;
-    if (!std::regex_search(line, match, kInclude)) continue;
-    const std::string written = match[1];
+    const std::optional<std::string> quoted = QuotedInclude(line);
+    if (!quoted) continue;
+    const std::string written = *quoted;
     Include include{"", written};
     const fs::path beside = fs::path(file).parent_path();
     for (const fs::path& base : {beside, fs::path(), fs::path("platform"), fs::path("tests")}) {
@@ -218,14 +236,27 @@ TEST(RoomsTest, EveryFileIncludesOnlyItsRoomAndRoomsBelowIt) {
   }
 }
 
-TEST(RoomsTest, TheIncludeGraphHasNoCircle) {
-  EXPECT_EQ(Joined(FindCircle(IncludeGraph())), "");
+TEST(RoomsTest, TheIncludeGraphHasNoCircle) { EXPECT_EQ(Joined(FindCircle(IncludeGraph())), ""); }
+
+// The words of every call `command(...)` with arguments in a CMake file:
+// the arguments split at blanks and line ends.
+std::vector<std::vector<std::string>> CallsOf(const std::string& text, const std::string& command) {
+  std::vector<std::vector<std::string>> calls;
+  for (std::size_t at = text.find(command + "("); at != std::string::npos;
+       at = text.find(command + "(", at + 1)) {
+    const std::size_t open = at + command.size() + 1;
+    const std::size_t close = text.find(')', open);
+    if (close == std::string::npos) break;
+    std::istringstream words(text.substr(open, close - open));
+    std::vector<std::string> call;
+    for (std::string word; words >> word;) call.push_back(word);
+    if (!call.empty()) calls.push_back(call);
+  }
+  return calls;
 }
 
 // The libraries that each CMake target links, from every CMakeLists.txt.
 std::map<std::string, std::set<std::string>> LinkedLibraries() {
-  static const std::regex kLink(R"(target_link_libraries\(\s*([A-Za-z0-9_]+)([^)]*)\))");
-  static const std::regex kLibrary(R"(\bvelna_[A-Za-z0-9_]+)");
   std::map<std::string, std::set<std::string>> links;
   for (auto it = fs::recursive_directory_iterator(kTop); it != fs::recursive_directory_iterator();
        ++it) {
@@ -234,11 +265,9 @@ std::map<std::string, std::set<std::string>> LinkedLibraries() {
       continue;
     }
     if (it->path().filename() != "CMakeLists.txt") continue;
-    const std::string text = ReadText(it->path());
-    for (std::sregex_iterator m(text.begin(), text.end(), kLink), end; m != end; ++m) {
-      const std::string arguments = (*m)[2];
-      for (std::sregex_iterator l(arguments.begin(), arguments.end(), kLibrary); l != end; ++l) {
-        links[(*m)[1]].insert(l->str());
+    for (const auto& call : CallsOf(ReadText(it->path()), "target_link_libraries")) {
+      for (std::size_t i = 1; i < call.size(); ++i) {
+        if (call[i].starts_with("velna_")) links[call.front()].insert(call[i]);
       }
     }
   }
@@ -266,9 +295,13 @@ TEST(RoomsTest, EachPlatformRoomIsALibraryThatLinksTheRoomsItIncludes) {
   for (const Room& room : kRooms) {
     if (room.library[0] == '\0') continue;
     const std::string place = room.places.front();
-    const fs::path cmake = kTop / (place.ends_with("/") ? place : fs::path(place).parent_path().string() + "/") / "CMakeLists.txt";
-    const std::regex defined("add_library\\(\\s*" + std::string(room.library) + "\\b");
-    EXPECT_TRUE(fs::exists(cmake) && std::regex_search(ReadText(cmake), defined))
+    const fs::path cmake =
+        kTop / (place.ends_with("/") ? place : fs::path(place).parent_path().string() + "/") /
+        "CMakeLists.txt";
+    const auto calls = fs::exists(cmake) ? CallsOf(ReadText(cmake), "add_library")
+                                         : std::vector<std::vector<std::string>>();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [&](const auto& call) { return call.front() == room.library; }))
         << room.name << " is not the library " << room.library << " of its own " << cmake;
   }
   for (const std::string& file : SourceFiles()) {
