@@ -32,7 +32,7 @@ printf '#!/bin/sh\nsleep "$VELNA_BENCH_EDITOR_SECONDS"\n' > "$work/editor.sh"
 printf '[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=%s/up.txt\nLogDir=%s/\n[EDITER]\nPATH=sh %s/editor.sh\n' \
   "$work" "$work" "$work" |
   iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$work/velna.ini"
-# QN0000.LOG: just large enough for the same message boxes as the others.
+# QN0000.LOG: a small log, opened like the others (start-up, dialog, list).
 "$dir/bench/velna_loggen" "$work/QN0000.LOG" 100000
 for i in 0 1 2; do
   "$dir/bench/velna_loggen" "$work/QN000$((i + 1)).LOG" "${sizes[$i]}"

@@ -6,7 +6,7 @@
 //
 // WORKDIR holds the program ("velna" with its velna.ini, whose editor is
 // editor.sh there, sleeping for $VELNA_BENCH_EDITOR_SECONDS) and the
-// generated logs QN0000.LOG (a small log with the same message boxes),
+// generated logs QN0000.LOG (a small log, opened the same way),
 // QN0001.LOG, QN0002.LOG and QN0003.LOG (smallest to largest);
 // TEST_TIMES_DIR/<build>/test-seconds holds the durations the test command
 // recorded.
@@ -210,11 +210,11 @@ std::string Script(const fs::path& work, const std::string& name, const std::str
   return path.string();
 }
 
-// Opening a log as a user does: the list window moved aside, the file
-// dialog, and the message box that tells of the board lines left out.
+// Opening a log as a user does: the list window moved aside and the file
+// dialog. The generated logs lose nothing to the index, so no box follows.
 std::string OpenLog(const std::string& log) {
   return "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype " + log +
-         "\nkey Enter\nbutton OK\n";
+         "\nkey Enter\n";
 }
 
 double SecondsRecorded(const fs::path& file) {

@@ -5,7 +5,12 @@
 #include "log/message_index.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -40,50 +45,201 @@ std::string_view LineText(const char* bytes, UINT length, std::size_t cap, bool 
   return std::string_view(bytes, n);
 }
 
-// What a build could not record, told to the user once per build.
-struct LeftOut {
-  int messages = 0;
+// What pass 1 found, besides the message offsets it records in App: the
+// board lines recorded, the board numbers they name, and what was lost.
+struct LineStarts {
   int board_lines = 0;
-  bool beyond_limit = false;
+  std::bitset<kBoardNumberCount> recorded_boards;
+  IndexLosses losses;
 };
 
-void TellLeftOut(HWND owner, const LeftOut& left_out) {
-  char text[256] = "";
-  if (left_out.messages > 0) {
-    char line[96];
-    wsprintf(line, "メッセージが %d 件を超えたため、%d 件を読み込んでいません。\n", kMaxMessages,
-             left_out.messages);
-    AppendText(text, line);
-  }
-  if (left_out.board_lines > 0) {
-    char line[96];
-    wsprintf(line, "ボード行が %d 行を超えたため、%d 行を読み込んでいません。\n", kMaxBoards,
-             left_out.board_lines);
-    AppendText(text, line);
-  }
-  if (left_out.beyond_limit) {
-    AppendText(text, "ログの 2GB を超える部分は読み込んでいません。\n");
-  }
-  if (text[0] != '\0') MessageBox(owner, text, "Index", MB_OK);
-}
-
-// Records one line start found by pass 1, or counts it as left out.
-void RecordLineStart(std::string_view line, std::int32_t offset, LeftOut& left_out,
-                     int& board_lines) {
-  if (IsMessageHeader(line) || IsMailHeader(line)) {
+// Records one line start found by pass 1, or counts what is lost. `view` is
+// the line as the chunk rule sees it; `head`, its first bytes in the file
+// (kBoardLineMinimum of them unless the file ends before), tells whether a
+// board line past the limit would have entered the board list.
+void RecordLineStart(std::string_view view, std::string_view head, std::int32_t offset,
+                     LineStarts& found) {
+  if (IsMessageHeader(view) || IsMailHeader(view)) {
     if (App.MsgCount < kMaxMessages) {
       App.MsgOffsets[App.MsgCount++] = offset;
     } else {
-      ++left_out.messages;
+      ++found.losses.messages;
     }
   }
-  if (IsBoardLine(line)) {
-    if (board_lines < kMaxBoards) {
-      App.BoardLineOffsets[board_lines++] = offset;
-    } else {
-      ++left_out.board_lines;
+  if (IsBoardLine(view)) {
+    const int number = BoardNumberOf(view);
+    if (found.board_lines < kMaxBoards) {
+      App.BoardLineOffsets[found.board_lines++] = offset;
+      found.recorded_boards.set(static_cast<std::size_t>(number));
+    } else if (!found.recorded_boards.test(static_cast<std::size_t>(number)) &&
+               BoardLineLongEnough(head)) {
+      found.losses.boards.set(static_cast<std::size_t>(number));
     }
   }
+}
+
+// Pass 1 looks for two byte patterns, sixteen bytes to a vector: the start
+// of a line with the first byte of a form that it records ("M"essage,
+// "P"rivate M, "0" of a board line), and CR LF. A lane of these masks is 1
+// where the pattern ends, else 0.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Words16 = std::uint64_t __attribute__((vector_size(16)));
+
+Bytes16 FormStarts(const char* at) {
+  Bytes16 bytes;
+  Bytes16 before;
+  std::memcpy(&bytes, at, sizeof bytes);
+  std::memcpy(&before, at - 1, sizeof before);
+  return (before == LF) & ((bytes == 'M') | (bytes == 'P') | (bytes == '0')) & 1;
+}
+
+Bytes16 CrLfs(const char* at) {
+  Bytes16 bytes;
+  Bytes16 before;
+  std::memcpy(&bytes, at, sizeof bytes);
+  std::memcpy(&before, at - 1, sizeof before);
+  return (before == CR) & (bytes == LF) & 1;
+}
+
+std::size_t FirstLane(std::uint64_t word) {
+  return static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
+}
+std::size_t LastLane(std::uint64_t word) {
+  return static_cast<std::size_t>(63 - __builtin_clzll(word)) / 8;
+}
+
+// The first l from `from` (at least 1) below `to` at which a form starts;
+// `to` when there is none. Tests sixty-four bytes at a time: up to 63 bytes
+// past `to` must be readable (their results are dropped).
+constexpr std::size_t kScanStep = 64;
+std::size_t NextFormStart(const char* bytes, std::size_t from, std::size_t to) {
+  for (std::size_t step = from; step < to; step += kScanStep) {
+    const char* const at = bytes + step;
+    const auto any = reinterpret_cast<Words16>(FormStarts(at) | FormStarts(at + 16) |
+                                               FormStarts(at + 32) | FormStarts(at + 48));
+    if ((any[0] | any[1]) == 0) continue;
+    for (std::size_t v = 0; v < kScanStep; v += 16) {
+      const auto words = reinterpret_cast<Words16>(FormStarts(at + v));
+      if (words[0]) return std::min(to, step + v + FirstLane(words[0]));
+      if (words[1]) return std::min(to, step + v + 8 + FirstLane(words[1]));
+    }
+  }
+  return to;
+}
+
+// The largest i with 1 <= i < top at which `buf` holds CR LF (the LF at
+// i), byte by byte; 0 when there is none.
+std::size_t LastCrLfBelow(const char* buf, std::size_t top) {
+  for (std::size_t i = top; i-- > 1;) {
+    if (buf[i] == LF && buf[i - 1] == CR) return i;
+  }
+  return 0;
+}
+
+// The largest i with 1 <= i < n at which `buf` holds CR LF (the LF at i);
+// 0 when there is none.
+std::size_t LastCrLf(const char* buf, std::size_t n) {
+  std::size_t top = n;  // lanes from top on are examined
+  while (top >= 17) {
+    const std::size_t at = top - 16;
+    const auto words = reinterpret_cast<Words16>(CrLfs(buf + at));
+    if (words[1]) return at + 8 + LastLane(words[1]);
+    if (words[0]) return at + LastLane(words[0]);
+    top = at;
+  }
+  return LastCrLfBelow(buf, top);
+}
+
+#if defined(__x86_64__)
+// The same two searches in 32-byte vectors, for processors that have them.
+__attribute__((target("avx2"))) std::uint32_t FormStartBits(const char* at) {
+  const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+  const __m256i forms =
+      _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8('M')),
+                                      _mm256_cmpeq_epi8(here, _mm256_set1_epi8('P'))),
+                      _mm256_cmpeq_epi8(here, _mm256_set1_epi8('0')));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+      _mm256_and_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8(LF)), forms)));
+}
+
+__attribute__((target("avx2"))) std::size_t WideNextFormStart(const char* bytes, std::size_t from,
+                                                              std::size_t to) {
+  for (std::size_t step = from; step < to; step += kScanStep) {
+    const std::uint64_t bits =
+        FormStartBits(bytes + step) | std::uint64_t{FormStartBits(bytes + step + 32)} << 32;
+    if (bits != 0) return std::min(to, step + static_cast<std::size_t>(__builtin_ctzll(bits)));
+  }
+  return to;
+}
+
+__attribute__((target("avx2"))) std::size_t WideLastCrLf(const char* buf, std::size_t n) {
+  std::size_t top = n;  // lanes from top on are examined
+  while (top >= 33) {
+    const std::size_t at = top - 32;
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + at));
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + at - 1));
+    const auto bits = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8(LF)),
+                                              _mm256_cmpeq_epi8(before, _mm256_set1_epi8(CR)))));
+    if (bits != 0) return at + 31 - static_cast<std::size_t>(__builtin_clz(bits));
+    top = at;
+  }
+  return LastCrLfBelow(buf, top);
+}
+
+bool WideVectorsAvailable() { return __builtin_cpu_supports("avx2"); }
+#else
+bool WideVectorsAvailable() { return false; }
+#endif
+
+// The searches of one build: the wide ones where the processor has them,
+// unless the portable ones are asked for.
+struct Searches {
+  bool wide;
+  std::size_t NextFormStartOf(const char* bytes, std::size_t from, std::size_t to) const {
+#if defined(__x86_64__)
+    if (wide) return WideNextFormStart(bytes, from, to);
+#endif
+    return NextFormStart(bytes, from, to);
+  }
+  std::size_t LastCrLfOf(const char* buf, std::size_t n) const {
+#if defined(__x86_64__)
+    if (wide) return WideLastCrLf(buf, n);
+#endif
+    return LastCrLf(buf, n);
+  }
+};
+
+// Pass 1 reads the log in large blocks and applies the rule of 256-byte
+// chunks to the bytes in memory: the chunks, and so every offset recorded,
+// are exactly those of reading each chunk on its own.
+constexpr std::size_t kBlockSize = 64 * 1024;
+// A chunk, and the first bytes of a board line that begins inside it.
+constexpr std::int64_t kChunkReach = kLineBufSize + kBoardLineMinimum;
+
+// The bytes read past a chunk's end by ForEachFormStart stay inside it.
+constexpr std::size_t kBlockPadding = kLineBufSize + kScanStep;
+
+struct Block {
+  HFILE file;
+  char* bytes;  // kBlockSize of them, and kBlockPadding more
+  std::int64_t start = 0;
+  std::int64_t end = 0;  // one past the last byte held
+  bool at_file_end = false;
+};
+
+// Makes the block hold the bytes from `at` on for kChunkReach bytes, or up
+// to the end of the file; false after a read error.
+bool Cover(Block& block, std::int64_t at) {
+  if (at >= block.start && (block.at_file_end || at + kChunkReach <= block.end)) return true;
+  if (_llseek(block.file, static_cast<LONG>(at), FILE_BEGIN) != at) return false;
+  const UINT got = _lread(block.file, block.bytes, kBlockSize);
+  if (got == LREAD_ERROR) return false;
+  block.start = at;
+  block.end = at + got;
+  block.at_file_end = got < kBlockSize;
+  return true;
 }
 
 // Pass 1. Each chunk after the first begins with the LF of the previous
@@ -94,34 +250,30 @@ void RecordLineStart(std::string_view line, std::int32_t offset, LeftOut& left_o
 // offset recorded is a true line start. A line longer than a chunk is
 // recorded only once a later chunk shows a line end after it: a last line
 // without one is never indexed, whatever its length.
-int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
-  char* const buf = App.LineBuf;
+void FindLineStarts(HFILE file, std::int32_t limit, Searches searches, LineStarts& found) {
+  char block_bytes[kBlockSize + kBlockPadding] = {};
+  Block block{file, block_bytes};
   std::int64_t pos = 0;
-  int board_lines = 0;
   App.MsgCount = 0;
-  char long_line[16];  // the first bytes of a line longer than a chunk
+  char long_line[kBoardLineMinimum];  // the first bytes of a line longer than a chunk
   std::size_t long_line_size = 0;
   std::int64_t long_line_offset = -1;
-  UINT n = 0;
+  std::size_t form_start = 0;  // the next form start found in the block, relative to it
+  std::int64_t form_start_block = -1;
+  std::size_t n = 0;
   do {
-    n = ReadAt(file, static_cast<std::int32_t>(pos), buf);
-    if (n == LREAD_ERROR) break;
-    if (pos + n > limit) {
-      n = static_cast<UINT>(limit - pos);
-      left_out.beyond_limit = true;
+    if (!Cover(block, pos)) break;
+    const char* const buf = block.bytes + (pos - block.start);
+    n = static_cast<std::size_t>(std::min<std::int64_t>(kLineBufSize, block.end - pos));
+    if (pos + static_cast<std::int64_t>(n) > limit) {
+      n = static_cast<std::size_t>(limit - pos);
+      found.losses.beyond_limit = true;
     }
     std::size_t valid = 0;  // bytes in view for the lines examined here
     std::size_t next = 0;   // where the next chunk begins, relative to pos
-    for (std::size_t end = n; end > 1;) {
-      const void* lf = memrchr(buf + 1, LF, end - 1);
-      if (lf == nullptr) break;
-      const auto i = static_cast<std::size_t>(static_cast<const char*>(lf) - buf);
-      if (buf[i - 1] == CR) {
-        valid = i + 1;
-        next = i;
-        break;
-      }
-      end = i;
+    if (const std::size_t i = searches.LastCrLfOf(buf, n); i > 0) {
+      valid = i + 1;
+      next = i;
     }
     if (valid == 0 && n == kLineBufSize) {
       const void* last_lf = memrchr(buf, LF, n);
@@ -134,7 +286,7 @@ int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
         if (last_lf) {
           // Only the line after the LF at byte 0 begins here, and it is
           // longer than the chunk.
-          long_line_size = std::min(sizeof long_line, std::size_t{n} - 1);
+          long_line_size = std::min(sizeof long_line, n - 1);
           std::memcpy(long_line, buf + 1, long_line_size);
           long_line_offset = pos + 1;
         }
@@ -142,23 +294,29 @@ int FindLineStarts(HFILE file, std::int32_t limit, LeftOut& left_out) {
       }
     }
     if (valid > 0 && long_line_offset >= 0) {
-      RecordLineStart(std::string_view(long_line, long_line_size),
-                      static_cast<std::int32_t>(long_line_offset), left_out, board_lines);
+      const std::string_view line(long_line, long_line_size);
+      RecordLineStart(line, line, static_cast<std::int32_t>(long_line_offset), found);
       long_line_offset = -1;
     }
-    // Every LF before the last byte in view begins a line.
-    const char* const view_end = buf + valid;
-    for (const char* at = buf; at + 1 < view_end;) {
-      const void* lf = std::memchr(at, LF, static_cast<std::size_t>(view_end - 1 - at));
-      if (lf == nullptr) break;
-      const char* const line = static_cast<const char*>(lf) + 1;
-      RecordLineStart(std::string_view(line, static_cast<std::size_t>(view_end - line)),
-                      static_cast<std::int32_t>(pos + (line - buf)), left_out, board_lines);
-      at = line;
+    // Every LF before the last byte in view begins a line; only those that
+    // begin with a byte of a recognised form are looked at. The forms are
+    // found ahead through the block, so each byte is tested once.
+    const auto chunk = static_cast<std::size_t>(pos - block.start);
+    const auto held = static_cast<std::size_t>(block.end - block.start);
+    if (form_start <= chunk || form_start_block != block.start) {
+      form_start = searches.NextFormStartOf(block.bytes, chunk + 1, held);
+      form_start_block = block.start;
     }
-    pos += next;
-  } while (n == kLineBufSize && !left_out.beyond_limit);
-  return board_lines;
+    while (form_start < chunk + valid) {
+      const char* const line = block.bytes + form_start;
+      const std::size_t head_size = std::min(kBoardLineMinimum, held - form_start);
+      RecordLineStart(
+          std::string_view(line, chunk + valid - form_start), std::string_view(line, head_size),
+          static_cast<std::int32_t>(block.start + static_cast<std::int64_t>(form_start)), found);
+      form_start = searches.NextFormStartOf(block.bytes, form_start + 1, held);
+    }
+    pos += static_cast<std::int64_t>(next);
+  } while (n == kLineBufSize && !found.losses.beyond_limit);
 }
 
 // The CR that ends a header line is looked for at most this far from the
@@ -252,10 +410,8 @@ void ReadMessageTexts(HFILE file, int k) {
 void ReadBoardLine(HFILE file, std::int32_t offset) {
   char work[kLineBufSize];
   const UINT n = ReadAt(file, offset, work);
-  if (n == LREAD_ERROR || n < 50 || FirstCr(work, 50) < 50) return;
-  int number = 0;
-  for (int c = 0; c < 4 && work[c] >= '0' && work[c] <= '9'; ++c)
-    number = number * 10 + (work[c] - '0');
+  if (n == LREAD_ERROR || !BoardLineLongEnough(std::string_view(work, n))) return;
+  const int number = BoardNumberOf(std::string_view(work, n));
   for (int b = 0; b < App.BoardCount; ++b) {
     if (App.BoardNumbers[b] == number) return;
   }
@@ -274,6 +430,54 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
 }
 
 }  // namespace
+
+int BoardNumberOf(std::string_view line) {
+  int number = 0;
+  for (std::size_t c = 0; c < 4 && c < line.size() && line[c] >= '0' && line[c] <= '9'; ++c)
+    number = number * 10 + (line[c] - '0');
+  return number;
+}
+
+bool BoardLineLongEnough(std::string_view head) {
+  return head.size() >= kBoardLineMinimum &&
+         FirstCr(head.data(), kBoardLineMinimum) == kBoardLineMinimum;
+}
+
+void TellIndexLosses(HWND owner, const IndexLosses& losses) {
+  char text[256] = "";
+  if (losses.messages > 0) {
+    char line[96];
+    wsprintf(line, "メッセージが %d 件を超えたため、%d 件を読み込んでいません。\n", kMaxMessages,
+             losses.messages);
+    AppendText(text, line);
+  }
+  if (losses.boards.any()) {
+    // The numbers, as many as a line of the box holds, then how many more.
+    constexpr int kNumbersShown = 10;
+    char line[128];
+    wsprintf(line, "ボード行が %d 行を超えたため、ボード", kMaxBoards);
+    int shown = 0;
+    for (std::size_t number = 0; number < losses.boards.size(); ++number) {
+      if (!losses.boards.test(number) || shown == kNumbersShown) continue;
+      char item[8];
+      wsprintf(item, shown == 0 ? " %d" : ", %d", static_cast<int>(number));
+      AppendText(line, item);
+      ++shown;
+    }
+    const int more = static_cast<int>(losses.boards.count()) - shown;
+    if (more > 0) {
+      char item[24];
+      wsprintf(item, " ほか %d", more);
+      AppendText(line, item);
+    }
+    AppendText(line, " が一覧に入っていません。\n");
+    AppendText(text, line);
+  }
+  if (losses.beyond_limit) {
+    AppendText(text, "ログの 2GB を超える部分は読み込んでいません。\n");
+  }
+  if (text[0] != '\0') MessageBox(owner, text, "Index", MB_OK);
+}
 
 UINT ReadAt(HFILE file, std::int32_t offset, char* buffer) {
   if (_llseek(file, offset, FILE_BEGIN) != offset) return LREAD_ERROR;
@@ -303,9 +507,11 @@ HFILE OpenLogToIndex(HWND owner) {
   return file;
 }
 
-std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit) {
-  LeftOut left_out;
-  const int board_lines = FindLineStarts(file, offset_limit, left_out);
+std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit,
+                                 IndexSearches searches) {
+  LineStarts found;
+  FindLineStarts(file, offset_limit,
+                 Searches{searches == IndexSearches::kWidest && WideVectorsAvailable()}, found);
   for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(file, k);
 
   for (int b = 0; b < kMaxBoards; ++b) {
@@ -313,9 +519,9 @@ std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_lim
     App.BoardNumbers[b] = 0;
   }
   App.BoardCount = 0;
-  for (int b = 0; b < board_lines; ++b) ReadBoardLine(file, App.BoardLineOffsets[b]);
+  for (int b = 0; b < found.board_lines; ++b) ReadBoardLine(file, App.BoardLineOffsets[b]);
   _lclose(file);
-  TellLeftOut(owner, left_out);
+  TellIndexLosses(owner, found.losses);
   return 1;
 }
 

@@ -3,6 +3,8 @@
 // readers of a log recognise.
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -26,8 +28,33 @@ std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit);
 // new one cannot be opened: opening App.LogPath (HFILE_ERROR after telling
 // the user), then building from it, which closes it. The index tables must
 // exist.
+// Pass 1 searches the log with the widest vectors that the processor has;
+// the portable ones give the same index (tests compare them).
+enum class IndexSearches { kWidest, kPortable };
 HFILE OpenLogToIndex(HWND owner);
-std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit);
+std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit,
+                                 IndexSearches searches = IndexSearches::kWidest);
+
+// What a build could not record, told to the user in one box: messages past
+// the tables' room, boards that only board lines past the recorded ones
+// name, and the part of the log beyond the offset limit. Board lines past
+// the limit whose boards the recorded lines name are no loss.
+inline constexpr std::size_t kBoardNumberCount = 1000;  // "0" and three digits
+struct IndexLosses {
+  int messages = 0;
+  std::bitset<kBoardNumberCount> boards;
+  bool beyond_limit = false;
+};
+// The box "Index", or nothing when nothing was lost.
+void TellIndexLosses(HWND owner, const IndexLosses& losses);
+
+// A board line enters the board list only with this many bytes before its CR.
+inline constexpr std::size_t kBoardLineMinimum = 50;
+// The board number of a board line: the digits from column 0, four at most.
+int BoardNumberOf(std::string_view line);
+// Whether a board line whose first bytes are `head` (all it has, or at
+// least kBoardLineMinimum) is long enough for the board list.
+bool BoardLineLongEnough(std::string_view head);
 
 // Line forms, tested on the first bytes of a line. They run on every line
 // of a log, so they are inline.

@@ -103,10 +103,10 @@ std::vector<Case> Cases() {
     boards += Pad(Pad(number + ":  ", 15, ' ') + "board ", 60, '\xA5') + "\r\n";
   }
   cases.push_back(
-      {"101 board lines: the one over is left out and told",
+      {"101 board lines: the board that only the one over names is told",
        [boards](const ProgramDir& dir) { WriteBytes(dir.path() / "QN0101.LOG", boards); },
        "dump DIR/d.json\nbutton OK\n",
-       {"100 行を超えたため、1 行"}});
+       {"100 行を超えたため、ボード 101 が一覧に入っていません"}});
   cases.push_back({"a log that is a directory is not opened",
                    [](const ProgramDir& dir) {
                      std::filesystem::create_directory(dir.path() / "QN0101.LOG");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -300,8 +301,62 @@ TEST_F(MessageIndexTest, RecordsNothingBeyondItsLimitsAndSaysSo) {
   EXPECT_EQ(Title(kMaxMessages - 1), std::to_string(kMaxMessages - 1));
   EXPECT_EQ(App.BoardCount, 50);  // 100 board lines recorded, 50 distinct numbers
   ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Index");
   EXPECT_NE(boxes[0].text.find("5 件"), std::string::npos) << boxes[0].text;
-  EXPECT_NE(boxes[0].text.find("3 行"), std::string::npos) << boxes[0].text;
+  // The three board lines past the limit name boards already listed.
+  EXPECT_EQ(boxes[0].text.find("ボード"), std::string::npos) << boxes[0].text;
+}
+
+// A session log repeats the board list at every call: the repeats past the
+// recorded board lines lose nothing and tell nothing, while a board that
+// only lines past them name is told by number, once, whether its lines are
+// one-line boards or not. Lines too short for the list, and boards that a
+// recorded line names (even one too short for the list), are no loss.
+TEST_F(MessageIndexTest, TellsOnlyOfBoardsThatTheRecordedLinesMiss) {
+  const auto call = [](const std::vector<int>& boards) {
+    std::vector<std::string> lines = {"USERID QN00001", "MAIN"};
+    for (const int b : boards) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%04d", b);
+      lines.push_back(BoardLine(number, b % 2 ? '#' : ' ', "board"));
+    }
+    lines.push_back("MAIN ");
+    return lines;
+  };
+  std::vector<int> listed;
+  for (int b = 1; b <= 40; ++b) listed.push_back(b);
+  std::vector<std::string> session =
+      Join({{"top"}, call(listed), {BoardLine("0099", ' ', "s", 30)}, call(listed), call(listed)});
+  Build(Log(session));
+  EXPECT_EQ(App.BoardCount, 40);
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+
+  std::vector<int> grown = listed;
+  grown.insert(grown.end(), {412, 77, 99});
+  std::vector<std::string> lines = Join({session, call(grown), call(grown)});
+  lines.push_back(BoardLine("0500", ' ', "too short", 49));
+  Build(Log(lines));
+  EXPECT_EQ(App.BoardCount, 40);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Index");
+  EXPECT_EQ(boxes[0].text,
+            "ボード行が 100 行を超えたため、ボード 77, 412 が一覧に入っていません。\n");
+}
+
+TEST_F(MessageIndexTest, TellsHowManyMessagesWereLeftOut) {
+  std::vector<std::string> lines = {"top"};
+  for (int m = 0; m < kMaxMessages + 1; ++m) {
+    const std::vector<std::string> message =
+        Message("#0001", "From: s", "i", std::to_string(m), {"body"});
+    lines.insert(lines.end(), message.begin(), message.end());
+  }
+  Build(Log(lines));
+  EXPECT_EQ(App.MsgCount, kMaxMessages);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "メッセージが 1000 件を超えたため、1 件を読み込んでいません。\n");
+  lines.resize(lines.size() - 4);
+  Build(Log(lines));
+  EXPECT_EQ(boxes.size(), 1u);  // 1000 messages: nothing lost
 }
 
 TEST_F(MessageIndexTest, IndexesOnlyBelowTheOffsetLimit) {
