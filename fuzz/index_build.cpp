@@ -24,18 +24,21 @@ using namespace velna;
 
 namespace {
 
-// Everything a build writes, entries past MsgCount included.
+// Everything a build writes, entries past MsgCount included, each table
+// as its bytes.
 struct Tables {
   std::int16_t message_count = 0;
-  std::vector<std::int32_t> offsets;
-  std::vector<std::string> heads, infos, titles, boards;
-  std::vector<std::int16_t> board_numbers;
+  std::string offsets, heads, infos, titles, boards, board_numbers;
   std::int16_t board_count = 0;
   std::vector<std::string> boxes;
   std::int16_t result = 0;
 
   bool operator==(const Tables&) const = default;
 };
+
+std::string BytesOf(const void* table, std::size_t size) {
+  return std::string(static_cast<const char*>(table), size);
+}
 
 std::vector<std::string>* boxes_shown = nullptr;
 
@@ -61,16 +64,12 @@ Tables Run(Build build, std::int32_t limit) {
   t.result = build(nullptr, file, limit);
   boxes_shown = nullptr;
   t.message_count = App.MsgCount;
-  for (int k = 0; k < kMaxMessages; ++k) {
-    t.offsets.push_back(App.MsgOffsets[k]);
-    t.heads.emplace_back(App.MsgHeads[k], sizeof(HeadEntry));
-    t.infos.emplace_back(App.MsgInfos[k], sizeof(HeadEntry));
-    t.titles.emplace_back(App.MsgTitles[k], sizeof(TitleEntry));
-  }
-  for (int b = 0; b < kMaxBoards; ++b) {
-    t.boards.emplace_back(App.BoardNames[b], sizeof App.BoardNames[b]);
-    t.board_numbers.push_back(App.BoardNumbers[b]);
-  }
+  t.offsets = BytesOf(App.MsgOffsets, sizeof(std::int32_t) * kMaxMessages);
+  t.heads = BytesOf(App.MsgHeads, sizeof(HeadEntry) * kMaxMessages);
+  t.infos = BytesOf(App.MsgInfos, sizeof(HeadEntry) * kMaxMessages);
+  t.titles = BytesOf(App.MsgTitles, sizeof(TitleEntry) * kMaxMessages);
+  t.boards = BytesOf(App.BoardNames, sizeof App.BoardNames);
+  t.board_numbers = BytesOf(App.BoardNumbers, sizeof App.BoardNumbers);
   t.board_count = App.BoardCount;
   return t;
 }

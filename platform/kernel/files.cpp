@@ -145,16 +145,19 @@ void update_windows(const OpenFileEntry& writer, const char* data, std::int64_t 
 
 // The read-only attribute of this platform: the file's permission bits give
 // the user no write access (privileges that override them do not count).
-// A symbolic link is never read-only; deleting it removes only the link.
-bool is_read_only(const std::string& host) {
-  struct stat st {};
-  if (::lstat(host.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+bool denies_writing(const struct stat& st) {
   if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
   bool in_group = st.st_gid == ::getegid();
   gid_t groups[256];
   const int count = ::getgroups(256, groups);
   for (int i = 0; i < count && !in_group; ++i) in_group = groups[i] == st.st_gid;
   return (st.st_mode & (in_group ? S_IWGRP : S_IWOTH)) == 0;
+}
+
+// A symbolic link is never read-only; deleting it removes only the link.
+bool is_read_only(const std::string& host) {
+  struct stat st {};
+  return ::lstat(host.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && denies_writing(st);
 }
 
 // Whether `path` still names the file open in `f`.
@@ -296,6 +299,39 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
   if (target < 0 || target > 0x7FFFFFFF) return -1;
   f->position = target;
   return static_cast<LONG>(target);
+}
+
+namespace plat::kernel {
+namespace {
+
+FILETIME file_time(const struct timespec& time) {
+  // Seconds from 1601 to 1970.
+  constexpr std::int64_t kEpochDifference = 11644473600;
+  const std::int64_t ticks = (time.tv_sec + kEpochDifference) * 10'000'000 + time.tv_nsec / 100;
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+}  // namespace
+}  // namespace plat::kernel
+
+BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
+  OpenFileEntry* f = entry_of(file);
+  struct stat st {};
+  if (f == nullptr || info == nullptr || ::fstat(f->fd, &st) != 0) return FALSE;
+  const auto device = static_cast<std::uint64_t>(st.st_dev);
+  const auto index = static_cast<std::uint64_t>(st.st_ino);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  *info = BY_HANDLE_FILE_INFORMATION{};
+  info->dwFileAttributes = denies_writing(st) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+  info->ftLastAccessTime = file_time(st.st_atim);
+  info->ftLastWriteTime = file_time(st.st_mtim);
+  info->dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
+  info->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  info->nFileSizeLow = static_cast<DWORD>(size);
+  info->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  info->nFileIndexHigh = static_cast<DWORD>(index >> 32);
+  info->nFileIndexLow = static_cast<DWORD>(index);
+  return TRUE;
 }
 
 HFILE _lclose(HFILE file) {

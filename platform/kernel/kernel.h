@@ -45,6 +45,35 @@ inline constexpr int FILE_END = 2;
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
 
+// A file time: 100-nanosecond intervals since 1 January 1601 (UTC).
+struct FILETIME {
+  DWORD dwLowDateTime = 0;
+  DWORD dwHighDateTime = 0;
+};
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x0001;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x0080;
+
+struct BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes = 0;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber = 0;
+  DWORD nFileSizeHigh = 0;
+  DWORD nFileSizeLow = 0;
+  DWORD nNumberOfLinks = 0;
+  DWORD nFileIndexHigh = 0;
+  DWORD nFileIndexLow = 0;
+};
+
+// Platform extension, as Win32 has it: what the open file is now. The
+// volume serial number and the file index together name the file whatever
+// path reaches it; a file put in place of another under the same name has
+// another index. The host keeps no creation time: ftCreationTime is zero.
+// FALSE, filling nothing, for a handle that is not open.
+BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info);
+
 // Writes the file's data through to the disk; FALSE on an error.
 BOOL _lflush(HFILE file);
 // Sets the file's length to `length` bytes, cutting it or extending it with

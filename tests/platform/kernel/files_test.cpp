@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -168,6 +169,58 @@ TEST_F(FilesTest, ScatteredReadsReturnTheFileBytes) {
     const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(at), content.size());
     ASSERT_EQ(read_at(f, at, count), content.substr(from, count)) << at << " " << count;
   }
+}
+
+// The identity of an open file: its volume and index, whatever the path;
+// a file renamed into its place is another; size and write time follow
+// the file.
+TEST_F(FilesTest, FileInformationNamesTheFileAndFollowsItsChanges) {
+  const auto information = [](HFILE f) {
+    BY_HANDLE_FILE_INFORMATION info;
+    EXPECT_TRUE(GetFileInformationByHandle(f, &info));
+    return info;
+  };
+  const auto same_file = [](const BY_HANDLE_FILE_INFORMATION& a,
+                            const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  };
+  write_host(path("log.txt"), "12345");
+  std::filesystem::create_hard_link(path("log.txt"), path("link.txt"));
+  const HFILE f = open("log.txt", OF_READWRITE);
+  const HFILE link = open("link.txt", OF_READ);
+  const BY_HANDLE_FILE_INFORMATION first = information(f);
+  EXPECT_TRUE(same_file(first, information(link)));
+  EXPECT_EQ(first.nFileSizeLow, 5u);
+  EXPECT_EQ(first.nFileSizeHigh, 0u);
+  EXPECT_EQ(first.nNumberOfLinks, 2u);
+  EXPECT_EQ(first.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+
+  // A write time in 100 ns units since 1601: 2026-12-20 00:00:01.5 UTC.
+  const auto when = std::filesystem::file_time_type::clock::from_sys(
+      std::chrono::sys_days{std::chrono::year{2026} / 12 / 20} + std::chrono::milliseconds(1500));
+  std::filesystem::last_write_time(path("log.txt"), when);
+  const std::uint64_t expected = (1797724800ull + 11644473600ull) * 10'000'000 + 15'000'000;
+  BY_HANDLE_FILE_INFORMATION now = information(f);
+  EXPECT_EQ(now.ftLastWriteTime.dwLowDateTime, static_cast<DWORD>(expected));
+  EXPECT_EQ(now.ftLastWriteTime.dwHighDateTime, static_cast<DWORD>(expected >> 32));
+  EXPECT_EQ(_llseek(f, 0, FILE_END), 5);
+  EXPECT_EQ(_lwrite(f, "678", 3), 3u);
+  EXPECT_EQ(information(f).nFileSizeLow, 8u);
+  EXPECT_EQ(information(link).nFileSizeLow, 8u);
+  _lclose(f);
+  _lclose(link);
+
+  write_host(path("new.txt"), "12345678");
+  std::filesystem::rename(path("new.txt"), path("log.txt"));
+  const HFILE renamed = open("log.txt", OF_READ);
+  EXPECT_FALSE(same_file(first, information(renamed)));
+  _lclose(renamed);
+
+  BY_HANDLE_FILE_INFORMATION untouched;
+  untouched.nFileSizeLow = 77;
+  EXPECT_FALSE(GetFileInformationByHandle(renamed, &untouched));
+  EXPECT_EQ(untouched.nFileSizeLow, 77u);
 }
 
 TEST_F(FilesTest, ReadsStayExactAfterWritesThroughAnyHandle) {
