@@ -35,6 +35,26 @@ inline constexpr std::int16_t kMessageView = 0;
 inline constexpr std::int16_t kStatusView = 1;
 inline constexpr std::int16_t kBoardView = 2;
 
+// Where the shown lines of a raw view begin, learned by its last full paint
+// (log/raw_view.cpp): mark k holds the state of the paint's line loop just
+// before the piece that became shown line k × Stride. A later paint of the
+// same, unchanged log starts from the mark before its first visible line.
+inline constexpr int kRawViewMarks = 2048;
+struct RawViewMark {
+  std::int32_t offset = 0;  // where the loop reads next
+  bool showing = false;
+  bool continued = false;  // that read begins inside a long line
+};
+struct RawViewPlaces {
+  bool Valid = false;
+  char LogPath[128] = "";
+  BY_HANDLE_FILE_INFORMATION File;  // the log as the full paint opened it
+  std::int64_t ShownLines = 0;
+  std::int32_t Stride = 0;
+  std::int32_t MarkCount = 0;
+  RawViewMark Marks[kRawViewMarks];
+};
+
 struct AppState {
   // Instance, windows and the look of the main window.
   HINSTANCE Instance;
@@ -106,6 +126,7 @@ struct AppState {
   char TmpPath[81] = "";
   char EditorCommand[128] = "notepad.exe";
   char LineBuf[kLineBufSize] = {};
+  RawViewPlaces RawViews[2];  // the status view's, the one-line board view's
   char DeletePath[128] = "";
   char DeleteTitle[20] = "";
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "kernel/process.h"
 #include "log/log_choice.h"
 #include "log/message_index.h"
+#include "log/raw_view.h"
 #include "platform/program.h"
 #include "resources/command_ids.h"
 #include "shell/list_window.h"
@@ -351,6 +353,97 @@ TEST_F(ShellTest, RawViewsTestOnlyTheFirstPieceOfALongLine) {
     int maximum = 0;
     GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
     EXPECT_EQ(maximum, static_cast<int>(c.shown.size()) * 16) << c.log.substr(0, 12);
+  }
+}
+
+// After a paint that read the whole log, a paint of the same, unchanged
+// file reads only near the lines in view; a log cut short, lengthened or
+// replaced by another file of the same size is read whole again. Whatever
+// became of the log, every paint draws and scrolls as a whole read does.
+TEST_F(ShellTest, RawViewsPaintAsAWholeReadWhateverBecameOfTheLog) {
+  const auto session_log = [](int sessions, int variant = 0) {
+    std::string log = "top\n";
+    for (int s = 0; s < sessions; ++s) {
+      const std::string n = std::to_string(s * 7 + variant);
+      log += "USERID " + n + "\n";
+      for (int l = 0; l < 3 + (s + variant) % 9; ++l)
+        log += "status " + n + " " + std::to_string(l) + "\n";
+      log += "0001: #one " + n + "\nwritten " + n + "\n0002:  other " + n + "\n";
+      log += "MAIN\n" + std::string(s % 5 == 0 ? 20000 : 2000, 'h') + "\n";
+    }
+    return Sjis(log);
+  };
+  const std::string original = session_log(400, 0);
+  // The same size, other stretches: every third stretch start and end, and
+  // every fifth board line, lose their form.
+  std::string replacement = original;
+  for (const char* form : {"USERID", "MAIN", "0001:"}) {
+    int seen = 0;
+    for (std::size_t at = replacement.find(form); at != std::string::npos;
+         at = replacement.find(form, at + 1)) {
+      if (++seen % 3 == 0) replacement[at] = 'x';
+    }
+  }
+  const auto path = dir() / "QN0101.LOG";
+  // A paint from the given scroll range and position: the host reads it
+  // made, then the range it set and the runs it drew.
+  struct Paint {
+    std::uint64_t reads = 0;
+    std::vector<std::string> shown;
+  };
+  const auto paint = [&](int maximum, int position) {
+    SetScrollRange(App.MainWindow, SB_VERT, 0, maximum, FALSE);
+    SetScrollPos(App.MainWindow, SB_VERT, position, FALSE);
+    const std::uint64_t before = plat::kernel::testing::host_read_count();
+    Repaint();
+    Paint result;
+    result.reads = plat::kernel::testing::host_read_count() - before;
+    int minimum = 0;
+    GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+    result.shown.push_back("range " + std::to_string(maximum));
+    for (const TextRun& run : Runs()) result.shown.push_back(std::to_string(run.y) + " " + run.s);
+    return result;
+  };
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"none", [] {}},
+      {"cut short", [&] { test::WriteBytes(path, original.substr(0, original.size() / 3 + 5)); }},
+      {"lengthened", [&] { test::WriteBytes(path, original + session_log(30, 3)); }},
+      {"replaced, same size",
+       [&] {
+         test::WriteBytes(dir() / "new.log", replacement);
+         std::filesystem::rename(dir() / "new.log", path);
+       }},
+  };
+  for (const std::int16_t view : {kStatusView, kBoardView}) {
+    for (const Change& change : changes) {
+      for (const int place : {0, 1, 2}) {  // top, middle, end
+        SCOPED_TRACE(std::string(change.what) + ", view " + std::to_string(view) + ", place " +
+                     std::to_string(place));
+        Open("QN0101.LOG", "");
+        test::WriteBytes(path, original);
+        App.ViewMode = view;
+        paint(0, 0);
+        int minimum = 0;
+        int maximum = 0;
+        GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+        const int position = place * maximum / 2;
+        change.apply();
+        const Paint after = paint(maximum, position);
+        ForgetRawViewPlaces();
+        const Paint whole = paint(maximum, position);
+        EXPECT_EQ(after.shown, whole.shown);
+        if (change.what == std::string("none")) {
+          EXPECT_LT(after.reads * 8, whole.reads) << after.reads << " of " << whole.reads;
+        } else {
+          EXPECT_EQ(after.reads, whole.reads);
+        }
+      }
+    }
   }
 }
 
