@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
   const std::string view_all =
       "select List 0\nmenu Others/通信状況を見る\nmenu Others/一行ボードを見る\n";
   const std::vector<Command> commands = {
-      {{"/usr/bin/grep", "-c", "^Message", large.string()}, {}, true},
+      {{"/usr/bin/grep", "-c", "^Message", large.string()}, {"LC_ALL=C"}, true},
       {{"/usr/bin/cat", large.string()}, {}, false},
       {{"/usr/bin/wc", "-l", large.string()}, {}, true},
       {{"/bin/true"}, {}, false},
@@ -271,8 +271,8 @@ int main(int argc, char** argv) {
   const double open_ms = open3.cpu_ms - open0.cpu_ms;
   const std::string at = " (" + Mb(large_bytes) + ")";
   table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
-            "`grep -c '^Message'` " + Ms(grep.cpu_ms), open_ms / grep.cpu_ms, "≤ 1.0",
-            open_ms <= grep.cpu_ms);
+            "`LC_ALL=C grep -c '^Message'` " + Ms(grep.cpu_ms), open_ms / grep.cpu_ms, "≤ 1.5",
+            open_ms <= 1.5 * grep.cpu_ms);
   table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
             "`cat > /dev/null` " + Ms(cat.cpu_ms), open_ms / cat.cpu_ms, "≤ 2",
             open_ms <= 2 * cat.cpu_ms);
@@ -308,11 +308,22 @@ int main(int argc, char** argv) {
   table.Row("finding a text the log does not hold" + at, Ms(find),
             "`LC_ALL=C grep -c ZQXJ` " + Ms(grep_find.cpu_ms), find / grep_find.cpu_ms, "≤ 1.5",
             find <= 1.5 * grep_find.cpu_ms);
-  const double status = figure("status_view_repaint"), board = figure("board_view_repaint");
-  table.Row("one repaint of the status view" + at, Ms(status), "`wc -l` " + Ms(wc.cpu_ms),
-            status / wc.cpu_ms, "≤ 2", status <= 2 * wc.cpu_ms);
-  table.Row("one repaint of the one-line board view" + at, Ms(board), "`wc -l` " + Ms(wc.cpu_ms),
-            board / wc.cpu_ms, "≤ 2", board <= 2 * wc.cpu_ms);
+  const double status = figure("status_view_whole_read"), board = figure("board_view_whole_read");
+  table.Row("a status view paint that reads the whole log" + at, Ms(status),
+            "`wc -l` " + Ms(wc.cpu_ms), status / wc.cpu_ms, "≤ 2", status <= 2 * wc.cpu_ms);
+  table.Row("a one-line board view paint that reads the whole log" + at, Ms(board),
+            "`wc -l` " + Ms(wc.cpu_ms), board / wc.cpu_ms, "≤ 2", board <= 2 * wc.cpu_ms);
+  const std::string small = " (" + Mb(static_cast<double>(fs::file_size(logs[0]))) + ")";
+  for (const auto& [view, name] : {std::pair{"status", "status"}, {"board", "one-line board"}}) {
+    const std::string prefix = std::string(view) + "_view_step/";
+    const double step = figure(prefix + large.filename().string());
+    const double step_small = figure(prefix + logs[0].filename().string());
+    table.Row(std::string("one scroll step of the ") + name + " view" + at, Ms(step),
+              "`wc -l` " + Ms(wc.cpu_ms), step / wc.cpu_ms, "≤ 0.1", step <= 0.1 * wc.cpu_ms);
+    table.Row(std::string("one scroll step of the ") + name + " view" + at, Ms(step),
+              "the same step" + small + " " + Ms(step_small), step / step_small, "≤ 2",
+              step <= 2 * step_small);
+  }
   const double paint = figure("long_message_paint"), reads = figure("long_message_reads");
   table.Row("`PaintMessage` of the 5,000-line message", Ms(paint),
             "its 256-byte reads alone " + Ms(reads), paint / reads, "≤ 3", paint <= 3 * reads);

@@ -1,5 +1,6 @@
-// In-process figures of the log readers: the index build of each log, one
-// repaint of each raw view, PaintMessage of the long message, and the long
+// In-process figures of the log readers: the index build of each log, a
+// paint of each raw view that reads the whole log, one scroll step of each
+// raw view of each log, PaintMessage of the long message, and the long
 // message's reads alone (the same 256-byte reads, nothing drawn) as its
 // baseline.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include "bench_program.h"
 #include "log/message_index.h"
 #include "log/message_view.h"
+#include "log/raw_view.h"
 #include "state/app_state.h"
 
 namespace velna::bench {
@@ -26,12 +28,35 @@ void Index(benchmark::State& state, const std::string& log) {
   StopProgram();
 }
 
-void Repaint(benchmark::State& state, std::int16_t view_mode) {
+// A paint as the first one of a log: the whole log read.
+void WholeRead(benchmark::State& state, std::int16_t view_mode) {
   StartProgramOn(Logs().back());
   App.ViewMode = view_mode;
   for (auto _ : state) {
+    ForgetRawViewPlaces();
     InvalidateRect(App.MainWindow, nullptr, TRUE);
     UpdateWindow(App.MainWindow);
+  }
+  StopProgram();
+}
+
+// One line down or up (in turn) through WM_VSCROLL in the middle of the
+// view, and the paint it asks for; the first paint, which read the whole
+// log, is not timed.
+void ScrollStep(benchmark::State& state, const std::string& log, std::int16_t view_mode) {
+  StartProgramOn(log);
+  App.ViewMode = view_mode;
+  InvalidateRect(App.MainWindow, nullptr, TRUE);
+  UpdateWindow(App.MainWindow);
+  int minimum = 0;
+  int maximum = 0;
+  GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+  SetScrollPos(App.MainWindow, SB_VERT, maximum / 2, TRUE);
+  WPARAM code = SB_LINEDOWN;
+  for (auto _ : state) {
+    SendMessage(App.MainWindow, WM_VSCROLL, code, 0);
+    UpdateWindow(App.MainWindow);
+    code = code == SB_LINEDOWN ? SB_LINEUP : SB_LINEDOWN;
   }
   StopProgram();
 }
@@ -83,10 +108,17 @@ void RegisterViewBenchmarks() {
     const std::string name = "index/" + std::filesystem::path(log).filename().string();
     benchmark::RegisterBenchmark(name.c_str(), Index, log)->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("status_view_repaint", Repaint, kStatusView)
+  benchmark::RegisterBenchmark("status_view_whole_read", WholeRead, kStatusView)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("board_view_repaint", Repaint, kBoardView)
+  benchmark::RegisterBenchmark("board_view_whole_read", WholeRead, kBoardView)
       ->Unit(benchmark::kMillisecond);
+  for (const std::string& log : Logs()) {
+    const std::string file = std::filesystem::path(log).filename().string();
+    benchmark::RegisterBenchmark(("status_view_step/" + file).c_str(), ScrollStep, log, kStatusView)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("board_view_step/" + file).c_str(), ScrollStep, log, kBoardView)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("long_message_paint", LongMessagePaint)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("long_message_reads", LongMessageReads)
