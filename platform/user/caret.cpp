@@ -91,7 +91,7 @@ void draw_caret(gfx::Surface& desk, const RECT& clip) {
   if (c.hide_count > 0 || !caret_blinks_on()) return;
   // The caret is inverted pixels, kept inside its window's client area.
   const RECT surface_clip = client_clip(*w);
-  const RECT top = screen_rect(*top_level_of(w));
+  const RECT top = surface_on_screen(*top_level_of(w));
   const RECT client{surface_clip.left + top.left, surface_clip.top + top.top,
                     surface_clip.right + top.left, surface_clip.bottom + top.top};
   const RECT desktop{0, 0, desk.width, desk.height};

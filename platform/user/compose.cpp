@@ -45,12 +45,6 @@ bool shows_surface(const Window& w) {
   return w.visible && w.show != ShowState::Minimized && w.surface;
 }
 
-// Where a window's surface stands on the desktop.
-RECT surface_rect(const Window& w) {
-  return RECT{w.rect.left, w.rect.top, w.rect.left + w.surface->width,
-              w.rect.top + w.surface->height};
-}
-
 bool covers(const RECT& outer, const RECT& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
          outer.bottom >= inner.bottom;
@@ -107,7 +101,7 @@ void compose() {
   std::size_t lowest = zorder.size();  // index in zorder, topmost first
   for (std::size_t i = 0; i < zorder.size(); ++i) {
     const Window* w = find_window(zorder[i]);
-    if (w && shows_surface(*w) && covers(surface_rect(*w), dirty)) {
+    if (w && shows_surface(*w) && covers(surface_on_screen(*w), dirty)) {
       lowest = i;
       break;
     }
@@ -122,8 +116,9 @@ void compose() {
   for (std::size_t i = std::min(lowest + 1, zorder.size()); i-- > 0;) {
     const Window* w = find_window(zorder[i]);
     if (!w || !shows_surface(*w)) continue;
+    const RECT at = surface_on_screen(*w);
     const RECT src{0, 0, w->surface->width, w->surface->height};
-    gfx::copy_surface(desk, w->rect.left, w->rect.top, *w->surface, src, dirty);
+    gfx::copy_surface(desk, at.left, at.top, *w->surface, src, dirty);
   }
   draw_menu_overlay(desk, dirty);
   draw_caret(desk, dirty);

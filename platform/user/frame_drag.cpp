@@ -54,7 +54,21 @@ void caption_button_input(const screen::InputEvent& e) {
 void start_frame_tracking(HWND window, LRESULT hit, POINT screen) {
   Window* w = find_window(window);
   if (!w || !is_top_level(*w)) return;
+  // The defaults: maximised, the window covers the desktop with its border
+  // just off it, and no drag makes it larger than that.
+  const RECT desktop = desktop_rect();
+  const int b = nc_layout(*w).border;
+  const POINT desktop_with_border{desktop.right + 2 * b, desktop.bottom + 2 * b};
+  MINMAXINFO limits;
+  limits.ptMaxSize = desktop_with_border;
+  limits.ptMaxPosition = POINT{-b, -b};
+  limits.ptMinTrackSize = POINT{kMinTrackWidth, kMinTrackHeight};
+  limits.ptMaxTrackSize = desktop_with_border;
+  send(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  if (!(w = find_window(window))) return;
   FrameTracker t;
+  t.min_track = limits.ptMinTrackSize;
+  t.max_track = limits.ptMaxTrackSize;
   t.window = window;
   t.hit = hit;
   t.start = screen;
@@ -84,10 +98,14 @@ void drag_frame_to(POINT p, bool done) {
     const bool right = t.hit == HTRIGHT || t.hit == HTTOPRIGHT || t.hit == HTBOTTOMRIGHT;
     const bool top = t.hit == HTTOP || t.hit == HTTOPLEFT || t.hit == HTTOPRIGHT;
     const bool bottom = t.hit == HTBOTTOM || t.hit == HTBOTTOMLEFT || t.hit == HTBOTTOMRIGHT;
-    if (left) r.left = std::min(r.left + dx, r.right - kMinTrackWidth);
-    if (right) r.right = std::max(r.right + dx, r.left + kMinTrackWidth);
-    if (top) r.top = std::min(r.top + dy, r.bottom - kMinTrackHeight);
-    if (bottom) r.bottom = std::max(r.bottom + dy, r.top + kMinTrackHeight);
+    const int min_w = t.min_track.x;
+    const int min_h = t.min_track.y;
+    const int max_w = std::max(t.max_track.x, min_w);
+    const int max_h = std::max(t.max_track.y, min_h);
+    if (left) r.left = std::clamp(r.left + dx, r.right - max_w, r.right - min_w);
+    if (right) r.right = std::clamp(r.right + dx, r.left + min_w, r.left + max_w);
+    if (top) r.top = std::clamp(r.top + dy, r.bottom - max_h, r.bottom - min_h);
+    if (bottom) r.bottom = std::clamp(r.bottom + dy, r.top + min_h, r.top + max_h);
   }
   if (done) stop_tracking();
   MoveWindow(w->handle, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);

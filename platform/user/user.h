@@ -424,6 +424,17 @@ struct PAINTSTRUCT {
   RECT rcPaint;
 };
 
+// WM_GETMINMAXINFO's lParam, filled with the defaults for the window to
+// change: its maximised size and place, and the smallest and largest sizes a
+// drag of its borders may give it.
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+
 // ---- Classes and windows -------------------------------------------------
 ATOM RegisterClass(const WNDCLASS* window_class);
 BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance);

@@ -60,14 +60,24 @@ RECT default_rect(int x, int y, int width, int height) {
   return r;
 }
 
-void resize_surface(Window& w) {
-  if (!is_top_level(w)) return;
+// A top-level window's surface holds the part of the window that is on the
+// desktop, and no more: what lies off the desktop is never seen, so a window
+// of any size costs at most a desktop of pixels. True when the surface
+// changed; what it held is then gone, to be painted again.
+bool fit_surface(Window& w) {
+  if (!is_top_level(w)) return false;
   if (!w.surface) w.surface = std::make_unique<gfx::Surface>();
-  const int width = std::max(0, w.rect.right - w.rect.left);
-  const int height = std::max(0, w.rect.bottom - w.rect.top);
-  if (w.surface->width != width || w.surface->height != height) {
-    w.surface->resize(width, height, gfx::pixel_of(sys_color(COLOR_WINDOW)));
-  }
+  RECT part = gfx::intersect(w.rect, desktop_rect());
+  if (gfx::is_empty(part)) part = RECT{w.rect.left, w.rect.top, w.rect.left, w.rect.top};
+  const POINT origin{part.left - w.rect.left, part.top - w.rect.top};
+  const int width = part.right - part.left;
+  const int height = part.bottom - part.top;
+  if (w.surface->width == width && w.surface->height == height && w.surface_origin.x == origin.x &&
+      w.surface_origin.y == origin.y)
+    return false;
+  w.surface->resize(width, height, gfx::pixel_of(sys_color(COLOR_WINDOW)));
+  w.surface_origin = origin;
+  return true;
 }
 
 void send_size_and_move(HWND handle) {
@@ -253,7 +263,7 @@ bool place_in_state(HWND window, ShowState target) {
     } else {
       w->rect = w->restore_rect;
     }
-    resize_surface(*w);
+    fit_surface(*w);
     w->nc_dirty = true;
     invalidate_all(*w);
     mark_window_dirty(*w);
@@ -357,6 +367,13 @@ RECT screen_rect(const Window& w) {
               w.rect.bottom + origin.y};
 }
 
+RECT surface_on_screen(const Window& w) {
+  const POINT at{w.rect.left + w.surface_origin.x, w.rect.top + w.surface_origin.y};
+  const int width = w.surface ? w.surface->width : 0;
+  const int height = w.surface ? w.surface->height : 0;
+  return RECT{at.x, at.y, at.x + width, at.y + height};
+}
+
 RECT client_in_window(const Window& w) { return nc_layout(w).client; }
 
 POINT client_origin(const Window& w) {
@@ -366,7 +383,7 @@ POINT client_origin(const Window& w) {
 }
 
 POINT surface_offset(const Window& w) {
-  if (is_top_level(w)) return POINT{};
+  if (is_top_level(w)) return POINT{-w.surface_origin.x, -w.surface_origin.y};
   const Window* parent = find_window(w.parent);
   if (!parent) return POINT{};
   const POINT p = surface_offset(*parent);
@@ -502,7 +519,7 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, in
   } else {
     s.zorder.insert(s.zorder.begin(), handle);
   }
-  resize_surface(w);
+  fit_surface(w);
 
   if (!send(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(param)) || !find_window(handle)) {
     DestroyWindow(handle);
@@ -603,8 +620,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
   const bool resized = (old.right - old.left) != (wanted.right - wanted.left) ||
                        (old.bottom - old.top) != (wanted.bottom - wanted.top);
   if (top) {
-    resize_surface(*w);
-    if (resized || repaint) {
+    const bool refitted = fit_surface(*w);
+    if (resized || repaint || refitted) {
       w->nc_dirty = true;
       invalidate_all(*w);
     }

@@ -85,6 +85,7 @@ struct Window {
   std::vector<HWND> children;
   std::shared_ptr<void> state;
   std::unique_ptr<gfx::Surface> surface;  // top-level windows only
+  POINT surface_origin;                   // the window point at the surface's top-left
 
   gdi::TextLog painted_text;  // last completed WM_PAINT
   gdi::TextLog painting_text;
@@ -159,6 +160,8 @@ struct FrameTracker {
   RECT start_rect;
   bool keyboard = false;  // Move or Size chosen from the system menu
   POINT pointer;          // where the keys have put the pointer
+  POINT min_track;        // the sizes a drag may give, from WM_GETMINMAXINFO
+  POINT max_track;
 };
 
 // A caption button (minimise, maximise) held down: it acts on release
@@ -214,6 +217,9 @@ RECT screen_rect(const Window& window);
 // Client area: in window-relative coordinates, and its origin on screen.
 RECT client_in_window(const Window& window);
 POINT client_origin(const Window& window);
+// Where a top-level window's surface stands on the screen: the part of the
+// window on the desktop.
+RECT surface_on_screen(const Window& top_level);
 // Position of the window's top-left inside its top-level surface.
 POINT surface_offset(const Window& window);
 // Where painting the client may go, in surface coordinates.

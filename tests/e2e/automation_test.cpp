@@ -1,6 +1,6 @@
-// End to end: the automation's timing and text against the real binary: a
-// `waitexit` that returns only once the program has seen its editor end,
-// and blanks typed by `type` and by the space bar.
+// End to end: the automation against the real binary: a `waitexit` that
+// returns only once the program has seen its editor end, blanks typed by
+// `type` and by the space bar, and a window sized far past the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +61,20 @@ TEST_F(AutomationEndToEnd, TypedBlanksAndTheSpaceBarReachTheSubject) {
       "type  a b  \nkey Space\ntype c\nbutton 登録\n");
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   EXPECT_EQ(Up(), SjisCrLf("ew1\n a b   c\ny\n"));
+}
+
+TEST_F(AutomationEndToEnd, AWindowSizedFarPastTheScreenStopsAtTheScreenWithItsBorder) {
+  const ProgramDir::Result result =
+      dir.Run("size 翠灯 100000 100000\ndump DIR/sized.json\nsnap DIR/sized.png\n");
+  ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
+  const auto dump = dir.Dump("sized.json");
+  const int screen_width = dump["screen"]["width"];
+  const int screen_height = dump["screen"]["height"];
+  const auto& rect = WindowOf(dump, "翠灯")["rect"];
+  const int border = (rect[2].get<int>() - screen_width) / 2;
+  EXPECT_GT(border, 0);
+  EXPECT_LE(border, 8);
+  EXPECT_EQ(rect[3].get<int>(), screen_height + 2 * border);
 }
 
 }  // namespace
