@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kMargin = 2;
 constexpr int kLineHeight = gfx::kFontHeight;
+
 struct MultilineEdit : EditState {
   std::size_t top_line = 0;  // first line shown
   int left_x = 0;            // pixels scrolled off on the left

@@ -260,7 +260,7 @@ inline constexpr UINT EM_LINELENGTH = WM_USER + 17;  // wParam a position in the
 inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
 // wParam line; the buffer's first WORD holds its size; no terminator added.
 inline constexpr UINT EM_GETLINE = WM_USER + 20;
-inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;  // 0: no practical limit (multi-line)
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;  // 0: the largest limit the edit takes
 inline constexpr UINT EM_CANUNDO = WM_USER + 22;
 inline constexpr UINT EM_UNDO = WM_USER + 23;
 inline constexpr UINT EM_LINEFROMCHAR = WM_USER + 25;  // wParam a position (-1: the caret's)
