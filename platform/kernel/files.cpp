@@ -173,6 +173,28 @@ void clear_windows(std::uint64_t device, std::uint64_t inode) {
   }
 }
 
+// Opens a regular host file with `flags` and gives it a handle; `info`
+// tells the outcome.
+HFILE open_entry(LPCSTR path, const std::string& host, int flags, OFSTRUCT* info) {
+  struct stat st {};
+  const int fd = host::open_regular(host.c_str(), flags, 0666, st);
+  if (fd < 0) {
+    fill_info(info, path, dos_error(errno));
+    return HFILE_ERROR;
+  }
+  fill_info(info, path, 0);
+  auto entry = std::make_unique<OpenFileEntry>();
+  entry->fd = fd;
+  entry->readable = (flags & O_ACCMODE) != O_WRONLY;
+  entry->writable = (flags & O_ACCMODE) != O_RDONLY;
+  entry->device = st.st_dev;
+  entry->inode = st.st_ino;
+  entry->host_path = host;
+  // The file was emptied under any other handle's window.
+  if (flags & O_TRUNC) clear_windows(entry->device, entry->inode);
+  return add_entry(std::move(entry));
+}
+
 }  // namespace
 }  // namespace plat::kernel
 
@@ -204,25 +226,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   if (style & OF_EXIST) flags = O_RDONLY;
   if ((style & OF_CREATE) && !(style & OF_EXIST)) flags |= O_CREAT | O_TRUNC;
 
-  struct stat st {};
-  const int fd = host::open_regular(host.c_str(), flags, 0666, st);
-  if (fd < 0) {
-    fill_info(info, path, dos_error(errno));
-    return HFILE_ERROR;
-  }
-  fill_info(info, path, 0);
-
-  auto entry = std::make_unique<OpenFileEntry>();
-  entry->fd = fd;
-  entry->readable = (flags & O_ACCMODE) != O_WRONLY;
-  entry->writable = (flags & O_ACCMODE) != O_RDONLY;
-  entry->device = st.st_dev;
-  entry->inode = st.st_ino;
-  entry->host_path = host;
-  // The file was emptied under any other handle's window.
-  if (flags & O_TRUNC) clear_windows(entry->device, entry->inode);
-  const HFILE handle = add_entry(std::move(entry));
-  if (style & OF_EXIST) _lclose(handle);
+  const HFILE handle = open_entry(path, host, flags, info);
+  if (handle != HFILE_ERROR && (style & OF_EXIST)) _lclose(handle);
   return handle;
 }
 
@@ -392,20 +397,7 @@ HFILE CreateFileAnew(LPCSTR path, OFSTRUCT* info) {
     }
   }
   // O_EXCL: whatever appeared in the path meanwhile is not written through.
-  const int fd =
-      host::open_regular(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, st);
-  if (fd < 0) {
-    fill_info(info, path, dos_error(errno));
-    return HFILE_ERROR;
-  }
-  fill_info(info, path, 0);
-  auto entry = std::make_unique<OpenFileEntry>();
-  entry->fd = fd;
-  entry->writable = true;
-  entry->device = st.st_dev;
-  entry->inode = st.st_ino;
-  entry->host_path = host;
-  return add_entry(std::move(entry));
+  return open_entry(path, host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, info);
 }
 
 BOOL PathsNameSameFile(LPCSTR first, LPCSTR second) {

@@ -26,7 +26,8 @@ program_pid=$!
 # The largest window that fits the display, keeping the desktop's aspect.
 find_window --name "notepad - doc.txt" 1200 900
 xdotool windowfocus --sync "$wid"
-sleep 0.3
+# A loaded machine may take a while to deliver the focus to the program.
+sleep 1
 # Characters missing from the keyboard map are typed by remapping a key for
 # a moment: each waits for the one before (--delay).
 xdotool type --delay 300 '日本'
