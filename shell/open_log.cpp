@@ -72,12 +72,13 @@ std::string_view FirstArgument(std::string_view line) {
   return line.substr(0, line.find_first_of(" \t"));
 }
 
+// The texts go through wsprintf as they stand, so that no compiler folds
+// them into stores of their bytes.
 void TellCannotOpen(HWND window, std::string_view path, const char* reason) {
-  char text[sizeof App.LogPath + 160];
-  CopyText(text, "次のログファイルを開けません。\n");
-  AppendText(text, path);
-  AppendText(text, "\n");
-  AppendText(text, reason);
+  char shown[sizeof App.LogPath];
+  CopyText(shown, path);
+  char text[sizeof shown + 160];
+  wsprintf(text, "次のログファイルを開けません。\n%s\n%s", shown, reason);
   MessageBox(window, text, "ログの選択", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -96,7 +97,7 @@ void OpenLog(HWND window) {
 void OpenLogOfCommandLine(HWND window, const char* command_line) {
   const std::string_view argument = FirstArgument(command_line ? command_line : "");
   if (argument.empty() || TellNoIndexTables(window)) return;
-  constexpr char kTooLong[] = "名前が長すぎます。短い名前のファイルを選んでください。";
+  const char* const kTooLong = "名前が長すぎます。短い名前のファイルを選んでください。";
   char path[sizeof App.LogPath];
   if (argument.size() + 1 > sizeof path) {
     TellCannotOpen(window, argument, kTooLong);
