@@ -201,7 +201,6 @@ TEST_F(SettingsEndToEnd, TheNextReplyUsesTheNewEditorQuoteHeaderAndHandleHeader)
       "select List 0\n"
       "menu レスをつける\n"
       "waitexit myedit 5000\n"
-      "wait 500\n"  // the program notices the end of its editor at its next tick
       "button いいえ\n");
   const std::string seen = Utf8Ini(dir.path() / "seen.txt");
   const std::string greeting_and_quote =

@@ -41,7 +41,7 @@ class WritingTest : public ::testing::Test {
   }
   // The editor runs until its process ends; then the question is asked.
   static std::string Edit(const std::string& answer = "はい") {
-    return "waitexit editor.sh 5000\nwait 300\nbutton " + answer + "\n";
+    return "waitexit editor.sh 5000\nbutton " + answer + "\n";
   }
   std::string Up() const {
     std::ifstream in(dir.path() / "up.txt", std::ios::binary);

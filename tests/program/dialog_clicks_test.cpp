@@ -33,7 +33,7 @@ class DialogClicksTest : public test::WindowsTest {
 TEST_F(DialogClicksTest, AClickIntoAFieldFocusesIt) {
   struct Dialog {
     WPARAM command;
-    std::vector<int> fields;  // edit fields and list boxes
+    std::vector<int> fields;  // edit fields, list boxes and check boxes
     const char* close;        // the script line that closes it
   };
   const Dialog dialogs[] = {
@@ -45,6 +45,7 @@ TEST_F(DialogClicksTest, AClickIntoAFieldFocusesIt) {
       {IDM_MOVERES, {800}, "button 戻る"},
       {IDM_SENDMAIL, {500, 501, 502}, "button 取り消し"},
       {IDM_OPENLOG, {1152, 1120, 1121, 1136}, "button キャンセル"},
+      {IDM_FIND, {900, 901}, "button キャンセル"},
   };
   for (const Dialog& d : dialogs) {
     std::map<std::string, std::function<void()>> hooks;
