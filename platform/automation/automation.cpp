@@ -15,15 +15,15 @@
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
-#include "user/introspect.h"
 #include "user/mnemonic.h"
+#include "user/observe.h"
 
 namespace plat::automation {
 
 namespace {
 
 using namespace user;
-using namespace user::introspect;
+using namespace user::observe;
 using Clock = std::chrono::steady_clock;
 using screen::InputEvent;
 using screen::InputKind;

@@ -6,15 +6,15 @@
 
 #include "automation/automation.h"
 #include "kernel/codepage.h"
-#include "user/introspect.h"
+#include "user/observe.h"
 
 namespace plat::automation {
 
 namespace {
 
-using user::introspect::MenuEntry;
-using user::introspect::Shown;
-using user::introspect::WindowView;
+using user::observe::MenuEntry;
+using user::observe::Shown;
+using user::observe::WindowView;
 
 void append_string(std::string& out, std::string_view utf8) {
   out += '"';
@@ -69,7 +69,7 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-void append_scroll(std::string& out, const user::introspect::ScrollRange& range) {
+void append_scroll(std::string& out, const user::observe::ScrollRange& range) {
   out += "{\"pos\": " + std::to_string(range.pos) + ", \"min\": " + std::to_string(range.min) +
          ", \"max\": " + std::to_string(range.max) + "}";
 }
@@ -133,8 +133,8 @@ void append_control(std::string& out, const WindowView& c) {
   append_rect(out, c.placement);
   out += ", \"text\": ";
   append_sjis(out, text_of(c.handle));
-  if (user::introspect::is_class(c, "LISTBOX")) append_list_box(out, c.handle);
-  if (user::introspect::is_class(c, "SCROLLBAR")) {
+  if (user::observe::is_class(c, "LISTBOX")) append_list_box(out, c.handle);
+  if (user::observe::is_class(c, "SCROLLBAR")) {
     out += ", \"pos\": " + std::to_string(c.vscroll.pos) +
            ", \"min\": " + std::to_string(c.vscroll.min) +
            ", \"max\": " + std::to_string(c.vscroll.max);
@@ -164,7 +164,7 @@ void append_window(std::string& out, const WindowView& w) {
   out += std::string(", \"active\": ") + (GetActiveWindow() == w.handle ? "true" : "false");
   out += std::string(", \"enabled\": ") + (w.enabled ? "true" : "false");
   out += ", \"owner\": ";
-  if (const auto owner = user::introspect::describe(w.owner)) {
+  if (const auto owner = user::observe::describe(w.owner)) {
     append_sjis(out, trimmed(owner->text));
   } else {
     out += "null";
@@ -197,7 +197,7 @@ void append_window(std::string& out, const WindowView& w) {
   out += "],\n   \"controls\": [";
   first = true;
   for (HWND child : w.children) {
-    const auto c = user::introspect::describe(child);
+    const auto c = user::observe::describe(child);
     if (!c) continue;
     out += first ? "\n    " : ",\n    ";
     first = false;
@@ -213,7 +213,7 @@ std::string dump_json() {
   const gfx::Surface& desktop = user::desktop_surface();
   std::string out = "{\"screen\": {\"width\": " + std::to_string(desktop.width) +
                     ", \"height\": " + std::to_string(desktop.height) + "}, \"cursor\": ";
-  switch (user::introspect::cursor()) {
+  switch (user::observe::cursor()) {
     case screen::CursorShape::Wait:
       out += "\"wait\"";
       break;
@@ -225,8 +225,8 @@ std::string dump_json() {
   }
   out += ",\n \"windows\": [";
   bool first = true;
-  for (HWND h : user::introspect::top_level_windows()) {
-    const auto w = user::introspect::describe(h);
+  for (HWND h : user::observe::top_level_windows()) {
+    const auto w = user::observe::describe(h);
     if (!w) continue;
     out += first ? "\n" : ",\n";
     first = false;

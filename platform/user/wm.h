@@ -3,7 +3,7 @@
 // files of the room offer each other. Each file keeps the state it changes
 // in a record of its own (context.h). Only the user room and its tests
 // include this; other rooms use user.h and user_internal.h, and the
-// automation reads the window system through introspect.h.
+// automation reads the window system through observe.h.
 //
 // Where to start reading: window.cpp (windows, their show states in
 // phases, the tracker variant), message.cpp (the queue, what GetMessage
@@ -16,7 +16,7 @@
 // its model (listbox, edit, button, static) registered in controls.cpp; a
 // new control needs nothing more. platform/automation drives all of this
 // from outside, through the idle hook and the input path, and looks at it
-// through introspect.h. Everything draws
+// through observe.h. Everything draws
 // through GDI device contexts (gdi/gdi.h) with the painter (painter.h).
 #pragma once
 

@@ -1,10 +1,10 @@
 // Views of the window system for the automation and its dump, made from the
 // window manager's own records.
-#include "user/introspect.h"
+#include "user/observe.h"
 
 #include "user/wm.h"
 
-namespace plat::user::introspect {
+namespace plat::user::observe {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::optional<OpenMenu> open_menu() {
 
 void close_open_menu() { end_menu(); }
 
-}  // namespace plat::user::introspect
+}  // namespace plat::user::observe

@@ -1,7 +1,7 @@
-// The introspection interface: windows in z-order, controls depth first,
+// The observation interface: windows in z-order, controls depth first,
 // descriptions that follow the show state and end with the window, the
 // menu bar as shown, and the open menu with the places of its items.
-#include "user/introspect.h"
+#include "user/observe.h"
 
 #include <optional>
 #include <vector>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace plat::user::introspect;
+using namespace plat::user::observe;
 
 bool same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -20,7 +20,7 @@ LRESULT plain_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-class IntrospectTest : public PlatformTest {
+class ObserveTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
@@ -40,7 +40,7 @@ class IntrospectTest : public PlatformTest {
   }
 };
 
-TEST_F(IntrospectTest, WindowsControlsAndTheirEnd) {
+TEST_F(ObserveTest, WindowsControlsAndTheirEnd) {
   const HWND first = top("First", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL);
   const HWND second = top("Second");
   EXPECT_EQ(top_level_windows(), (std::vector<HWND>{second, first}));
@@ -72,7 +72,7 @@ TEST_F(IntrospectTest, WindowsControlsAndTheirEnd) {
   EXPECT_FALSE(scroll_bar(outer, SB_VERT));
 }
 
-TEST_F(IntrospectTest, TheMenuBarAsShownAndTheOpenMenu) {
+TEST_F(ObserveTest, TheMenuBarAsShownAndTheOpenMenu) {
   const HWND w =
       top("Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, LoadMenu(HINSTANCE(1), "SampleMenu"));
   const std::optional<WindowView> view = describe(w);

@@ -20,7 +20,7 @@
 #include "gdi/gdi_internal.h"
 #include "user/user_internal.h"
 
-namespace plat::user::introspect {
+namespace plat::user::observe {
 
 enum class Shown { Hidden, Normal, Minimized, Maximized };
 
@@ -95,4 +95,4 @@ struct OpenMenu {
 std::optional<OpenMenu> open_menu();
 void close_open_menu();
 
-}  // namespace plat::user::introspect
+}  // namespace plat::user::observe
