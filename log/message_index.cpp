@@ -480,6 +480,16 @@ void TellIndexLosses(HWND owner, const IndexLosses& losses) {
   if (text[0] != '\0') MessageBox(owner, text, "Index", MB_OK);
 }
 
+void ReadIndexedTexts(HFILE file, int board_lines) {
+  for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(file, k);
+  for (int b = 0; b < kMaxBoards; ++b) {
+    App.BoardNames[b][0] = '\0';
+    App.BoardNumbers[b] = 0;
+  }
+  App.BoardCount = 0;
+  for (int b = 0; b < board_lines; ++b) ReadBoardLine(file, App.BoardLineOffsets[b]);
+}
+
 UINT ReadAt(HFILE file, std::int32_t offset, char* buffer) {
   if (_llseek(file, offset, FILE_BEGIN) != offset) return LREAD_ERROR;
   return _lread(file, buffer, kLineBufSize);
@@ -514,14 +524,7 @@ std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_lim
   LineStarts found;
   FindLineStarts(file, offset_limit,
                  Searches{searches == IndexSearches::kWidest && WideVectorsAvailable()}, found);
-  for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(file, k);
-
-  for (int b = 0; b < kMaxBoards; ++b) {
-    App.BoardNames[b][0] = '\0';
-    App.BoardNumbers[b] = 0;
-  }
-  App.BoardCount = 0;
-  for (int b = 0; b < found.board_lines; ++b) ReadBoardLine(file, App.BoardLineOffsets[b]);
+  ReadIndexedTexts(file, found.board_lines);
   _lclose(file);
   TellIndexLosses(owner, found.losses);
   return 1;

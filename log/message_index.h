@@ -35,6 +35,12 @@ HFILE OpenLogToIndex(HWND owner);
 std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit,
                                  IndexSearches searches = IndexSearches::kWidest);
 
+// Passes 2 and 3, after pass 1 found App.MsgCount messages and
+// `board_lines` board lines (App.MsgOffsets, App.BoardLineOffsets): each
+// message's header texts, then the board list. Every build of the index
+// shares them.
+void ReadIndexedTexts(HFILE file, int board_lines);
+
 // What a build could not record, told to the user in one box: messages past
 // the tables' room, boards that only board lines past the recorded ones
 // name, and the part of the log beyond the offset limit. Board lines past
