@@ -354,16 +354,11 @@ int dialog_loop(HWND dialog) {
 
 }  // namespace
 
-int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
-               LPARAM init_param) {
-  ensure_started();
-  Window* owner_window = top_level_of(find_window(owner));
-  const HWND owner_handle = owner_window ? owner_window->handle : HWND();
-  const HWND dialog = create_dialog(instance, t, owner_handle, procedure);
-  if (!dialog) return -1;
+namespace {
 
-  const bool owner_was_enabled = owner_handle && IsWindowEnabled(owner_handle);
-  if (owner_was_enabled) EnableWindow(owner_handle, FALSE);
+// WM_INITDIALOG, then the dialog shown (unless it ended meanwhile), with the
+// focus on the first tab stop unless the procedure chose it.
+void initialize_dialog(HWND dialog, LPARAM init_param) {
   const HWND first = first_tab_item(dialog);
   // FALSE from WM_INITDIALOG: the procedure chose the focus, or chose none.
   find_window(dialog)->dialog_focus = dialog;
@@ -373,6 +368,23 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC 
     ShowWindow(dialog, SW_SHOWNORMAL);
     if (wants_focus && first && find_window(first)) focus_control(first);
   }
+}
+
+Window* owner_top_level(HWND owner) { return top_level_of(find_window(owner)); }
+
+}  // namespace
+
+int run_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
+               LPARAM init_param) {
+  ensure_started();
+  Window* owner_window = owner_top_level(owner);
+  const HWND owner_handle = owner_window ? owner_window->handle : HWND();
+  const HWND dialog = create_dialog(instance, t, owner_handle, procedure);
+  if (!dialog) return -1;
+
+  const bool owner_was_enabled = owner_handle && IsWindowEnabled(owner_handle);
+  if (owner_was_enabled) EnableWindow(owner_handle, FALSE);
+  initialize_dialog(dialog, init_param);
   const int result = dialog_loop(dialog);
 
   if (owner_was_enabled && find_window(owner_handle)) EnableWindow(owner_handle, TRUE);
@@ -390,16 +402,64 @@ int modal_depth() { return modal_loops(); }
 using namespace plat;
 using namespace plat::user;
 
-int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure) {
-  if (!template_name) return -1;
+namespace {
+
+const DialogTemplate* template_named(LPCSTR template_name) {
+  if (!template_name) return nullptr;
   const std::string name =
       IS_INTRESOURCE(template_name)
           ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(template_name))
           : std::string(template_name);
-  const DialogTemplate* t = find_dialog_template(name);
+  return find_dialog_template(name);
+}
+
+}  // namespace
+
+int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure) {
+  const DialogTemplate* t = template_named(template_name);
   if (!t) return -1;
   const DialogTemplate copy = *t;
   return run_dialog(instance, copy, owner, procedure, 0);
+}
+
+// A modeless dialog: built and initialised as DialogBox does, shown when
+// its template says WS_VISIBLE, and then left to the caller's loop, which
+// hands it its messages through IsDialogMessage. The owner stays enabled.
+HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure) {
+  const DialogTemplate* t = template_named(template_name);
+  if (!t) return HWND();
+  const DialogTemplate copy = *t;
+  ensure_started();
+  Window* owner_window = owner_top_level(owner);
+  const HWND dialog =
+      create_dialog(instance, copy, owner_window ? owner_window->handle : HWND(), procedure);
+  if (!dialog) return HWND();
+  if (copy.style & WS_VISIBLE) {
+    initialize_dialog(dialog, 0);
+  } else {
+    // Hidden until the caller shows it: the focus goes in with the first
+    // activation.
+    find_window(dialog)->dialog_focus = dialog;
+    const HWND first = first_tab_item(dialog);
+    if (send(dialog, WM_INITDIALOG, first.value, 0) && first) {
+      if (Window* d = find_window(dialog)) d->dialog_focus = first;
+    }
+  }
+  return find_window(dialog) ? dialog : HWND();
+}
+
+// Every message for the dialog or one of its controls is taken: a key of
+// the dialog manager is carried out, anything else translated and
+// dispatched. FALSE for the messages of other windows.
+BOOL IsDialogMessage(HWND dialog, MSG* message) {
+  Window* d = find_window(dialog);
+  if (!message || !d || !is_dialog(*d)) return FALSE;
+  if (message->hwnd != dialog && !is_descendant(dialog, message->hwnd)) return FALSE;
+  if (!dialog_message(dialog, *message)) {
+    TranslateMessage(message);
+    DispatchMessage(message);
+  }
+  return TRUE;
 }
 
 BOOL EndDialog(HWND dialog, int result) {

@@ -524,6 +524,13 @@ BOOL DestroyMenu(HMENU menu);
 
 // ---- Dialogs -------------------------------------------------------------
 int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure);
+// A modeless dialog, closed with DestroyWindow; null when the template is
+// missing or the dialog could not be built.
+HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure);
+// TRUE when the message was for the dialog or its controls and has been
+// handled (the dialog manager's keys) or dispatched: the loop then neither
+// translates nor dispatches it.
+BOOL IsDialogMessage(HWND dialog, MSG* message);
 BOOL EndDialog(HWND dialog, int result);
 HWND GetDlgItem(HWND dialog, int id);
 void SetDlgItemText(HWND dialog, int id, LPCSTR text);
