@@ -1,6 +1,7 @@
 // OpenFile and the handle-based file functions. Reads are served from a
 // read-ahead window kept in each handle; writes keep every window of the
 // same file exact. Only regular files are opened, never blocking on a FIFO.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -337,6 +338,51 @@ BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
   info->nFileIndexHigh = static_cast<DWORD>(index >> 32);
   info->nFileIndexLow = static_cast<DWORD>(index);
   return TRUE;
+}
+
+BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
+  std::string host;
+  if (directory == nullptr || each == nullptr || !cp932_to_utf8(directory, host)) return FALSE;
+  DIR* listing = ::opendir(host.empty() ? "." : host.c_str());
+  if (listing == nullptr) return FALSE;
+  if (host.empty() || host.back() != '/') host += '/';
+  bool readable = true;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) {
+      readable = errno == 0;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string cp932;
+    if (!utf8_to_cp932(name, cp932) || cp932.size() >= MAX_PATH) continue;
+    struct stat st {};
+    if (::stat((host + entry->d_name).c_str(), &st) != 0) {
+      // A directory that can be listed but not searched: none of its files
+      // can be opened either.
+      if (errno == EACCES) {
+        readable = false;
+        break;
+      }
+      continue;
+    }
+    WIN32_FIND_DATA found;
+    found.dwFileAttributes = S_ISDIR(st.st_mode)    ? FILE_ATTRIBUTE_DIRECTORY
+                             : !S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_DEVICE
+                             : denies_writing(st)   ? FILE_ATTRIBUTE_READONLY
+                                                    : FILE_ATTRIBUTE_NORMAL;
+    found.ftLastAccessTime = file_time(st.st_atim);
+    found.ftLastWriteTime = file_time(st.st_mtim);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    found.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    found.nFileSizeLow = static_cast<DWORD>(size);
+    std::memcpy(found.cFileName, cp932.data(), cp932.size());
+    if (!each(&found, context)) break;
+  }
+  ::closedir(listing);
+  return readable ? TRUE : FALSE;
 }
 
 HFILE _lclose(HFILE file) {

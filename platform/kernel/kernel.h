@@ -74,6 +74,30 @@ struct BY_HANDLE_FILE_INFORMATION {
 // FALSE, filling nothing, for a handle that is not open.
 BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info);
 
+// What ListDirectory tells of one entry, as Win32's WIN32_FIND_DATA does:
+// its kind (a symbolic link counts as what it leads to), size, time of the
+// last write and name (CP932).
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x0010;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x0040;  // neither a file nor a directory
+inline constexpr int MAX_PATH = 260;
+struct WIN32_FIND_DATA {
+  DWORD dwFileAttributes = 0;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh = 0;
+  DWORD nFileSizeLow = 0;
+  char cFileName[MAX_PATH] = {};
+};
+using DIRECTORYENTRYPROC = BOOL (*)(const WIN32_FIND_DATA* entry, void* context);
+// Platform extension: calls `each` for every entry directly in `directory`
+// ("." and ".." left out), in no particular order, until it returns FALSE.
+// Names with no CP932 form, or too long for cFileName, are passed over, as
+// the file dialog passes them over; so are links that lead nowhere. FALSE
+// when the directory cannot be read, or its entries cannot be looked at.
+// It keeps nothing in the platform's state: any thread may call it.
+BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context);
+
 // Writes the file's data through to the disk; FALSE on an error.
 BOOL _lflush(HFILE file);
 // Sets the file's length to `length` bytes, cutting it or extending it with

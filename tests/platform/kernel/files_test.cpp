@@ -1,10 +1,12 @@
 // Files by path: open styles, positions, read-ahead exactness and host names.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -280,6 +282,60 @@ TEST_F(FilesTest, PathNameIsBoundedAndQualified) {
   OpenFile(name.c_str(), &info, OF_EXIST);
   EXPECT_EQ(std::string(info.szPathName), name.substr(0, 126));
   ASSERT_EQ(::chdir("/"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Listed {
+  DWORD attributes;
+  std::uint64_t write_time;
+};
+using Listing = std::map<std::string, Listed>;
+
+BOOL Collect(const WIN32_FIND_DATA* entry, void* context) {
+  const std::uint64_t time = (std::uint64_t{entry->ftLastWriteTime.dwHighDateTime} << 32) |
+                             entry->ftLastWriteTime.dwLowDateTime;
+  (*static_cast<Listing*>(context))[entry->cFileName] = Listed{entry->dwFileAttributes, time};
+  return TRUE;
+}
+
+BOOL StopAtOnce(const WIN32_FIND_DATA*, void* context) {
+  ++*static_cast<int*>(context);
+  return FALSE;
+}
+
+TEST_F(FilesTest, ListDirectoryTellsEachEntrysKindAndTimeFollowingLinks) {
+  namespace fs = std::filesystem;
+  write_host(path("a.log"), "a");
+  fs::create_directory(path("sub.log"));
+  fs::create_symlink(path("a.log"), path("link.LOG"));
+  fs::create_symlink(path("gone"), path("dangling.log"));
+  ASSERT_EQ(::mkfifo(path("pipe.log").c_str(), 0600), 0);
+  write_host(path("\xF0\x9F\x98\x80.log"), "no CP932 form");  // an emoji
+  write_host(path("\xE5\xB1\xB1.log"), "yama");
+  fs::last_write_time(path("a.log"), fs::file_time_type::clock::now() - std::chrono::hours(24));
+
+  Listing listing;
+  ASSERT_TRUE(ListDirectory(dir_.c_str(), Collect, &listing));
+  const std::string yama = "\x8E\x52.log";  // 山 in CP932
+  EXPECT_EQ(listing.size(), 5u);
+  EXPECT_EQ(listing["a.log"].attributes, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(listing["link.LOG"].attributes, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(listing["sub.log"].attributes, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(listing["pipe.log"].attributes, FILE_ATTRIBUTE_DEVICE);
+  EXPECT_EQ(listing[yama].attributes, FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(listing["link.LOG"].write_time, listing["a.log"].write_time) << "the target's";
+  EXPECT_GT(listing[yama].write_time, listing["a.log"].write_time);
+
+  int calls = 0;
+  EXPECT_TRUE(ListDirectory(dir_.c_str(), StopAtOnce, &calls));
+  EXPECT_EQ(calls, 1);
+  Listing none;
+  EXPECT_FALSE(ListDirectory(path("missing").c_str(), Collect, &none));
+  EXPECT_FALSE(ListDirectory(path("a.log").c_str(), Collect, &none)) << "a file";
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace
