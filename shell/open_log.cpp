@@ -3,6 +3,7 @@
 #include "shell/open_log.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "log/log_choice.h"
@@ -59,27 +60,37 @@ bool TellNoIndexTables(HWND window) {
   return true;
 }
 
-// The first argument of a command line: up to the first blank, or between
-// double quotes.
-std::string_view FirstArgument(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  line.remove_prefix(start);
-  if (line.front() == '"') {
-    line.remove_prefix(1);
-    return line.substr(0, line.find('"'));
+// The first argument of a command line: up to the first blank outside
+// double quotes; inside them a blank is part of it and two quotes stand for
+// one. Blanks and quotes are never the trail byte of a double-byte
+// character, so the bytes can be scanned as they are.
+std::string FirstArgument(std::string_view line) {
+  std::string argument;
+  std::size_t i = line.find_first_not_of(" \t");
+  bool quoted = false;
+  for (; i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t')); ++i) {
+    if (line[i] != '"') {
+      argument += line[i];
+    } else if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+      argument += '"';
+      ++i;
+    } else {
+      quoted = !quoted;
+    }
   }
-  return line.substr(0, line.find_first_of(" \t"));
+  return argument;
 }
 
-// The texts go through wsprintf as they stand, so that no compiler folds
-// them into stores of their bytes.
+// The name is shown whole, however long. The texts go through wsprintf as
+// they stand, so that no compiler folds them into stores of their bytes.
 void TellCannotOpen(HWND window, std::string_view path, const char* reason) {
-  char shown[sizeof App.LogPath];
-  CopyText(shown, path);
-  char text[sizeof shown + 160];
-  wsprintf(text, "次のログファイルを開けません。\n%s\n%s", shown, reason);
-  MessageBox(window, text, "ログの選択", MB_OK | MB_ICONEXCLAMATION);
+  char head[64];
+  wsprintf(head, "次のログファイルを開けません。\n");
+  std::string text = head;
+  text.append(path);
+  text += '\n';
+  text += reason;
+  MessageBox(window, text.c_str(), "ログの選択", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -95,7 +106,7 @@ void OpenLog(HWND window) {
 }
 
 void OpenLogOfCommandLine(HWND window, const char* command_line) {
-  const std::string_view argument = FirstArgument(command_line ? command_line : "");
+  const std::string argument = FirstArgument(command_line ? command_line : "");
   if (argument.empty() || TellNoIndexTables(window)) return;
   const char* const kTooLong = "名前が長すぎます。短い名前のファイルを選んでください。";
   char path[sizeof App.LogPath];

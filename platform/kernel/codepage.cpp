@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "kernel/sjis.h"
 
@@ -59,6 +60,33 @@ std::string cp932_to_utf8_lossy(std::string_view cp932) {
     i += len;
   }
   return result;
+}
+
+std::string utf8_shown_in_cp932(std::string_view utf8) {
+  std::string shown;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view piece = utf8.substr(i, len);
+    std::string converted;
+    std::string code;
+    char hex[16];
+    if (convert("CP932", "UTF-8", piece, converted)) {
+      shown += converted;
+      i += piece.size();
+    } else if (convert("UTF-32BE", "UTF-8", piece, code) && code.size() == 4) {
+      const auto byte = [&code](int k) { return static_cast<unsigned char>(code[k]); };
+      std::snprintf(hex, sizeof hex, "U+%04X", byte(1) << 16 | byte(2) << 8 | byte(3));
+      shown += hex;
+      i += piece.size();
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02X", lead);
+      shown += hex;
+      ++i;
+    }
+  }
+  return shown;
 }
 
 }  // namespace plat::kernel

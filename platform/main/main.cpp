@@ -1,10 +1,12 @@
-// The platform's entry point: the screen, the program's resources, the
-// built-in editor, the automation script if one is asked for, then WinMain.
+// The platform's entry point: the arguments read by the host's conventions,
+// then the screen, the program's resources, the built-in editor, the
+// automation script if one is asked for, and WinMain.
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "automation/automation.h"
+#include "kernel/arguments.h"
 #include "kernel/codepage.h"
 #include "kernel/process.h"
 #include "notepad/notepad.h"
@@ -15,35 +17,55 @@
 
 namespace {
 
-// The program's command line as Windows hands it over: the arguments after
-// the program's name, in CP932, separated by blanks, one with a blank in it
-// in double quotes. An argument with no CP932 form cannot be named to the
-// program: it is left out and told to the user.
-std::string command_line_of(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument;
-    if (!plat::kernel::utf8_to_cp932(argv[i], argument)) {
-      std::string shown;
-      plat::kernel::utf8_to_cp932(
-          "コマンドラインの次の名前は、この環境の文字コード (Shift-JIS) "
-          "で表せないため使えません。\n",
-          shown);
-      for (const char c : std::string(argv[i]))
-        shown += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-      MessageBox(HWND(), shown.c_str(), "ERROR", MB_OK | MB_ICONEXCLAMATION);
-      continue;
-    }
-    if (!line.empty()) line += ' ';
-    const bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-    line += quoted ? '"' + argument + '"' : argument;
+// --help, --version and a refusal end the run here, before any window
+// exists or any file is touched: the exit code, or -1 to run the program.
+int answer_arguments(const plat::kernel::Arguments& arguments, const char* program) {
+  using Action = plat::kernel::Arguments::Action;
+  const ProgramUsage& usage = ProgramUsageText();
+  const bool japanese = plat::kernel::user_wants_japanese();
+  const char* const usage_text = japanese ? usage.japanese : usage.english;
+  switch (arguments.action) {
+    case Action::kRun:
+      return -1;
+    case Action::kHelp:
+      std::fputs(usage_text, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::kVersion:
+      std::printf("%s\n", usage.version);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::kRefuseOption:
+      std::fprintf(stderr, japanese ? "%s: 不明なオプションです: %s\n" : "%s: unknown option: %s\n",
+                   program, arguments.refused.c_str());
+      break;
+    case Action::kRefuseExtra:
+      std::fprintf(stderr, japanese ? "%s: 引数が多すぎます: %s\n" : "%s: too many arguments: %s\n",
+                   program, arguments.refused.c_str());
+      break;
   }
-  return line;
+  std::fputs(usage_text, stderr);
+  return 2;
+}
+
+// A name with no CP932 form cannot reach the program: it is shown whole,
+// and the program starts without it.
+void tell_unconvertible(const std::string& name) {
+  std::string text;
+  plat::kernel::utf8_to_cp932(
+      "コマンドラインの次の名前は、この環境の文字コード (Shift-JIS) "
+      "で表せないため使えません。\n",
+      text);
+  text += plat::kernel::utf8_shown_in_cp932(name);
+  MessageBox(HWND(), text.c_str(), "ERROR", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string program = argc > 0 ? std::string(argv[0]) : std::string("velna");
+  const plat::kernel::Arguments arguments =
+      plat::kernel::read_arguments(argc, argv, ProgramUsageText().max_files);
+  const int answered = answer_arguments(arguments, program.substr(program.rfind('/') + 1).c_str());
+  if (answered >= 0) return answered;
   // Past a file-size limit a write then fails with EFBIG and takes the path
   // of a full disk, instead of the process dying in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -56,6 +78,11 @@ int main(int argc, char** argv) {
       plat::screen::make_screen_from_environment(plat::screen::make_sdl_screen));
   plat::notepad::install();
   if (!plat::automation::start_from_environment()) return 3;
-  std::string command_line = command_line_of(argc, argv);
+  std::string command_line;
+  std::string unconvertible;
+  if (!plat::kernel::windows_command_line(arguments.files, command_line, unconvertible)) {
+    tell_unconvertible(unconvertible);
+    command_line.clear();
+  }
   return WinMain(plat::kernel::kProgramInstance, HINSTANCE(), command_line.data(), SW_SHOWNORMAL);
 }

@@ -68,6 +68,7 @@ ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_lim
   const std::filesystem::path script_path = path_ / "script.txt";
   std::ofstream(script_path) << ReplaceAll(script, "DIR", path_.string());
   const std::filesystem::path err_path = path_ / "stderr.txt";
+  const std::filesystem::path out_path = path_ / "stdout.txt";
   Result result;
   const pid_t child = fork();
   if (child == 0) {
@@ -77,7 +78,14 @@ ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_lim
       unsetenv("VELNA_SCREEN_SIZE");
     else
       setenv("VELNA_SCREEN_SIZE", screen_size_.c_str(), 1);
+    for (const auto& [name, value] : environment_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
     std::freopen(err_path.c_str(), "w", stderr);
+    std::freopen(out_path.c_str(), "w", stdout);
     if (file_size_limit > 0) {
       const rlimit limit{static_cast<rlim_t>(file_size_limit),
                          static_cast<rlim_t>(file_size_limit)};
@@ -97,6 +105,7 @@ ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_lim
   waitpid(child, &status, 0);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.stderr_text = ReadFile(err_path);
+  result.stdout_text = ReadFile(out_path);
   return result;
 }
 

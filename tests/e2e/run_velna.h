@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velna::e2e {
@@ -26,6 +28,7 @@ class ProgramDir {
   struct Result {
     int exit_code = -1;
     std::string stderr_text;
+    std::string stdout_text;
   };
   // Runs the program with the script (UTF-8, one command a line); "DIR" in
   // the script stands for the program directory. A file size limit (bytes,
@@ -40,6 +43,10 @@ class ProgramDir {
     arguments_ = std::move(arguments);
     start_directory_ = std::move(directory);
   }
+  // An environment variable of the next runs; a null value unsets it.
+  void SetEnvironment(const std::string& name, const char* value) {
+    environment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
   nlohmann::json Dump(const std::string& name) const;
 
  private:
@@ -47,6 +54,7 @@ class ProgramDir {
   std::string screen_size_;
   std::vector<std::string> arguments_;
   std::filesystem::path start_directory_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment_;
 };
 
 // UTF-8 text as the Shift-JIS bytes with CR LF line ends that the program

@@ -22,3 +22,10 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
 }
 
 const char* ProgramResourceScript() { return ""; }
+
+const ProgramUsage& ProgramUsageText() {
+  static constexpr char kUsage[] =
+      "Usage: NOTEPAD_FILE=FILE notepad_host\nThe built-in editor alone, on FILE.\n";
+  static constexpr ProgramUsage usage = {kUsage, kUsage, "notepad_host", 0};
+  return usage;
+}

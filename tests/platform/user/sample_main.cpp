@@ -15,3 +15,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 }
 
 const char* ProgramResourceScript() { return sample::resource_script(); }
+
+const ProgramUsage& ProgramUsageText() {
+  static constexpr char kUsage[] = "Usage: platform_sample\nThe window manager's sample program.\n";
+  static constexpr ProgramUsage usage = {kUsage, kUsage, "platform_sample", 0};
+  return usage;
+}

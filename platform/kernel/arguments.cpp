@@ -1,0 +1,73 @@
+// Reading the program's arguments by the host's conventions, and writing
+// the file names among them as the Windows command line of WinMain.
+#include "kernel/arguments.h"
+
+#include <cstdlib>
+
+#include "kernel/codepage.h"
+
+namespace plat::kernel {
+
+Arguments read_arguments(int argc, const char* const* argv, std::size_t max_files) {
+  Arguments arguments;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+    } else if (options_ended || !argument.starts_with("-")) {
+      arguments.files.emplace_back(argument);
+    } else if (argument == "-h" || argument == "--help") {
+      arguments.action = Arguments::Action::kHelp;
+      return arguments;
+    } else if (argument == "--version") {
+      arguments.action = Arguments::Action::kVersion;
+      return arguments;
+    } else {
+      arguments.action = Arguments::Action::kRefuseOption;
+      arguments.refused = argument;
+      return arguments;
+    }
+  }
+  if (arguments.files.size() > max_files) {
+    arguments.action = Arguments::Action::kRefuseExtra;
+    arguments.refused = arguments.files[max_files];
+  }
+  return arguments;
+}
+
+bool japanese_locale(const char* lc_all, const char* lc_messages, const char* lang) {
+  for (const char* value : {lc_all, lc_messages, lang}) {
+    if (value && *value) return std::string_view(value).starts_with("ja");
+  }
+  return false;
+}
+
+bool user_wants_japanese() {
+  return japanese_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool windows_command_line(const std::vector<std::string>& files, std::string& line,
+                          std::string& unconvertible) {
+  line.clear();
+  for (const std::string& file : files) {
+    std::string name;
+    if (!utf8_to_cp932(file, name)) {
+      unconvertible = file;
+      return false;
+    }
+    if (!line.empty()) line += ' ';
+    if (!name.empty() && name.find_first_of(" \t\"") == std::string::npos) {
+      line += name;
+      continue;
+    }
+    // Blanks and quotes are never the trail byte of a double-byte
+    // character, so the bytes can be scanned as they are.
+    line += '"';
+    for (const char c : name) line += c == '"' ? std::string("\"\"") : std::string(1, c);
+    line += '"';
+  }
+  return true;
+}
+
+}  // namespace plat::kernel
