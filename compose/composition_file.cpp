@@ -1,9 +1,68 @@
-// Writing and removing the composition file.
+// Writing and removing the composition file, and the lock that a
+// composition holds on it.
 #include "compose/composition_file.h"
 
+#include "settings/settings_file.h"
 #include "state/app_state.h"
 
 namespace velna {
+
+namespace {
+
+constexpr char kLockFileName[] = "tmp.lck";
+
+bool LockFilePath(char (&path)[81]) {
+  return App.TmpPath[0] != '\0' && ModuleFilePath(kLockFileName, path);
+}
+
+}  // namespace
+
+CompositionLock::~CompositionLock() { Release(); }
+
+void CompositionLock::Release() {
+  if (file_ == HFILE_ERROR) return;
+  _lunlock(file_);
+  _lclose(file_);
+  file_ = HFILE_ERROR;
+}
+
+// A lock is refused also when the lock file was removed or replaced after
+// it was opened (a copy that ended removed it): the path is opened again.
+CompositionLock::Outcome CompositionLock::Take() {
+  constexpr int kAttempts = 3;
+  char path[81];
+  if (!LockFilePath(path)) return Outcome::NoLockFile;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    OFSTRUCT info;
+    const HFILE file = OpenFile(path, &info, OF_CREATE | OF_READWRITE);
+    if (file == HFILE_ERROR) return Outcome::NoLockFile;
+    if (_llock(file)) {
+      file_ = file;
+      return Outcome::Taken;
+    }
+    _lclose(file);
+  }
+  return Outcome::HeldElsewhere;
+}
+
+bool CompositionLock::TakeForComposition(HWND owner) {
+  if (Take() != Outcome::HeldElsewhere) return true;
+  char text[512];
+  wsprintf(text,
+           "別の翠灯が書き込みの途中です。同じディレクトリの翠灯は、書く文のファイルを一つしか"
+           "使えません。\n%s\n\n"
+           "その翠灯の書き込みを終えてから、もう一度始めてください。読むことはこのままできます。",
+           App.TmpPath);
+  MessageBox(owner, text, "書き込み中", MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+void CompositionLock::RemoveAndRelease() {
+  char path[81];
+  OFSTRUCT info;
+  if (file_ != HFILE_ERROR && LockFilePath(path)) OpenFile(path, &info, OF_DELETE);
+  Release();
+}
 
 void CompositionWriter::Put(std::string_view bytes) {
   if (failed || bytes.empty()) return;
@@ -27,8 +86,11 @@ void ReportCompositionWriteFailure(HWND owner) {
 
 void DeleteCompositionFile() {
   if (App.TmpPath[0] == '\0') return;
+  CompositionLock lock;
+  if (lock.Take() == CompositionLock::Outcome::HeldElsewhere) return;
   OFSTRUCT info;
   OpenFile(App.TmpPath, &info, OF_DELETE);
+  lock.RemoveAndRelease();
 }
 
 }  // namespace velna

@@ -1,5 +1,6 @@
 // The composition file "tmp.txt" beside the program: written by each
-// composition, handed to the editor, deleted when the program ends.
+// composition, handed to the editor, deleted when the program ends; and the
+// lock that keeps copies of the program from using it at the same time.
 #pragma once
 
 #include <string_view>
@@ -24,8 +25,37 @@ HFILE CreateCompositionFile();
 // Tells the user that the composition file could not be written in full.
 void ReportCompositionWriteFailure(HWND owner);
 
-// Deletes the composition file named by TmpPath; nothing happens while
-// TmpPath is empty or the file does not exist.
+// A composition's hold on the composition file, from its first write to the
+// end of the append or the decision to keep the text: an exclusive lock on
+// the lock file "tmp.lck" beside it, which every copy of the program started
+// from the same directory sees. The host drops the lock when the holder
+// ends, however it ends, so a killed copy never blocks the others.
+class CompositionLock {
+ public:
+  CompositionLock() = default;
+  CompositionLock(const CompositionLock&) = delete;
+  CompositionLock& operator=(const CompositionLock&) = delete;
+  ~CompositionLock();
+
+  // Takes the lock for a composition. False, after telling the user, when
+  // another copy of the program holds it. Where no lock file can be made
+  // (a read-only directory) the composition goes on without one: nothing
+  // can be written there, and the composition file's creation tells so.
+  bool TakeForComposition(HWND owner);
+
+  enum class Outcome { Taken, HeldElsewhere, NoLockFile };
+  Outcome Take();
+  // Removes the lock file while still holding it, then lets it go.
+  void RemoveAndRelease();
+
+ private:
+  void Release();
+  HFILE file_ = HFILE_ERROR;
+};
+
+// Deletes the composition file named by TmpPath, and the lock file with
+// it, unless another copy of the program is composing in it; nothing
+// happens while TmpPath is empty or the file does not exist.
 void DeleteCompositionFile();
 
 }  // namespace velna

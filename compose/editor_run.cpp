@@ -1,9 +1,11 @@
-// RunEditor and the search for the editor's task. The wait sleeps in
-// GetMessage and dispatches every message, those of the editor's own windows
-// when it runs on the platform's desktop included; the main window's lock
-// (EditorBusy) keeps its commands and paints out meanwhile.
+// RunEditor, the search for the editor's task, and the road from the editor
+// to the up file with its second chances. The wait sleeps in GetMessage and
+// dispatches every message, those of the editor's own windows when it runs
+// on the platform's desktop included; the main window's lock (EditorBusy)
+// keeps its commands and paints out meanwhile.
 #include "compose/editor_run.h"
 
+#include "compose/up_file.h"
 #include "state/app_state.h"
 
 namespace velna {
@@ -45,6 +47,34 @@ void WaitForTask(HTASK task) {
   }
 }
 
+// What the error codes of WinExec mean to a user.
+const char* ExecFailureReason(UINT code) {
+  switch (code) {
+    case 2:
+      return "そのプログラムが見つかりません";
+    case 3:
+      return "そのパスのディレクトリが見つかりません";
+    case 5:
+      return "そのファイルは実行できません（実行の許可がありません）";
+    case 8:
+      return "メモリが足りません";
+    case 11:
+      return "実行できる形式のファイルではありません";
+    default:
+      return "起動できない理由がわかりません";
+  }
+}
+
+void ReportExecFailure(HWND main_window, UINT code) {
+  char text[512];
+  wsprintf(text,
+           "エディターを起動できませんでした（%s、エラー %u）。\n%s\n\n"
+           "何も書き込みません。「Others/エディターの登録」でエディターを確かめてください。\n"
+           "書く文は次のファイルに残っています。\n%s",
+           ExecFailureReason(code), code, App.EditorCommand, App.TmpPath);
+  MessageBox(main_window, text, "エディター", MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 BOOL I2T_ENUMWINDOWSPROC(HWND window, LPARAM value) {
@@ -74,6 +104,10 @@ std::int16_t RunEditor(HWND main_window, int show) {
   char line[212];
   BuildCommandLine(line);
   const UINT exec_result = WinExec(line, static_cast<UINT>(show));
+  if (exec_result < 32) {
+    ReportExecFailure(main_window, exec_result);
+    return 0;
+  }
   App.EditorBusy = 1;
   App.EditorTimer = SetTimer(main_window, kEditorTimerId, kEditorTimerMs, nullptr);
   ShowWindow(main_window, SW_MINIMIZE);
@@ -83,6 +117,14 @@ std::int16_t RunEditor(HWND main_window, int show) {
   ShowWindow(main_window, SW_SHOWNOACTIVATE);
   const int answer = MessageBox(main_window, "これを書き込みますか？", "アペンド", MB_YESNO);
   return answer == IDYES ? 1 : 0;
+}
+
+std::int16_t EditAndAppend(HWND main_window, int show, AppendOperation append, int mode) {
+  for (;;) {
+    if (RunEditor(main_window, show) != 1) return 0;
+    const std::int16_t result = append(main_window, mode);
+    if (result != kEditTextAgain) return result;
+  }
 }
 
 }  // namespace velna

@@ -1,5 +1,6 @@
 // The two board dialogs fill their list from the board list and leave the
-// chosen entry in AppState; ComposeNewWrite prepares the composition file.
+// chosen entry in AppState; ComposeNewWrite prepares the composition file,
+// runs the editor and appends, all under the composition's lock.
 #include "compose/new_write.h"
 
 #include "compose/composition_file.h"
@@ -95,6 +96,8 @@ std::int16_t ComposeNewWrite(HWND main_window, int mode) {
   if (App.EditorBusy) return 0;
   App.OneLineWrite = 0;
   const bool one_line = mode == kNewWriteMode && IsOneLineBoard(App.NewWriteBoard);
+  CompositionLock lock;
+  if (!lock.TakeForComposition(main_window)) return 0;
   const HFILE composition = CreateCompositionFile();
   if (composition == HFILE_ERROR) {
     ReportNoCompositionFile(main_window);
@@ -108,9 +111,9 @@ std::int16_t ComposeNewWrite(HWND main_window, int mode) {
   }
   if (one_line) {
     App.OneLineWrite = 1;
-    return 1;
+    return AppendNewWrite(main_window, mode);
   }
-  return RunEditor(main_window, SW_SHOWNORMAL);
+  return EditAndAppend(main_window, SW_SHOWNORMAL, AppendNewWrite, mode);
 }
 
 }  // namespace velna

@@ -16,9 +16,10 @@ inline constexpr int kMoveReplyBoardList = 800;
 BOOL NEWWRITE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL MOVERES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Prepares a new write (mode 0) or a text mail (mode 1): the composition
+// Composes a new write (mode 0) or a text mail (mode 1): the composition
 // file with the signature block (empty for a one-line board, which needs no
-// editor), then the editor run. 1 when the append is to follow.
+// editor and is appended at once), the editor run and, when confirmed, the
+// append. 1 when the entry was appended.
 std::int16_t ComposeNewWrite(HWND main_window, int mode);
 
 }  // namespace velna

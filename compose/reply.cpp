@@ -120,6 +120,8 @@ bool WriteSignature(HFILE composition) {
 std::int16_t ComposeReply(HWND main_window, int mode) {
   if (App.EditorBusy) return 0;
   if (!IndexTablesReady() || App.CurMsg < 0 || App.CurMsg >= App.MsgCount) return 0;
+  CompositionLock lock;
+  if (!lock.TakeForComposition(main_window)) return 0;
   const HFILE composition = CreateCompositionFile();
   if (composition == HFILE_ERROR) {
     MessageBox(main_window, "Not found file", "File Open4", MB_OK);
@@ -154,7 +156,7 @@ std::int16_t ComposeReply(HWND main_window, int mode) {
   }
   ClearMarks();
 
-  if (RunEditor(main_window, SW_SHOW) == 1) AppendReply(main_window, mode);
+  EditAndAppend(main_window, SW_SHOW, AppendReply, mode);
   return 1;
 }
 

@@ -224,13 +224,26 @@ class TerminatorLineScan {
   int found_ = 0;
 };
 
-void ShowTerminatorLine(HWND window, int line) {
+// A refusal for what the text holds, which editing can mend: the box asks
+// whether to edit the text again. True for Yes.
+bool AskToEditRefusedText(HWND window, const char* why) {
+  char text[768];
+  wsprintf(text,
+           "%s\nアップファイルには何も追加していません。\n\n"
+           "もう一度エディターで直しますか？\n"
+           "（いいえ: 書いた文は次のファイルに残ります。次の書き込みを始めるか、翠灯を終了すると"
+           "消えます）\n%s",
+           why, App.TmpPath);
+  return MessageBox(window, text, "アペンド", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool AskToEditTerminatorLine(HWND window, int line) {
   char why[384];
   wsprintf(why,
            "書いた文の %d 行目が「//」だけの行です。ホストはそこで文の終わりとみなし、後の行を"
-           "コマンドとして実行してしまいます。その行を書き換えてから書き込んでください。",
+           "コマンドとして実行してしまいます。",
            line);
-  ShowRefusal(window, why);
+  return AskToEditRefusedText(window, why);
 }
 
 bool WriteAll(HFILE file, const char* bytes, UINT count) {
@@ -369,7 +382,7 @@ std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, ch
     } else {
       if (!written) _lclose(out);  // discards the new file
       if (terminator_line != 0) {
-        ShowTerminatorLine(window, terminator_line);
+        if (AskToEditTerminatorLine(window, terminator_line)) appended = kEditTextAgain;
       } else {
         ShowFailure(window, failure);
       }

@@ -66,14 +66,12 @@ void Reply(HWND window) {
 
 void NewWrite(HWND window) {
   DialogBox(App.Instance, "NEWWRITE", window, NEWWRITE);
-  if (App.NewWriteDialogOk && ComposeNewWrite(window, kNewWriteMode) == 1)
-    AppendNewWrite(window, kNewWriteMode);
+  if (App.NewWriteDialogOk) ComposeNewWrite(window, kNewWriteMode);
 }
 
 void SendMail(HWND window) {
   DialogBox(App.Instance, "SENDMAIL", window, SENDMAIL);
-  if (App.MailDialogOk && ComposeNewWrite(window, kMailMode) == 1)
-    AppendNewWrite(window, kMailMode);
+  if (App.MailDialogOk) ComposeNewWrite(window, kMailMode);
 }
 
 void MoveReply(HWND window) {

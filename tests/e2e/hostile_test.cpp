@@ -169,7 +169,8 @@ std::vector<Case> Cases() {
          WriteBytes(dir.path() / "QN0101.LOG", sample);
          std::filesystem::create_directory(dir.path() / "__signat.ure");
        },
-       "click 500 400\nselect List 0\nmenu レスをつける\nbutton はい\ndump DIR/d.json\n",
+       "click 500 400\nselect List 0\nmenu レスをつける\nwaitexit true 5000\nbutton はい\n"
+       "dump DIR/d.json\n",
        {},
        -1,
        [](const ProgramDir& dir) {
@@ -186,10 +187,10 @@ TEST(HostileInputs, EachEndsNormallyAndTellsOrShows) {
     SCOPED_TRACE(c.what);
     ProgramDir dir;
     const std::string d = dir.path().string();
-    // An editor that cannot start leads a reply straight to the question.
+    // An editor that changes nothing and ends at once leads a reply
+    // straight to the question.
     dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                   "/up.txt\nLogDir=" + d +
-                                   "/\n[EDITER]\nPATH=no-such-editor-anywhere\n");
+                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=true\n");
     c.setup(dir);
     std::string script = c.script;
     for (std::size_t at = script.find("DEEP"); at != std::string::npos; at = script.find("DEEP"))

@@ -65,11 +65,15 @@ void ProgramDir::CopyFixture(const std::string& fixture, const std::string& name
 }
 
 ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_limit) const {
-  const std::filesystem::path script_path = path_ / "script.txt";
+  return Wait(Start(script, "", file_size_limit));
+}
+
+ProgramDir::Started ProgramDir::Start(const std::string& script, const std::string& copy,
+                                      long file_size_limit) const {
+  const std::filesystem::path script_path = path_ / ("script" + copy + ".txt");
   std::ofstream(script_path) << ReplaceAll(script, "DIR", path_.string());
-  const std::filesystem::path err_path = path_ / "stderr.txt";
-  const std::filesystem::path out_path = path_ / "stdout.txt";
-  Result result;
+  const std::filesystem::path err_path = path_ / ("stderr" + copy + ".txt");
+  const std::filesystem::path out_path = path_ / ("stdout" + copy + ".txt");
   const pid_t child = fork();
   if (child == 0) {
     setenv("VELNA_SCREEN", "headless", 1);
@@ -101,11 +105,16 @@ ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_lim
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return Started{child, copy};
+}
+
+ProgramDir::Result ProgramDir::Wait(const Started& started) const {
+  Result result;
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(started.pid, &status, 0);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.stderr_text = ReadFile(err_path);
-  result.stdout_text = ReadFile(out_path);
+  result.stderr_text = ReadFile(path_ / ("stderr" + started.name + ".txt"));
+  result.stdout_text = ReadFile(path_ / ("stdout" + started.name + ".txt"));
   return result;
 }
 

@@ -34,6 +34,15 @@ class ProgramDir {
   // the script stands for the program directory. A file size limit (bytes,
   // as `ulimit -f` sets it) applies when it is not 0.
   Result Run(const std::string& script, long file_size_limit = 0) const;
+  // A run in the background, for two copies of the program at once: Start
+  // returns as soon as the program has been started, Wait waits for its
+  // end. `copy` keeps the copies' scripts and outputs apart.
+  struct Started {
+    int pid = -1;
+    std::string name;
+  };
+  Started Start(const std::string& script, const std::string& copy, long file_size_limit = 0) const;
+  Result Wait(const Started& started) const;
   // The desktop size of the next runs ("WxH"); empty, as at first, leaves
   // VELNA_SCREEN_SIZE unset, so the program takes its default.
   void SetScreenSize(const std::string& size) { screen_size_ = size; }

@@ -122,18 +122,11 @@ TEST_F(WritingTest, AnsweringNoAppendsNothing) {
   EXPECT_FALSE(UpExists());
 }
 
-TEST_F(WritingTest, AnEditorThatDoesNotExistLeadsStraightToTheQuestion) {
-  Settings("no-such-editor-anywhere");
-  RunOk("select List 0\nmenu レスをつける\nbutton はい\n");
-  EXPECT_EQ(Up(), "er12;0012;y;\r\n" + kGreeting0 + kQuote0 + "\r\n" + std::string(66, ' ') +
-                      SjisCrLf("翠風\n\n") + kTerminator);
-}
-
 // Under a file size limit a write fails as on a full disk, and is told:
 // the up file and the settings file stay as they were, with no temporary
 // file left, and the program goes on to its normal end.
 TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
-  Settings("no-such-editor-anywhere");
+  Settings("true");
   constexpr long kLimit = 64 * 1024;
   const std::string up = std::string(kLimit - 100, 'x') + "\r\n";
   std::ofstream(dir.path() / "up.txt", std::ios::binary) << up;
@@ -149,7 +142,7 @@ TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
   const ProgramDir::Result result = dir.Run(
       "move List 910 100\nclick 500 400\n"
       "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
-      "select List 0\nmenu レスをつける\nbutton はい\nbutton OK\n"
+      "select List 0\nmenu レスをつける\nwaitexit true 5000\nbutton はい\nbutton OK\n"
       "menu Others/引用ヘッダの変更\ntype 》\nbutton 変更\nbutton OK\n",
       kLimit);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;

@@ -83,25 +83,40 @@ TEST_F(EditorRunTest, TheEditorGetsTheQuotedPathAndTheWindowWaitsAsAnIcon) {
   EXPECT_FALSE(timer_left);
 }
 
-TEST_F(EditorRunTest, TheAnswerDecidesAndAMissingEditorLeadsStraightToIt) {
+// The answer decides; an editor that cannot be started is told with its
+// command and reason, nothing is asked, and the window never turns into
+// an icon.
+TEST_F(EditorRunTest, TheAnswerDecidesAndAnEditorThatCannotStartIsTold) {
   CopyText(App.TmpPath, dir_sjis() + "tmp.txt");
+  WriteBytes(dir() / "not_executable", "#!/bin/sh\n");
   struct Case {
-    const char* editor;
+    std::string editor;
     int answer;
     std::int16_t result;
+    const char* told;  // the reason in the box, or null for the question
   };
-  const std::string script_editor = "sh " + editor_.string();
   const Case cases[] = {
-      {script_editor.c_str(), IDNO, 0},
-      {"no-such-editor-anywhere", IDYES, 1},
-      {"no-such-editor-anywhere", IDNO, 0},
+      {"sh " + editor_.string(), IDYES, 1, nullptr},
+      {"sh " + editor_.string(), IDNO, 0, nullptr},
+      {"no-such-editor-anywhere --wait", IDYES, 0, "そのプログラムが見つかりません"},
+      {(dir() / "not_executable").string(), IDYES, 0, "実行できません"},
   };
   for (const Case& c : cases) {
     CopyText(App.EditorCommand, c.editor);
     box_answer = c.answer;
     boxes.clear();
+    bool iconic = false;
+    on_box = [&](const test::ShownBox&) { iconic = IsIconic(App.MainWindow) != FALSE; };
     EXPECT_EQ(Run(SW_SHOWNORMAL), c.result) << c.editor;
     ASSERT_EQ(boxes.size(), 1u) << c.editor;
+    if (c.told == nullptr) {
+      EXPECT_EQ(boxes[0].text, "これを書き込みますか？");
+    } else {
+      EXPECT_EQ(boxes[0].caption, "エディター");
+      EXPECT_NE(boxes[0].text.find(c.editor), std::string::npos) << boxes[0].text;
+      EXPECT_NE(boxes[0].text.find(c.told), std::string::npos) << boxes[0].text;
+      EXPECT_FALSE(iconic);
+    }
     EXPECT_EQ(App.EditorBusy, 0);
     EXPECT_FALSE(IsIconic(App.MainWindow));
   }

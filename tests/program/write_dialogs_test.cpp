@@ -200,6 +200,25 @@ TEST_F(WriteDialogsTest, TheCompositionFileGoesWithTheProgram) {
   WriteBytes(dir() / "tmp.txt", "text");
   DestroyWindow(App.MainWindow);
   EXPECT_FALSE(std::filesystem::exists(dir() / "tmp.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir() / "tmp.lck"));
+}
+
+// While another copy of the program holds the composition's lock, no
+// composition starts and the end of the program leaves the file alone.
+TEST_F(WriteDialogsTest, AnotherCopysCompositionIsLeftAlone) {
+  WriteBytes(dir() / "tmp.txt", "theirs");
+  OFSTRUCT info;
+  const HFILE theirs = OpenFile((dir_sjis() + "tmp.lck").c_str(), &info, OF_CREATE | OF_READWRITE);
+  ASSERT_NE(theirs, HFILE_ERROR);
+  ASSERT_TRUE(_llock(theirs));
+  Command(IDM_NEWWRITE, "select 新規書き込み 1\nbutton 登録\n");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "書き込み中");
+  EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "theirs");
+  EXPECT_FALSE(UpExists());
+  DestroyWindow(App.MainWindow);
+  EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "theirs");
+  _lclose(theirs);
 }
 
 TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
@@ -223,7 +242,8 @@ TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
        {std::string(254, 'L'), "B2"}},
       {"a lone lead byte at a line's end is dropped", "A1\x83\r\nB2\x83", {"A1", "B2"}},
       {"a NUL byte ends an entry; one at a line's start leaves none",
-       std::string("A1\0x\r\n\0B\r\nC3\r\n", 14), {"A1", "C3"}},
+       std::string("A1\0x\r\n\0B\r\nC3\r\n", 14),
+       {"A1", "C3"}},
       {"empty file", "", {}},
   };
   char pattern[] = "/tmp/velna-idlst-XXXXXX";

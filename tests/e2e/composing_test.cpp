@@ -1,0 +1,164 @@
+// End to end: the composition's road around the editor in the real binary:
+// two copies of the program in one directory, a refused text edited again,
+// and an editor that cannot be started.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "run_velna.h"
+
+namespace velna::e2e {
+namespace {
+
+const std::string kTerminator = "//\r\ns\r\n";
+const std::string kOpenLog =
+    "move List 910 100\nclick 500 400\n"
+    "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n";
+// The reply to the first message of the sample log, as composed.
+const std::string kReplyHead = "er12;0012;y;\r\n";
+const std::string kQuoteOfFirst = "\r\n" + std::string(8, ' ') +
+                                  SjisCrLf(
+                                      "翠風 (QN00001)さん\n\n＞今日の話題\n"
+                                      "＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
+const std::string kSignature = "\r\n" + std::string(66, ' ') + SjisCrLf("翠風\n\n");
+
+std::string Read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool WaitForFile(const std::filesystem::path& path) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::string BoxText(const nlohmann::json& dump, const std::string& caption) {
+  const nlohmann::json& box = WindowOf(dump, caption);
+  return box.contains("controls") ? box["controls"][0].value("text", "") : "";
+}
+
+class ComposingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.CopyFixture("sample.log.txt", "QN0101.LOG"); }
+  void Settings(const std::string& editor) {
+    const std::string d = dir.path().string();
+    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=" + editor + "\n");
+  }
+  // An editor script: `body` is sh with $1 the composition file.
+  void Editor(const std::string& body) {
+    std::ofstream(dir.path() / "editor.sh") << body;
+    Settings("sh " + dir.path().string() + "/editor.sh");
+  }
+  std::filesystem::path At(const std::string& name) const { return dir.path() / name; }
+
+  ProgramDir dir;
+};
+
+// Copy A's editor types AAA, saves and stays open; meanwhile copy B, from
+// the same directory, reads and tries to reply. B is told and composes
+// nothing, and its end leaves A's composition file alone; A then posts
+// its own text.
+TEST_F(ComposingTest, TwoCopiesNeverPostEachOthersText) {
+  Editor(
+      "printf 'AAA\\r\\n' >> \"$1\"\n: > \"$(dirname \"$0\")/a_editing\"\n"
+      "i=0\nwhile [ ! -f \"$(dirname \"$0\")/b_done\" ] && [ $i -lt 400 ]; do\n"
+      "  sleep 0.05; i=$((i+1))\ndone\n");
+  const auto a = dir.Start(kOpenLog +
+                               "select List 0\nmenu レスをつける\n"
+                               "waitexit editor.sh 30000\nbutton はい\n",
+                           "a");
+  ASSERT_TRUE(WaitForFile(At("a_editing")));
+  const ProgramDir::Result b = dir.Run(kOpenLog +
+                                       "select List 2\nmenu レスをつける\ndump DIR/b_told.json\n"
+                                       "button OK\nmenu 前を見る\ndump DIR/b_reads.json\n");
+  EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
+  const std::string a_text = Read(At("tmp.txt"));
+  std::ofstream(At("b_done")) << "";
+  const ProgramDir::Result a_end = dir.Wait(a);
+  EXPECT_EQ(a_end.exit_code, 0) << a_end.stderr_text;
+
+  const std::string told = BoxText(dir.Dump("b_told.json"), "書き込み中");
+  EXPECT_NE(told.find("別の翠灯が書き込みの途中です"), std::string::npos) << told;
+  // Reading goes on in B: the message before the one it tried to answer.
+  bool shown = false;
+  for (const std::string& text :
+       Texts(WindowOf(dir.Dump("b_reads.json"), "翠灯 （QN0101.LOG： 翠風）")))
+    shown = shown || text.find("件名: お知らせ") != std::string::npos;
+  EXPECT_TRUE(shown);
+  // B's end left A's composition as A's editor saved it.
+  EXPECT_EQ(a_text, kQuoteOfFirst + kSignature + "AAA\r\n");
+  EXPECT_EQ(Read(At("up.txt")), kReplyHead + a_text + kTerminator);
+  EXPECT_FALSE(std::filesystem::exists(At("tmp.txt")));
+  EXPECT_FALSE(std::filesystem::exists(At("tmp.lck")));
+}
+
+// The host drops a killed copy's lock: the next copy composes at once.
+TEST_F(ComposingTest, AKilledCopyBlocksNoComposition) {
+  Editor(
+      ": > \"$(dirname \"$0\")/a_editing\"\n"
+      "i=0\nwhile [ ! -f \"$(dirname \"$0\")/b_done\" ] && [ $i -lt 400 ]; do\n"
+      "  sleep 0.05; i=$((i+1))\ndone\n");
+  const auto a = dir.Start(kOpenLog + "select List 0\nmenu レスをつける\nwait 30000\n", "a");
+  ASSERT_TRUE(WaitForFile(At("a_editing")));
+  ::kill(a.pid, SIGKILL);
+  dir.Wait(a);
+  std::ofstream(At("b_done")) << "";
+  const ProgramDir::Result b = dir.Run(kOpenLog +
+                                       "select List 0\nmenu レスをつける\n"
+                                       "waitexit editor.sh 5000\nbutton はい\n");
+  EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
+  EXPECT_EQ(Read(At("up.txt")), kReplyHead + kQuoteOfFirst + kSignature + kTerminator);
+}
+
+// The editor's first save holds a line "//"; the refusal offers to edit
+// again, the second run mends it, and the question is asked again.
+TEST_F(ComposingTest, ARefusedTextIsEditedAgainUntilItCanGo) {
+  Editor(
+      "n=$(cat \"$0.count\" 2>/dev/null || echo 0)\nn=$((n+1))\necho $n > \"$0.count\"\n"
+      "if [ $n -eq 1 ]; then printf 'first\\r\\n//\\r\\nmore\\r\\n' >> \"$1\"\n"
+      "else sed -i '/^\\/\\/\\r$/d' \"$1\"; fi\n");
+  const ProgramDir::Result result = dir.Run(kOpenLog +
+                                            "select List 0\nmenu レスをつける\n"
+                                            "waitexit editor.sh 5000\nbutton はい\n"
+                                            "dump DIR/refused.json\nbutton はい\n"
+                                            "waitexit editor.sh 5000\nbutton はい\n");
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  const std::string refused = BoxText(dir.Dump("refused.json"), "アペンド");
+  EXPECT_NE(refused.find("「//」だけの行"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("もう一度エディターで直しますか"), std::string::npos) << refused;
+  EXPECT_EQ(Read(At("editor.sh.count")), "2\n");
+  EXPECT_EQ(Read(At("up.txt")),
+            kReplyHead + kQuoteOfFirst + kSignature + "first\r\nmore\r\n" + kTerminator);
+}
+
+// A registered editor that is not there: the box names the command and the
+// reason, nothing is asked and nothing appended.
+TEST_F(ComposingTest, AnEditorThatCannotStartIsToldAndNothingIsAsked) {
+  Settings("nosuch-editor --wait");
+  const ProgramDir::Result result =
+      dir.Run(kOpenLog + "select List 0\nmenu レスをつける\ndump DIR/told.json\nbutton OK\n");
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  const nlohmann::json told = dir.Dump("told.json");
+  const std::string text = BoxText(told, "エディター");
+  EXPECT_NE(text.find("nosuch-editor --wait"), std::string::npos) << text;
+  EXPECT_NE(text.find("そのプログラムが見つかりません"), std::string::npos) << text;
+  EXPECT_NE(text.find(dir.path().string() + "/tmp.txt"), std::string::npos) << text;
+  EXPECT_EQ(FindWindow(told, "アペンド"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
+}
+
+}  // namespace
+}  // namespace velna::e2e
