@@ -19,7 +19,7 @@ desktop_entry=$data_home/applications/velna.desktop
 icon=$data_home/icons/hicolor/32x32/apps/velna.xpm
 
 if [ "${1:-}" = "--uninstall" ]; then
-  rm -f "$program_dir/velna" "$launcher" "$desktop_entry" "$icon"
+  rm -f "$program_dir/velna" "$program_dir/velna-sdl.so" "$launcher" "$desktop_entry" "$icon"
   echo "Removed the program, $launcher, $desktop_entry and $icon."
   if [ -d "$program_dir" ]; then
     echo "Kept your settings and files in $program_dir (delete that directory to remove them too)."

@@ -2,14 +2,17 @@
 # The program finds its settings and files beside itself, so the directory
 # must be writable and must outlive the build tree.
 
-# Puts the built program ($1) into the program directory ($2) by renaming a
-# complete copy over the old one: a running instance keeps its file, and a
-# failed copy leaves the old program.
+# Puts the built program ($1) and its SDL screen module (velna-sdl.so
+# beside it) into the program directory ($2), each by renaming a complete
+# copy over the old one: a running instance keeps its files, and a failed
+# copy leaves the old program.
 velna_put_program() {
-  local built=$1 program_dir=$2
+  local built=$1 program_dir=$2 file
   mkdir -p "$program_dir"
-  cp "$built" "$program_dir/velna.new"
-  mv -f "$program_dir/velna.new" "$program_dir/velna"
+  for file in velna velna-sdl.so; do
+    cp "$(dirname "$built")/$file" "$program_dir/$file.new"
+    mv -f "$program_dir/$file.new" "$program_dir/$file"
+  done
 }
 
 # Tells where the settings and the up files of the program directory ($1)

@@ -11,7 +11,7 @@
 #include "kernel/process.h"
 #include "notepad/notepad.h"
 #include "program.h"
-#include "screen/sdl/sdl_screen.h"
+#include "main/sdl_loader.h"
 #include "user/user.h"
 #include "user/user_internal.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::user::attach_screen(
-      plat::screen::make_screen_from_environment(plat::screen::make_sdl_screen));
+      plat::screen::make_screen_from_environment(plat::screen::load_sdl_screen));
   plat::notepad::install();
   if (!plat::automation::start_from_environment()) return 3;
   std::string command_line;

@@ -32,7 +32,7 @@ pwd > "$out/working_dir"
 STUB
 cat >"$out/bin/cmake" <<STUB
 #!/bin/bash
-if [ "\$1" = --build ]; then mkdir -p "\$2" && cp "$out/program" "\$2/velna"; fi
+if [ "\$1" = --build ]; then mkdir -p "\$2" && cp "$out/program" "\$2/velna" && : >"\$2/velna-sdl.so"; fi
 STUB
 chmod +x "$out/bin/dpkg-query" "$out/bin/cmake" "$out/program"
 
