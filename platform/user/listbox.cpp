@@ -311,7 +311,7 @@ LRESULT on_set_data(ListBox& list, WPARAM index, LPARAM value) {
   const int i = index_arg(index);
   if (!valid_index(list.model, i)) return LB_ERR;
   list.model.data[i] = static_cast<std::uint32_t>(value);
-  return LB_OKAY;
+  return TRUE;
 }
 
 // All rows have one height: the index is not looked at.

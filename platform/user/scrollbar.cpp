@@ -118,12 +118,13 @@ void paint_control(HWND window) {
   const HDC dc = BeginPaint(window, &ps);
   Window* w = find_window(window);
   if (w && dc) {
-    send(w->parent, WM_CTLCOLOR, dc.value, MAKELPARAM(window.value, CTLCOLOR_SCROLLBAR));
+    const HBRUSH shaft(static_cast<WORD>(
+        send(w->parent, WM_CTLCOLOR, dc.value, MAKELPARAM(window.value, CTLCOLOR_SCROLLBAR))));
     if ((w = find_window(window))) {
       draw_scroll_bar(dc,
                       scroll_geometry(control_bar(*w), bar_vertical(*w, SB_CTL),
                                       shown_info(*w, SB_CTL, w->vscroll)),
-                      pressed_part(*w, SB_CTL));
+                      pressed_part(*w, SB_CTL), shaft);
     }
   }
   EndPaint(window, &ps);
@@ -234,9 +235,13 @@ ScrollPart scroll_part_at(const ScrollGeometry& g, POINT p) {
   return before ? ScrollPart::PageUp : ScrollPart::PageDown;
 }
 
-void draw_scroll_bar(HDC dc, const ScrollGeometry& g, ScrollPart pressed) {
+void draw_scroll_bar(HDC dc, const ScrollGeometry& g, ScrollPart pressed, HBRUSH shaft) {
   const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-  paint_fill(dc, g.shaft, GetSysColor(COLOR_SCROLLBAR));
+  if (shaft) {
+    FillRect(dc, &g.shaft, shaft);
+  } else {
+    paint_fill(dc, g.shaft, GetSysColor(COLOR_SCROLLBAR));
+  }
   paint_outline(dc, g.bar, frame);
   // An arrow box sinks flat when pressed, its arrow moved by a pixel.
   auto arrow_box = [&](const RECT& r, bool down, Arrow arrow) {

@@ -71,7 +71,10 @@ LRESULT on_create(HWND window) {
   return 0;
 }
 
+// Only an icon static shows an icon; any other kind answers 0 and keeps
+// its size and text.
 LRESULT on_set_icon(HWND window, Static& s, WPARAM icon) {
+  if (kind_of(s) != SS_ICON) return 0;
   const HICON previous = s.icon;
   s.icon = HICON(static_cast<WORD>(icon));
   if (s.icon) resize_in_place(window, kIconSize, kIconSize);

@@ -296,8 +296,10 @@ ScrollBarInfo shown_info(const Window& window, int bar, const ScrollBarInfo& inf
 ScrollPart scroll_part_at(const ScrollGeometry& geometry, POINT point);
 // The part of a bar held down by the pointer; None when none is.
 ScrollPart pressed_part(const Window& window, int bar);
-// Draws the bar at the geometry's place in the context's coordinates.
-void draw_scroll_bar(HDC dc, const ScrollGeometry& geometry, ScrollPart pressed);
+// Draws the bar at the geometry's place in the context's coordinates, its
+// shaft with `shaft` (the parent's WM_CTLCOLOR answer), else COLOR_SCROLLBAR.
+void draw_scroll_bar(HDC dc, const ScrollGeometry& geometry, ScrollPart pressed,
+                     HBRUSH shaft = HBRUSH());
 // The bar of a window (SB_VERT, SB_HORZ) or of a scroll bar control (SB_CTL),
 // in screen coordinates.
 std::optional<ScrollGeometry> scroll_bar_on_screen(const Window& window, int bar);

@@ -159,6 +159,20 @@ TEST_F(StaticTest, EachKindAnswersAndPaintsAsDocumented) {
     EXPECT_EQ(parent_log().color_kinds.back(), CTLCOLOR_STATIC) << row.what;
     EXPECT_EQ(SendMessage(s, WM_GETDLGCODE, 0, 0), DLGC_STATIC) << row.what;
     EXPECT_EQ(SendMessage(s, WM_NCHITTEST, 0, MAKELPARAM(15, 15)), HTTRANSPARENT) << row.what;
+    // STM_SETICON is for SS_ICON alone: any other kind answers 0 and keeps
+    // its size and its text.
+    RECT before;
+    GetWindowRect(s, &before);
+    EXPECT_EQ(SendMessage(s, STM_SETICON, LoadIcon(HINSTANCE(), IDI_APPLICATION).value, 0), 0)
+        << row.what;
+    RECT after;
+    GetWindowRect(s, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << row.what;
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top) << row.what;
+    char text[32] = {};
+    GetWindowText(s, text, sizeof text);
+    EXPECT_STREQ(text, row.text) << row.what;
+    EXPECT_EQ(SendMessage(s, STM_GETICON, 0, 0), 0) << row.what;
     DestroyWindow(s);
   }
   // "&" marks the mnemonic unless SS_NOPREFIX shows the text as it stands.
@@ -199,7 +213,8 @@ TEST_F(StaticTest, EveryControlAsksItsParentForItsColoursOfItsKind) {
     const char* class_name;
     DWORD style;
     WORD kind;
-    int x, y;  // where only the background shows; x < 0: not looked at
+    int x, y;                                // where only the background shows
+    COLORREF fallback = RGB(255, 255, 255);  // shown when the parent answers 0
   };
   const Row rows[] = {
       {"BUTTON", BS_PUSHBUTTON, CTLCOLOR_BTN, 0, 0},  // the rounded corner
@@ -207,7 +222,8 @@ TEST_F(StaticTest, EveryControlAsksItsParentForItsColoursOfItsKind) {
       {"STATIC", SS_LEFT, CTLCOLOR_STATIC, 90, 2},
       {"LISTBOX", 0, CTLCOLOR_LISTBOX, 90, 30},
       {"EDIT", 0, CTLCOLOR_EDIT, 90, 10},
-      {"SCROLLBAR", SBS_HORZ, CTLCOLOR_SCROLLBAR, -1, 0},
+      // The shaft: the parent's brush, else DefWindowProc's light grey.
+      {"SCROLLBAR", SBS_HORZ, CTLCOLOR_SCROLLBAR, 50, 20, RGB(192, 192, 192)},
   };
   for (const bool answered : {false, true}) {
     parent_log().answer = answered ? CreateSolidBrush(brush) : HBRUSH();
@@ -216,15 +232,13 @@ TEST_F(StaticTest, EveryControlAsksItsParentForItsColoursOfItsKind) {
       const HWND control = CreateWindow(row.class_name, "", WS_CHILD | WS_VISIBLE | row.style, 10,
                                         10, 100, 40, parent, HMENU(3), HINSTANCE(), nullptr);
       pump();
-      const COLORREF shown = row.x >= 0 ? pixel_at(control, row.x, row.y) : 0;
+      const COLORREF shown = pixel_at(control, row.x, row.y);
       ASSERT_FALSE(parent_log().color_kinds.empty()) << row.class_name;
       EXPECT_EQ(parent_log().color_kinds.back(), row.kind) << row.class_name;
       EXPECT_EQ(parent_log().commands.back().first, static_cast<int>(control.value))
           << row.class_name;
-      if (row.x >= 0) {
-        const COLORREF expected = answered ? brush : RGB(255, 255, 255);
-        EXPECT_EQ(shown, expected) << row.class_name << (answered ? " answered" : " default");
-      }
+      const COLORREF expected = answered ? brush : row.fallback;
+      EXPECT_EQ(shown, expected) << row.class_name << (answered ? " answered" : " default");
       DestroyWindow(control);
     }
   }

@@ -158,7 +158,8 @@ TEST_F(ListBoxTest, MessagesReturnTheDocumentedValues) {
       {"clear the selection", LB_SETCURSEL, static_cast<WPARAM>(-1), 0, LB_ERR},
       {"cleared", LB_GETCURSEL, 0, 0, LB_ERR},
       {"item data is 0 at first", LB_GETITEMDATA, 1, 0, 0},
-      {"set item data", LB_SETITEMDATA, 1, 0x12345678, LB_OKAY},
+      // Windows 3.1 documents only LB_ERR for a failure; it answers TRUE.
+      {"set item data answers TRUE", LB_SETITEMDATA, 1, 0x12345678, TRUE},
       {"item data", LB_GETITEMDATA, 1, 0, 0x12345678},
       {"item data moves with its item", LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("new"), 0},
       {"item data after the insert", LB_GETITEMDATA, 2, 0, 0x12345678},
