@@ -1,8 +1,10 @@
-# The Debian packages that building, testing and running need; installed
+# The Debian packages that building, testing, running and installing need
+# (the manual pages and the desktop's MIME databases included); installed
 # only when one of them is missing.
 VELNA_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev googletest libbenchmark-dev
   unifont zlib1g-dev libsdl2-dev libx11-dev xvfb xdotool x11-apps imagemagick nlohmann-json3-dev
-  clang-14 libclang-rt-14-dev)
+  clang-14 libclang-rt-14-dev
+  groff-base man-db libglib2.0-bin xdg-utils desktop-file-utils shared-mime-info)
 
 velna_install_packages() {
   local missing=()
