@@ -43,6 +43,10 @@ struct ScriptRun {
   int step_line = 0;
   std::optional<Clock::time_point> wait_until;
   std::string wait_exit_pattern;
+  // waittext: the window's title and the text awaited, both UTF-8.
+  std::string wait_text_title;
+  std::string wait_text;
+  int wait_text_ms = 0;
   // The loop returns counted when the waited-for process was seen gone.
   std::optional<std::uint64_t> exit_seen_at;
   std::map<std::string, std::function<void()>> hooks;  // in-process "call NAME"
@@ -161,7 +165,7 @@ void no_more(const std::string& rest) {
   if (!trim(rest).empty()) fail("unexpected \"" + trim(rest) + "\"");
 }
 
-WindowView window_titled(const std::string& title_utf8) {
+std::optional<WindowView> find_window_titled(const std::string& title_utf8) {
   const std::string wanted = sjis(title_utf8);
   for (HWND h : top_level_windows()) {
     const std::optional<WindowView> w = describe(h);
@@ -169,9 +173,15 @@ WindowView window_titled(const std::string& title_utf8) {
     const std::size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? ""
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (w && text == wanted) return *w;
+    if (w && text == wanted) return w;
   }
-  fail("no window titled \"" + title_utf8 + "\"");
+  return std::nullopt;
+}
+
+WindowView window_titled(const std::string& title_utf8) {
+  std::optional<WindowView> w = find_window_titled(title_utf8);
+  if (!w) fail("no window titled \"" + title_utf8 + "\"");
+  return std::move(*w);
 }
 
 WindowView active_window() {
@@ -491,6 +501,30 @@ void waitexit_command(std::string rest) {
   current().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
 }
 
+void waittext_command(std::string rest) {
+  ScriptRun& r = current();
+  r.wait_text_title = take_word(rest);
+  r.wait_text = take_word(rest);
+  r.wait_text_ms = take_number(rest, "the time");
+  no_more(rest);
+  sjis(r.wait_text_title);  // fails at once for a title no window can have
+  if (r.wait_text.empty()) fail("a text to wait for is needed");
+  r.wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, r.wait_text_ms));
+}
+
+// Whether a control of the window titled as awaited shows the text; a
+// window that is not there yet may still come.
+bool text_shown() {
+  const ScriptRun& r = current();
+  const std::optional<WindowView> w = find_window_titled(r.wait_text_title);
+  if (!w) return false;
+  for (HWND control : descendants(w->handle)) {
+    const std::string text = kernel::cp932_to_utf8_lossy(control_text(control));
+    if (text.find(r.wait_text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 void write_command(std::string rest, bool png) {
   const std::string path = trim(rest);
   if (path.empty()) fail("a file name is needed");
@@ -540,6 +574,8 @@ void run_command(const ScriptCommand& command) {
     current().wait_until = Clock::now() + std::chrono::milliseconds(std::max(0, ms));
   } else if (verb == "waitexit") {
     waitexit_command(rest);
+  } else if (verb == "waittext") {
+    waittext_command(rest);
   } else if (verb == "dump" || verb == "snap") {
     write_command(rest, verb == "snap");
   } else if (verb == "call" && current().in_process) {
@@ -556,6 +592,16 @@ void run_command(const ScriptCommand& command) {
 bool waiting() {
   ScriptRun& r = current();
   if (!r.wait_until) return false;
+  if (!r.wait_text.empty()) {
+    if (!text_shown()) {
+      if (Clock::now() < *r.wait_until) return true;
+      fail("no control of \"" + r.wait_text_title + "\" showed \"" + r.wait_text + "\" within " +
+           std::to_string(r.wait_text_ms) + " ms");
+    }
+    r.wait_until.reset();
+    r.wait_text.clear();
+    return false;
+  }
   if (!r.wait_exit_pattern.empty()) {
     kernel::reap_children();
     bool running = false;
@@ -645,6 +691,8 @@ std::optional<Clock::time_point> ScriptRunner::deadline() const {
     return std::min(*script.wait_until, Clock::now() + std::chrono::milliseconds(5));
   if (!script.wait_exit_pattern.empty())
     return std::min(*script.wait_until, Clock::now() + std::chrono::milliseconds(50));
+  if (!script.wait_text.empty())
+    return std::min(*script.wait_until, Clock::now() + std::chrono::milliseconds(10));
   return script.wait_until;
 }
 

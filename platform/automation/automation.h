@@ -35,4 +35,8 @@ void click_next(POINT screen);
 // The screen as the dump command writes it.
 std::string dump_json();
 
+// A control's text (CP932) as it answers WM_GETTEXT: an edit keeps its text
+// itself. The dump shows it, and waittext waits for it.
+std::string control_text(HWND control);
+
 }  // namespace plat::automation

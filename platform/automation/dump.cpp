@@ -119,20 +119,13 @@ void append_list_box(std::string& out, HWND list) {
   out += "], \"selected\": [" + selected + "]";
 }
 
-// A control's text as it answers WM_GETTEXT: an edit keeps its text itself.
-std::string text_of(HWND control) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLength(control)) + 1, '\0');
-  GetWindowText(control, text.data(), static_cast<int>(text.size()));
-  return text.c_str();
-}
-
 void append_control(std::string& out, const WindowView& c) {
   out += "{\"class\": ";
   append_string(out, c.class_name);
   out += ", \"id\": " + std::to_string(c.id) + ", \"rect\": ";
   append_rect(out, c.placement);
   out += ", \"text\": ";
-  append_sjis(out, text_of(c.handle));
+  append_sjis(out, control_text(c.handle));
   if (user::observe::is_class(c, "LISTBOX")) append_list_box(out, c.handle);
   if (user::observe::is_class(c, "SCROLLBAR")) {
     out += ", \"pos\": " + std::to_string(c.vscroll.pos) +
@@ -207,6 +200,12 @@ void append_window(std::string& out, const WindowView& w) {
 }
 
 }  // namespace
+
+std::string control_text(HWND control) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLength(control)) + 1, '\0');
+  GetWindowText(control, text.data(), static_cast<int>(text.size()));
+  return text.c_str();
+}
 
 std::string dump_json() {
   user::present_desktop();

@@ -92,6 +92,35 @@ TEST_F(SampleTest, WaitExitWaitsForAChildProcess) {
             std::string::npos);
 }
 
+// A timer writes "ready" into the dialog's name field a little later.
+void WriteReady(HWND dialog, UINT, UINT id, DWORD) {
+  KillTimer(dialog, id);
+  SetDlgItemText(dialog, sample::kIdName, "ready now");
+}
+
+TEST_F(SampleTest, WaitTextWaitsWithTimersRunningUntilAControlShowsTheText) {
+  const auto arm = [] { SetTimer(GetActiveWindow(), 7, 150, WriteReady); };
+  const auto started = std::chrono::steady_clock::now();
+  run("menu File/Dialog...\ncall arm\nwaittext \"All kinds\" \"y now\" 5000\ncall check\n"
+      "key Escape",
+      {{"arm", arm}, {"check", [&] {
+                        char name[16];
+                        GetDlgItemText(GetActiveWindow(), sample::kIdName, name, sizeof name);
+                        EXPECT_STREQ(name, "ready now");
+                        EXPECT_GE(std::chrono::steady_clock::now() - started,
+                                  std::chrono::milliseconds(150));
+                      }}});
+  // The text of any control counts, the dialog's button here; a window not
+  // there yet may come.
+  run("call open_later\nwaittext \"All kinds\" Cancel 5000\nkey Escape",
+      {{"open_later", [&] { PostMessage(rec().main, WM_COMMAND, sample::kCmdDialog, 0); }}});
+  const std::string error =
+      plat::automation::run_script("menu File/Dialog...\nwaittext \"All kinds\" never 100\n");
+  EXPECT_EQ(error.rfind("2: no control of \"All kinds\" showed \"never\" within 100 ms", 0), 0u)
+      << error;
+  settle();
+}
+
 TEST_F(SampleTest, TheFileDialogOpensAFileOfTheCurrentDirectory) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / "velna_user_file_dialog";
