@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -51,20 +52,36 @@ void FormatMail(Command& command) {
 
 bool IsMail(std::int16_t message) { return TextOf(App.MsgHeads[message]).starts_with("Mail"); }
 
-void ShowNotFound(HWND window, const char* caption) {
-  MessageBox(window, "Not found file", caption, MB_OK);
-}
-
 // Every refusal says why, that nothing was appended, and where the text
 // still is.
-void ShowRefusal(HWND window, const char* why) {
-  char text[768];
+void ShowRefusalBox(HWND window, const char* caption, const char* why) {
+  char text[1024];
   wsprintf(text,
            "%s\nアップファイルには何も追加していません。\n%s\n\n"
            "書いた文は次のファイルに残っています（次の書き込みを始めるか、翠灯を終了すると消えま"
            "す）。\n%s",
            why, App.ActiveProfile.UpFilePath, App.TmpPath);
-  MessageBox(window, text, "アペンド", MB_OK);
+  MessageBox(window, text, caption, MB_OK);
+}
+
+void ShowRefusal(HWND window, const char* why) { ShowRefusalBox(window, "アペンド", why); }
+
+// The system's reason for the last failed file call, after "理由：".
+template <std::size_t N>
+void LastReason(char (&reason)[N]) {
+  char text[160];
+  GetErrorText(GetLastError(), text, sizeof text);
+  wsprintf(reason, "理由：%s", text);
+}
+
+// "Not found file" under the caption of the step that failed, with what
+// could not be done and the system's reason.
+void ShowNotFound(HWND window, const char* caption, const char* what) {
+  char reason[192];
+  LastReason(reason);
+  char why[384];
+  wsprintf(why, "Not found file\n%s\n%s", what, reason);
+  ShowRefusalBox(window, caption, why);
 }
 
 // ---- Command lines ----------------------------------------------------------
@@ -113,8 +130,12 @@ bool CheckNewWrite(HWND window) {
   return CheckPiece(window, TextOf(App.NewWriteSubject), "新規書き込みの主題");
 }
 
+// MailId is the dialog's one ID followed by the CR LF that the command
+// puts after it: any other line break is the user's and refused.
 bool CheckMail(HWND window) {
-  return CheckIdList(window, TextOf(App.MailId), "メールの宛先の") &&
+  std::string_view id = TextOf(App.MailId);
+  if (id.ends_with("\r\n")) id.remove_suffix(2);
+  return CheckPiece(window, id, "メールの宛先のID") &&
          CheckIdList(window, TextOf(App.MailBroadcastIds), "同報メール（id.lst）の") &&
          CheckPiece(window, TextOf(App.MailSubject), "メール主題");
 }
@@ -173,17 +194,23 @@ bool FormatMoveReply(HWND window, Command& command) {
 enum class Failure { InUse, Write, ReadUp, ReadText };
 
 void ShowFailure(HWND window, Failure failure) {
+  char reason[192];
+  LastReason(reason);
+  char why[384];
   switch (failure) {
     case Failure::InUse:
-      return ShowRefusal(window, "アップファイルは他のプログラムが使用中です。");
+      return ShowRefusal(window,
+                         "アップファイルは他のプログラムが使用中です。しばらくしてから書き込んで"
+                         "ください。");
     case Failure::Write:
-      return ShowRefusal(
-          window,
-          "アップファイルに書き込めませんでした（ディスクの空きがないか、読み書きのエラーです）。");
+      wsprintf(why, "アップファイルに書き込めませんでした。\n%s", reason);
+      return ShowRefusal(window, why);
     case Failure::ReadUp:
-      return ShowRefusal(window, "アップファイルを読み出せませんでした。");
+      wsprintf(why, "アップファイルを読み出せませんでした。\n%s", reason);
+      return ShowRefusal(window, why);
     case Failure::ReadText:
-      return ShowRefusal(window, "書いた文のファイルを読み出せませんでした。");
+      wsprintf(why, "書いた文のファイルを読み出せませんでした。\n%s", reason);
+      return ShowRefusal(window, why);
   }
 }
 
@@ -304,38 +331,6 @@ bool WriteNewEntry(HFILE out, HFILE text, const Command& command, bool with_text
   return WriteAll(out, kTerminator, sizeof kTerminator - 1);
 }
 
-// Opens the up file for reading and writing, creating it when it does not
-// exist; HFILE_ERROR after the failure box. Creating empties a file, so only
-// a file that is surely missing is created; one that merely could not be
-// looked at is opened.
-HFILE OpenUpFile(HWND window) {
-  constexpr UINT kFileNotFound = 2;  // the DOS error in OFSTRUCT
-  OFSTRUCT info;
-  const char* path = App.ActiveProfile.UpFilePath;
-  if (OpenFile(path, &info, OF_EXIST) == HFILE_ERROR && info.nErrCode == kFileNotFound) {
-    const HFILE up = OpenFile(path, &info, OF_CREATE | OF_READWRITE);
-    if (up == HFILE_ERROR) ShowNotFound(window, "File Open2");
-    return up;
-  }
-  const HFILE up = OpenFile(path, &info, OF_READWRITE);
-  if (up == HFILE_ERROR) ShowNotFound(window, "File Open3");
-  return up;
-}
-
-// Opens and locks the up file. A lock is refused also when another writer
-// has just put a new file in its place; the path is then opened again.
-HFILE OpenLockedUpFile(HWND window) {
-  constexpr int kAttempts = 3;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const HFILE up = OpenUpFile(window);
-    if (up == HFILE_ERROR) return HFILE_ERROR;
-    if (_llock(up)) return up;
-    _lclose(up);
-  }
-  ShowFailure(window, Failure::InUse);
-  return HFILE_ERROR;
-}
-
 void ShowTooLongUpFilePath(HWND window) {
   char why[256];
   wsprintf(why, "ネット %d（[Net-%2d]）の UpFilePath が長すぎます（80 バイトまでです）。",
@@ -343,10 +338,114 @@ void ShowTooLongUpFilePath(HWND window) {
   ShowRefusal(window, why);
 }
 
-// The entry goes into a new file that holds the old content and the entry
-// and is then put in place of the up file in one step, all under the lock:
-// whoever reads the up file, whenever the program dies, sees the old
-// content or all of the new entry, never a part of it.
+// The files of the program that the up file must not be: an entry appended
+// there would be lost or would damage it. Each with the words of its box.
+bool NamesAnotherFileOfTheProgram(HWND window) {
+  const char* up = App.ActiveProfile.UpFilePath;
+  char settings[82];
+  char places[kWindowPlacesPathSize];
+  const struct {
+    const char* path;
+    const char* name;
+  } others[] = {
+      {App.TmpPath, "書く文のファイル（tmp.txt）"},
+      {App.LogPath, "開いているログファイル"},
+      {SettingsPath(settings) ? settings : "", "設定ファイル（velna.ini）"},
+      {WindowPlacesPath(places) ? places : "", "ウィンドウの位置のファイル（window_places.ini）"},
+  };
+  for (const auto& other : others) {
+    if (other.path[0] == '\0' || !PathsNameSameFile(up, other.path)) continue;
+    char why[384];
+    wsprintf(why,
+             "アップファイルが%sと同じファイルです。ネットの設定でアップファイルのパスを確かめて"
+             "ください。",
+             other.name);
+    ShowRefusal(window, why);
+    return true;
+  }
+  return false;
+}
+
+// The longest wait for another copy of the program to end its append.
+constexpr DWORD kLockWait = 2000;
+
+// How one attempt at the append ended: kAgain when the up file changed
+// state under it (created or removed by another writer meanwhile).
+// kEditAgain: refused for the text's content, and the user edits it again.
+enum class Attempt { kAppended, kRefused, kEditAgain, kAgain };
+
+// Writes the entry into `out` and puts it in place; failures are told.
+Attempt WriteAndCommit(HWND window, HFILE up, HFILE out, HFILE text, const Command& command,
+                       bool with_text, char* buffer) {
+  Failure failure = Failure::Write;
+  int terminator_line = 0;
+  const bool written =
+      (up == HFILE_ERROR || CopyOldContent(up, out, buffer, failure)) &&
+      WriteNewEntry(out, text, command, with_text, buffer, failure, terminator_line);
+  if (!written) {
+    _lclose(out);  // discards the new file
+    if (terminator_line != 0) {
+      return AskToEditTerminatorLine(window, terminator_line) ? Attempt::kEditAgain
+                                                              : Attempt::kRefused;
+    }
+    ShowFailure(window, failure);
+    return Attempt::kRefused;
+  }
+  if (CommitReplacement(out)) return Attempt::kAppended;
+  // A missing up file that another writer created meanwhile is kept whole.
+  if (up == HFILE_ERROR && GetLastError() == ERROR_FILE_EXISTS) return Attempt::kAgain;
+  ShowFailure(window, Failure::Write);
+  return Attempt::kRefused;
+}
+
+// A missing up file: a new file that holds the entry alone is put in its
+// place only if the up file is still missing then.
+Attempt AppendToMissingUpFile(HWND window, HFILE text, const Command& command, bool with_text,
+                              char* buffer) {
+  OFSTRUCT info;
+  const HFILE out = OpenReplacementEx(App.ActiveProfile.UpFilePath, REPLACE_NEW_FILE, &info);
+  if (out == HFILE_ERROR) {
+    if (GetLastError() == ERROR_FILE_EXISTS) return Attempt::kAgain;
+    ShowNotFound(window, "File Open2", "アップファイルを作れませんでした。");
+    return Attempt::kRefused;
+  }
+  return WriteAndCommit(window, HFILE_ERROR, out, text, command, with_text, buffer);
+}
+
+// An up file that exists: under its lock, a new file with the old content
+// and the entry is put in its place.
+Attempt AppendToUpFile(HWND window, HFILE text, const Command& command, bool with_text,
+                       char* buffer, DWORD wait) {
+  OFSTRUCT info;
+  const char* path = App.ActiveProfile.UpFilePath;
+  const HFILE up = OpenFile(path, &info, OF_READWRITE);
+  if (up == HFILE_ERROR) {
+    if (info.nErrCode == ERROR_FILE_NOT_FOUND) return Attempt::kAgain;
+    ShowNotFound(window, "File Open3", "アップファイルを書き込み用に開けませんでした。");
+    return Attempt::kRefused;
+  }
+  if (!_llockwait(up, wait)) {
+    const bool in_use = GetLastError() == ERROR_SHARING_VIOLATION;
+    _lclose(up);
+    if (!in_use) return Attempt::kAgain;
+    ShowFailure(window, Failure::InUse);
+    return Attempt::kRefused;
+  }
+  Attempt attempt = Attempt::kRefused;
+  if (const HFILE out = OpenReplacement(path, &info); out == HFILE_ERROR) {
+    ShowNotFound(window, "File Open3", "アップファイルを書き込み用に開けませんでした。");
+  } else {
+    attempt = WriteAndCommit(window, up, out, text, command, with_text, buffer);
+  }
+  _lunlock(up);
+  _lclose(up);
+  return attempt;
+}
+
+// The entry goes into a new file that is put in place of the up file in
+// one step: whoever reads the up file, whenever the program dies, sees the
+// old content or all of the new entry, never a part of it; two copies of
+// the program appending at once each land their entry, one after the other.
 std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, char* buffer) {
   if (App.UpFilePathTooLong != 0) {
     ShowTooLongUpFilePath(window);
@@ -355,43 +454,35 @@ std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, ch
   OFSTRUCT info;
   const HFILE text = OpenFile(App.TmpPath, &info, OF_READ);
   if (text == HFILE_ERROR) {
-    ShowNotFound(window, "File Open1");
+    char reason[192];
+    LastReason(reason);
+    char why[384];
+    wsprintf(why, "Not found file\n書いた文のファイルを開けませんでした。\n%s\n%s", App.TmpPath,
+             reason);
+    MessageBox(window, why, "File Open1", MB_OK);
     return 0;
   }
-  const HFILE up = OpenLockedUpFile(window);
-  if (up == HFILE_ERROR) {
+  if (NamesAnotherFileOfTheProgram(window)) {
     _lclose(text);
     return 0;
   }
-  std::int16_t appended = 0;
-  if (_lsamefile(up, text)) {
-    ShowRefusal(window,
-                "アップファイルが書く文のファイル（tmp.txt）と同じファイルです。"
-                "ネットの設定でアップファイルのパスを確かめてください。");
-  } else if (const HFILE out = OpenReplacement(App.ActiveProfile.UpFilePath, &info);
-             out == HFILE_ERROR) {
-    ShowFailure(window, Failure::Write);
-  } else {
-    Failure failure = Failure::Write;
-    int terminator_line = 0;
-    const bool written =
-        CopyOldContent(up, out, buffer, failure) &&
-        WriteNewEntry(out, text, command, with_text, buffer, failure, terminator_line);
-    if (written && CommitReplacement(out)) {
-      appended = 1;
-    } else {
-      if (!written) _lclose(out);  // discards the new file
-      if (terminator_line != 0) {
-        if (AskToEditTerminatorLine(window, terminator_line)) appended = kEditTextAgain;
-      } else {
-        ShowFailure(window, failure);
-      }
+  const DWORD start = GetTickCount();
+  Attempt attempt = Attempt::kAgain;
+  while (attempt == Attempt::kAgain) {
+    const DWORD waited = GetTickCount() - start;
+    if (waited >= kLockWait) {
+      ShowFailure(window, Failure::InUse);
+      break;
     }
+    _llseek(text, 0, FILE_BEGIN);
+    attempt = OpenFile(App.ActiveProfile.UpFilePath, &info, OF_EXIST) == HFILE_ERROR &&
+                      info.nErrCode == ERROR_FILE_NOT_FOUND
+                  ? AppendToMissingUpFile(window, text, command, with_text, buffer)
+                  : AppendToUpFile(window, text, command, with_text, buffer, kLockWait - waited);
   }
-  _lunlock(up);
-  _lclose(up);
   _lclose(text);
-  return appended;
+  if (attempt == Attempt::kEditAgain) return kEditTextAgain;
+  return attempt == Attempt::kAppended ? 1 : 0;
 }
 
 }  // namespace

@@ -100,12 +100,15 @@ int DeleteChosenFile(HWND window, void (*close_open_log)(HWND)) {
   if (!ConfirmDeletion(window)) return 0;
   const bool log_existed = LogExists();
   OFSTRUCT info;
-  char text[320];
+  char text[480];
   if (OpenFile(App.DeletePath, &info, OF_DELETE) == HFILE_ERROR) {
-    wsprintf(text, "ファイルを削除できませんでした。\n%s", App.DeletePath);
+    char reason[160];
+    GetErrorText(GetLastError(), reason, sizeof reason);
+    wsprintf(text, "Delete File\nファイルを削除できませんでした。\n%s\n理由：%s", App.DeletePath,
+             reason);
   } else {
     if (log_existed && !LogExists()) close_open_log(window);
-    wsprintf(text, "ファイルを削除しました。\n%s", App.DeletePath);
+    wsprintf(text, "Delete File\nファイルを削除しました。\n%s", App.DeletePath);
   }
   MessageBox(window, text, "Kill File", MB_OK);
   return 1;

@@ -94,6 +94,13 @@ bool ModuleFilePath(const char* name, char (&path)[81]) { return BuildModulePath
 
 bool SettingsPath(char (&path)[82]) { return BuildModulePath("velna.ini", path); }
 
+bool WindowPlacesPath(char (&path)[kWindowPlacesPathSize]) {
+  static_assert(kWindowPlacesPathSize == sizeof App.ModuleDir + sizeof kWindowPlacesFile);
+  CopyText(path, TextOf(App.ModuleDir));
+  AppendText(path, kWindowPlacesFile);
+  return App.ModuleDir[0] != '\0';
+}
+
 bool WriteSetting(const char* section, const char* key, const char* value) {
   char path[82];
   if (!SettingsPath(path)) return false;

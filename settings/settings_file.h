@@ -33,6 +33,10 @@ void ReportUnusableModuleDir();
 // the program's directory cannot be used.
 bool ModuleFilePath(const char* name, char (&path)[81]);
 bool SettingsPath(char (&path)[82]);
+// The window places file beside the program (shell/window_places.h).
+inline constexpr char kWindowPlacesFile[] = "window_places.ini";
+inline constexpr std::size_t kWindowPlacesPathSize = 81 + sizeof kWindowPlacesFile;
+bool WindowPlacesPath(char (&path)[kWindowPlacesPathSize]);
 
 // Puts the profile for LogTitle in force. An UpFilePath or LogDir longer
 // than its field is never used cut: UpFilePathTooLong or LogDirTooLong

@@ -3,13 +3,15 @@
 //   [List]  Place=X,Y,WIDTH,HEIGHT
 // written whole through a replacement file, so that a crash or a full disk
 // leaves the old file or the new one, never a mixture. velna.ini is never
-// touched.
+// touched: a link in place of the file is replaced, not followed, and a
+// path that names the settings file by any link is not written.
 #include "shell/window_places.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
+#include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -20,11 +22,6 @@ namespace {
 constexpr int kReachableCaptionWidth = 40;
 // No window is larger than this; a larger figure is a damaged file.
 constexpr int kLargestSide = 32767;
-
-void PlacesPath(char (&path)[sizeof App.ModuleDir + sizeof kWindowPlacesFile]) {
-  CopyText(path, TextOf(App.ModuleDir));
-  AppendText(path, kWindowPlacesFile);
-}
 
 // A decimal number, optionally negative, of at most six digits, from the
 // front of `text`.
@@ -88,8 +85,8 @@ bool CaptionReachable(const RECT& place) {
 
 WindowPlaces LoadWindowPlaces() {
   WindowPlaces places;
-  char path[sizeof App.ModuleDir + sizeof kWindowPlacesFile];
-  PlacesPath(path);
+  char path[kWindowPlacesPathSize];
+  WindowPlacesPath(path);
   const std::optional<RECT> main = ReadPlace("Main", path);
   const std::optional<RECT> list = ReadPlace("List", path);
   char maximized[8];
@@ -121,10 +118,12 @@ void StoreWindowPlaces(HWND main) {
            m.left, m.top, m.right - m.left, m.bottom - m.top,
            placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0, l.left, l.top, l.right - l.left,
            l.bottom - l.top);
-  char path[sizeof App.ModuleDir + sizeof kWindowPlacesFile];
-  PlacesPath(path);
+  char path[kWindowPlacesPathSize];
+  char settings[82];
+  if (!WindowPlacesPath(path) || (SettingsPath(settings) && PathsNameSameFile(path, settings)))
+    return;
   OFSTRUCT info;
-  const HFILE file = OpenReplacement(path, &info);
+  const HFILE file = OpenReplacementEx(path, REPLACE_NAME_ITSELF, &info);
   if (file == HFILE_ERROR) return;
   const UINT length = static_cast<UINT>(lstrlen(text));
   if (_lwrite(file, text, length) != length) {

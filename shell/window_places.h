@@ -6,8 +6,6 @@
 
 namespace velna {
 
-inline constexpr char kWindowPlacesFile[] = "window_places.ini";
-
 struct WindowPlaces {
   bool main_known = false;  // main: the stored normal place of the main window
   RECT main;

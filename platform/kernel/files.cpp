@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "kernel/codepage.h"
+#include "kernel/errors.h"
 #include "kernel/host_io.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_state.h"
@@ -29,22 +31,6 @@ constexpr std::int64_t kFirstWindowSize = 4 * 1024;
 constexpr std::int64_t kWindowAlign = 4096;
 constexpr UINT kAccessMask = 0x0003;
 
-// DOS error codes reported in OFSTRUCT::nErrCode.
-UINT dos_error(int error) {
-  switch (error) {
-    case ENOENT:
-      return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    default:
-      return 5;
-  }
-}
-
 OpenFileEntry* entry_of(HFILE file) {
   auto& files = state().files;
   if (file < 1 || static_cast<std::size_t>(file) > files.size()) return nullptr;
@@ -59,7 +45,9 @@ HFILE add_entry(std::unique_ptr<OpenFileEntry> entry) {
   return static_cast<HFILE>(slot - files.begin()) + 1;
 }
 
+// Fills `info` and, for a failure, GetLastError's code.
 void fill_info(OFSTRUCT* info, LPCSTR path, UINT error) {
+  if (error != 0) SetLastError(error);
   if (info == nullptr) return;
   info->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT) < 255 ? sizeof(OFSTRUCT) : 255);
   info->fFixedDisk = 1;
@@ -144,17 +132,6 @@ void update_windows(const OpenFileEntry& writer, const char* data, std::int64_t 
   }
 }
 
-// The read-only attribute of this platform: the file's permission bits give
-// the user no write access (privileges that override them do not count).
-bool denies_writing(const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
-  bool in_group = st.st_gid == ::getegid();
-  gid_t groups[256];
-  const int count = ::getgroups(256, groups);
-  for (int i = 0; i < count && !in_group; ++i) in_group = groups[i] == st.st_gid;
-  return (st.st_mode & (in_group ? S_IWGRP : S_IWOTH)) == 0;
-}
-
 // A symbolic link is never read-only; deleting it removes only the link.
 bool is_read_only(const std::string& host) {
   struct stat st {};
@@ -180,7 +157,7 @@ HFILE open_entry(LPCSTR path, const std::string& host, int flags, OFSTRUCT* info
   struct stat st {};
   const int fd = host::open_regular(host.c_str(), flags, 0666, st);
   if (fd < 0) {
-    fill_info(info, path, dos_error(errno));
+    fill_info(info, path, error_code_of(errno));
     return HFILE_ERROR;
   }
   fill_info(info, path, 0);
@@ -204,16 +181,16 @@ using namespace plat::kernel;
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   std::string host;
   if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host)) {
-    fill_info(info, path, 2);
+    fill_info(info, path, ERROR_FILE_NOT_FOUND);
     return HFILE_ERROR;
   }
   if (style & OF_DELETE) {
     if (is_read_only(host)) {
-      fill_info(info, path, 5);
+      fill_info(info, path, ERROR_ACCESS_DENIED);
       return HFILE_ERROR;
     }
     if (::unlink(host.c_str()) != 0) {
-      fill_info(info, path, dos_error(errno));
+      fill_info(info, path, error_code_of(errno));
       return HFILE_ERROR;
     }
     fill_info(info, path, 0);
@@ -226,6 +203,12 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   if (access == OF_READWRITE || ((style & OF_CREATE) && access == OF_READ)) flags = O_RDWR;
   if (style & OF_EXIST) flags = O_RDONLY;
   if ((style & OF_CREATE) && !(style & OF_EXIST)) flags |= O_CREAT | O_TRUNC;
+  // A read-only file is refused for writing whatever privileges the process has.
+  struct stat st {};
+  if ((flags & O_ACCMODE) != O_RDONLY && ::stat(host.c_str(), &st) == 0 && denies_writing(st)) {
+    fill_info(info, path, ERROR_ACCESS_DENIED);
+    return HFILE_ERROR;
+  }
 
   const HFILE handle = open_entry(path, host, flags, info);
   if (handle != HFILE_ERROR && (style & OF_EXIST)) _lclose(handle);
@@ -272,6 +255,7 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count) {
                                    static_cast<off_t>(f->position + done));
     if (n < 0) {
       if (errno == EINTR) continue;
+      set_last_host_error(errno);
       break;
     }
     done += n;
@@ -412,6 +396,26 @@ BOOL _llock(HFILE file) {
   return FALSE;
 }
 
+BOOL _llockwait(HFILE file, DWORD timeout) {
+  OpenFileEntry* f = entry_of(file);
+  if (f == nullptr) return FALSE;
+  constexpr long kPollNanoseconds = 5'000'000;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (host::flock(f->fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno != EWOULDBLOCK || GetTickCount() - start >= timeout) {
+      set_last_host_error(errno);
+      return FALSE;
+    }
+    const struct timespec pause { 0, kPollNanoseconds };
+    ::nanosleep(&pause, nullptr);
+  }
+  if (f->host_path.empty() || names_file(f->host_path, *f)) return TRUE;
+  host::flock(f->fd, LOCK_UN);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return FALSE;
+}
+
 BOOL _lunlock(HFILE file) {
   OpenFileEntry* f = entry_of(file);
   return f != nullptr && host::flock(f->fd, LOCK_UN) == 0 ? TRUE : FALSE;
@@ -427,18 +431,18 @@ BOOL _lsamefile(HFILE first, HFILE second) {
 HFILE CreateFileAnew(LPCSTR path, OFSTRUCT* info) {
   std::string host;
   if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host)) {
-    fill_info(info, path, 2);
+    fill_info(info, path, ERROR_FILE_NOT_FOUND);
     return HFILE_ERROR;
   }
   struct stat st {};
   if (::lstat(host.c_str(), &st) == 0) {
     // A directory is never removed; a read-only file refuses as creating over it would.
     if (S_ISDIR(st.st_mode) || is_read_only(host)) {
-      fill_info(info, path, 5);
+      fill_info(info, path, ERROR_ACCESS_DENIED);
       return HFILE_ERROR;
     }
     if (::unlink(host.c_str()) != 0 && errno != ENOENT) {
-      fill_info(info, path, dos_error(errno));
+      fill_info(info, path, error_code_of(errno));
       return HFILE_ERROR;
     }
   }
@@ -475,18 +479,23 @@ BOOL PathsNameSameFile(LPCSTR first, LPCSTR second) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? TRUE : FALSE;
 }
 
-HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info) {
+HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info) { return OpenReplacementEx(path, 0, info); }
+
+HFILE OpenReplacementEx(LPCSTR path, UINT flags, OFSTRUCT* info) {
   std::string host;
   if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host)) {
-    fill_info(info, path, 2);
+    fill_info(info, path, ERROR_FILE_NOT_FOUND);
     return HFILE_ERROR;
   }
+  const ReplacementRules rules{.follow_links = (flags & REPLACE_NAME_ITSELF) == 0,
+                               .new_file_only = (flags & REPLACE_NEW_FILE) != 0};
   Replacement replacement;
   struct stat st {};
-  if (!begin_replacement(host, replacement) || ::fstat(replacement.fd, &st) != 0) {
+  if (!begin_replacement(host, replacement, rules) || ::fstat(replacement.fd, &st) != 0) {
     const int error = errno;
     abandon_replacement(replacement);
-    fill_info(info, path, dos_error(error));
+    // Nothing stands at the path: it is the directory that is missing.
+    fill_info(info, path, error == ENOENT ? ERROR_PATH_NOT_FOUND : error_code_of(error));
     return HFILE_ERROR;
   }
   fill_info(info, path, 0);
@@ -498,6 +507,7 @@ HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info) {
   entry->inode = st.st_ino;
   entry->replacement_temp = std::move(replacement.temp);
   entry->replacement_target = std::move(replacement.target);
+  entry->replacement_new_file_only = replacement.new_file_only;
   return add_entry(std::move(entry));
 }
 
@@ -515,9 +525,12 @@ BOOL CommitReplacement(HFILE file) {
     _lclose(file);
     return FALSE;
   }
-  Replacement replacement{std::move(f->replacement_target), std::move(f->replacement_temp), f->fd};
+  Replacement replacement{std::move(f->replacement_target), std::move(f->replacement_temp), f->fd,
+                          f->replacement_new_file_only};
   f->replacement_temp.clear();
   f->fd = -1;
   _lclose(file);
-  return commit_replacement(replacement) ? TRUE : FALSE;
+  if (commit_replacement(replacement)) return TRUE;
+  set_last_host_error(errno);
+  return FALSE;
 }

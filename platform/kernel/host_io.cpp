@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "kernel/kernel_state.h"
@@ -115,6 +116,15 @@ int fsync(int fd) {
 int rename(const char* from, const char* to) {
   if (fail_with(injected_error(FileOperation::kRename))) return -1;
   return ::rename(from, to);
+}
+
+int rename_new(const char* from, const char* to) {
+  if (fail_with(injected_error(FileOperation::kRename))) return -1;
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from, to) != 0) return -1;
+  ::unlink(from);
+  return 0;
 }
 
 int ftruncate(int fd, off_t length) {

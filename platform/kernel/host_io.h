@@ -25,6 +25,10 @@ ssize_t pwrite(int fd, const void* data, std::size_t count, off_t offset);
 bool write_all(int fd, const void* data, std::size_t count);
 int fsync(int fd);
 int rename(const char* from, const char* to);
+// Renames only when `to` names nothing (EEXIST otherwise), in one step: by
+// renameat2's RENAME_NOREPLACE, or where the file system lacks it, by a
+// hard link followed by the removal of `from`.
+int rename_new(const char* from, const char* to);
 int ftruncate(int fd, off_t length);
 int flock(int fd, int operation);
 

@@ -9,6 +9,30 @@
 
 #include "wintypes.h"
 
+// ---- Errors ---------------------------------------------------------------
+
+// Win32's error codes, as OFSTRUCT::nErrCode and GetLastError give them.
+inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_TOO_MANY_OPEN_FILES = 4;
+inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
+inline constexpr DWORD ERROR_WRITE_PROTECT = 19;
+inline constexpr DWORD ERROR_WRITE_FAULT = 29;
+inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+inline constexpr DWORD ERROR_FILE_EXISTS = 80;
+inline constexpr DWORD ERROR_DISK_FULL = 112;
+inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
+inline constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;
+
+// Win32's: the code of the last failure of a file or profile function
+// (successful calls leave it as it was).
+DWORD GetLastError();
+void SetLastError(DWORD code);
+// Platform extension: the system's reason for an error code, in Japanese,
+// cut to `size` bytes with its terminator; returns the bytes stored.
+int GetErrorText(DWORD code, LPSTR buffer, int size);
+
 // ---- Files ----------------------------------------------------------------
 
 inline constexpr HFILE HFILE_ERROR = -1;
@@ -109,6 +133,11 @@ BOOL _ltruncate(HFILE file, LONG length);
 // removed it meanwhile: open the path again). Other programs see the lock
 // only if they lock too. _lclose releases it.
 BOOL _llock(HFILE file);
+// Platform extension: _llock that waits up to `timeout` milliseconds for
+// another holder's lock to go. FALSE with GetLastError
+// ERROR_SHARING_VIOLATION when it did not, ERROR_FILE_NOT_FOUND when the
+// path no longer names the file (open it again).
+BOOL _llockwait(HFILE file, DWORD timeout);
 BOOL _lunlock(HFILE file);
 // Platform extension: TRUE when both handles are open on one file (the same
 // device and inode, whatever the paths and links that led to it).
@@ -132,8 +161,20 @@ BOOL PathsNameSameFile(LPCSTR first, LPCSTR second);
 // closed all the same. _lclose without a commit discards the new file.
 // OpenReplacement fails like OpenFile (HFILE_ERROR, the DOS error in `info`)
 // also when `path` exists and is not a regular file.
+// A read-only file (its permission bits deny the user writing, whatever the
+// process's privileges) is refused with ERROR_ACCESS_DENIED. On a failure
+// of CommitReplacement, GetLastError tells why.
 HFILE OpenReplacement(LPCSTR path, OFSTRUCT* info);
 BOOL CommitReplacement(HFILE file);
+// Platform extension: OpenReplacement with rules for what stands at `path`.
+// REPLACE_NAME_ITSELF: a symbolic link there is not followed; the new file
+// takes the link's place and what it led to stays as it is.
+// REPLACE_NEW_FILE: `path` must name nothing, both now (ERROR_FILE_EXISTS)
+// and when CommitReplacement puts the new file there: a file that appeared
+// meanwhile is kept whole and the commit fails with ERROR_FILE_EXISTS.
+inline constexpr UINT REPLACE_NAME_ITSELF = 0x0001;
+inline constexpr UINT REPLACE_NEW_FILE = 0x0002;
+HFILE OpenReplacementEx(LPCSTR path, UINT flags, OFSTRUCT* info);
 // Platform extension: removes the temporary files that replacements of
 // `path` left beside it when their writers died. Every replacement does this
 // first; a program calls it at start-up for files it may not write soon.

@@ -33,6 +33,7 @@ struct OpenFileEntry {
   // uncommitted removes it.
   std::string replacement_temp;
   std::string replacement_target;
+  bool replacement_new_file_only = false;
 
   OpenFileEntry() = default;
   OpenFileEntry(const OpenFileEntry&) = delete;
@@ -90,6 +91,7 @@ struct State {
   // Counts host read calls made for _lread, so the read-ahead can be checked.
   std::uint64_t host_reads = 0;
   FileFault file_fault;
+  DWORD last_error = 0;  // GetLastError
 };
 
 namespace detail {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/codepage.h"
+#include "kernel/errors.h"
 #include "kernel/host_io.h"
 #include "kernel/kernel.h"
 #include "kernel/replacement.h"
@@ -176,7 +177,9 @@ bool replace_file(const std::string& host_path, std::string_view content) {
   Replacement replacement;
   if (!begin_replacement(host_path, replacement)) return false;
   if (!host::write_all(replacement.fd, content.data(), content.size())) {
+    const int error = errno;
     abandon_replacement(replacement);
+    errno = error;
     return false;
   }
   return commit_replacement(replacement);
@@ -310,12 +313,17 @@ bool write_keys(LPCSTR section, const ProfileKey* keys, int count, LPCSTR file) 
   std::string host;
   if (section == nullptr || file == nullptr || !cp932_to_utf8(file, host)) return false;
   std::string content;
-  if (load(host, content) == LoadResult::kFailed) return false;
+  if (load(host, content) == LoadResult::kFailed) {
+    set_last_host_error(errno);
+    return false;
+  }
   const std::string before = content;
   for (int i = 0; i < count; ++i) {
     if (!apply_write(content, section, keys[i].key, keys[i].value)) return false;
   }
-  return content == before || replace_file(host, content);
+  if (content == before || replace_file(host, content)) return true;
+  set_last_host_error(errno);
+  return false;
 }
 
 }  // namespace

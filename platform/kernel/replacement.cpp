@@ -101,21 +101,51 @@ mode_t default_mode() {
 
 }  // namespace
 
-bool begin_replacement(const std::string& host_path, Replacement& replacement) {
-  replacement = Replacement{};
-  std::string target = host_path;
-  if (!follow_links(target)) return false;
-  mode_t mode = default_mode();
+bool denies_writing(const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
+  bool in_group = st.st_gid == ::getegid();
+  gid_t groups[256];
+  const int count = ::getgroups(256, groups);
+  for (int i = 0; i < count && !in_group; ++i) in_group = groups[i] == st.st_gid;
+  return (st.st_mode & (in_group ? S_IWGRP : S_IWOTH)) == 0;
+}
+
+namespace {
+
+// The permissions of the new file in place of what stands at `target`;
+// false with errno set when that must not be replaced.
+bool replacement_mode(const std::string& target, ReplacementRules rules, mode_t& mode) {
+  mode = default_mode();
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
-      return false;
-    }
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
+  if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+  if (rules.new_file_only) {
+    errno = EEXIST;
     return false;
   }
+  // A link that is not followed is itself replaced, whatever it leads to.
+  if (S_ISLNK(st.st_mode) && !rules.follow_links) return true;
+  if (S_ISLNK(st.st_mode) && ::stat(target.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    return false;
+  }
+  if (denies_writing(st)) {
+    errno = EACCES;
+    return false;
+  }
+  mode = st.st_mode & 07777;
+  return true;
+}
+
+}  // namespace
+
+bool begin_replacement(const std::string& host_path, Replacement& replacement,
+                       ReplacementRules rules) {
+  replacement = Replacement{};
+  std::string target = host_path;
+  if (rules.follow_links && !follow_links(target)) return false;
+  mode_t mode = 0;
+  if (!replacement_mode(target, rules, mode)) return false;
   remove_leftovers(target);
   std::string temp = target + std::string(kTempMarker) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = host::make_temp(temp);
@@ -130,6 +160,7 @@ bool begin_replacement(const std::string& host_path, Replacement& replacement) {
   replacement.target = std::move(target);
   replacement.temp = std::move(temp);
   replacement.fd = fd;
+  replacement.new_file_only = rules.new_file_only;
   return true;
 }
 
@@ -138,7 +169,9 @@ bool commit_replacement(Replacement& replacement) {
   const bool closed = ::close(replacement.fd) == 0;
   replacement.fd = -1;
   if (!flushed || !closed ||
-      host::rename(replacement.temp.c_str(), replacement.target.c_str()) != 0) {
+      (replacement.new_file_only
+           ? host::rename_new(replacement.temp.c_str(), replacement.target.c_str())
+           : host::rename(replacement.temp.c_str(), replacement.target.c_str())) != 0) {
     const int error = errno;
     ::unlink(replacement.temp.c_str());
     errno = error;

@@ -3,15 +3,32 @@
 // the target is always either old or new, never half written.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace plat::kernel {
 
+// How a replacement treats what stands at its path.
+struct ReplacementRules {
+  // A symbolic link at the path is followed (its target is replaced);
+  // otherwise the link itself is replaced by the new file.
+  bool follow_links = true;
+  // The path must not name anything, at the beginning nor at the commit: a
+  // file that appeared meanwhile is kept and the commit fails with EEXIST.
+  bool new_file_only = false;
+};
+
 struct Replacement {
-  std::string target;  // host path with its symbolic links followed
+  std::string target;  // host path, with its symbolic links followed by the rules
   std::string temp;    // the temporary file beside the target
   int fd = -1;         // open for writing on temp
+  bool new_file_only = false;
 };
+
+// The read-only attribute of this platform: the file's permission bits give
+// the user no write access (privileges that override them do not count).
+bool denies_writing(const struct stat& st);
 
 // Follows the chain of symbolic links that `path` names in place, so that
 // it names what they lead to (which may not exist). False with errno set
@@ -21,14 +38,16 @@ bool follow_links(std::string& path);
 // (a path with its links followed) left beside it.
 void remove_leftovers(const std::string& target);
 
-// Follows symbolic links of `host_path` (the link's target is replaced, not
-// the link), removes temporary files that writers which died left beside
-// it, and creates the temporary file with the target's permissions (or the
-// default ones for a new file). False with errno set; a target that exists
-// and is not a regular file is refused.
-bool begin_replacement(const std::string& host_path, Replacement& replacement);
-// Flushes, closes and renames the temporary file over the target. On any
-// failure the temporary file is removed and the target is unchanged.
+// Follows symbolic links of `host_path` as the rules say, removes temporary
+// files that writers which died left beside it, and creates the temporary
+// file with the target's permissions (or the default ones for a new file).
+// False with errno set; a target that exists and is not a regular file, or
+// is read-only (EACCES), is refused.
+bool begin_replacement(const std::string& host_path, Replacement& replacement,
+                       ReplacementRules rules = {});
+// Flushes, closes and renames the temporary file over the target (for a new
+// file only: puts it there only if nothing is there). On any failure the
+// temporary file is removed and the target is unchanged.
 bool commit_replacement(Replacement& replacement);
 // Closes and removes the temporary file; the target is unchanged.
 void abandon_replacement(Replacement& replacement);

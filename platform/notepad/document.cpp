@@ -51,7 +51,9 @@ LoadResult load_document(const std::string& path, std::string& text) {
 
 bool save_document(const std::string& path, std::span<const std::string> lines) {
   OFSTRUCT info;
-  const HFILE file = OpenReplacement(path.c_str(), &info);
+  // The file's own name is replaced: a link put in its place after it was
+  // opened is not written through.
+  const HFILE file = OpenReplacementEx(path.c_str(), REPLACE_NAME_ITSELF, &info);
   if (file == HFILE_ERROR) return false;
   // The bytes go out in chunks of kChunk, gathered across line ends.
   std::string chunk;

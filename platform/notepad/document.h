@@ -16,8 +16,10 @@ enum class LoadResult { kLoaded, kMissing, kFailed, kTooLarge };
 // Paths are CP932. A missing file is an empty new document.
 LoadResult load_document(const std::string& path, std::string& text);
 // Writes the lines with CR LF between them (the edit's own lines, so that
-// no joined copy of the text is made). False when any part failed; the
-// file then holds what it held before.
+// no joined copy of the text is made), in place of the file's name: a
+// symbolic link there is replaced, never written through, and a read-only
+// file is refused. False when any part failed (GetLastError tells why);
+// the file then holds what it held before.
 bool save_document(const std::string& path, std::span<const std::string> lines);
 
 }  // namespace plat::notepad

@@ -14,6 +14,7 @@
 
 #include "gdi/gdi.h"
 #include "kernel/codepage.h"
+#include "kernel/kernel.h"
 #include "kernel/process.h"
 #include "notepad/document.h"
 #include "user/multiline_edit.h"
@@ -125,10 +126,11 @@ bool save(HWND frame, Editor& editor) {
     return false;
   }
   if (!save_document(editor.path, user::multiline_edit_lines(editor.edit))) {
+    char reason[160];
+    GetErrorText(GetLastError(), reason, sizeof reason);
     report(frame,
-           editor.path + sjis("\nを保存できませんでした。ディスクの空きと書き込みの権限を確かめてく"
-                              "ださい。\n元のファイルはそのまま残り、入力した文章はこのウィンドウ"
-                              "にあります。"),
+           editor.path + sjis("\nを保存できませんでした。\n理由：") + reason +
+               sjis("\n元のファイルはそのまま残り、入力した文章はこのウィンドウにあります。"),
            MB_OK | MB_ICONEXCLAMATION);
     return false;
   }

@@ -314,6 +314,24 @@ TEST_F(DailyUseTest, WindowPlacesAreRememberedWhereTheyCanBeReached) {
   EXPECT_EQ(ReadBytes(dir.path() / "window_places.ini"),
             "[Main]\r\nPlace=30,20,600,400\r\nMaximized=0\r\n[List]\r\nPlace=650,420,200,250\r\n");
   EXPECT_EQ(ReadBytes(dir.path() / "velna.ini"), velna_ini);
+  // A places file that names the settings file, through a link either way,
+  // is not written.
+  std::filesystem::remove(dir.path() / "window_places.ini");
+  std::filesystem::create_symlink("velna.ini", dir.path() / "window_places.ini");
+  ASSERT_EQ(dir.Run("move 翠灯 30 20\n").exit_code, 0);
+  EXPECT_EQ(ReadBytes(dir.path() / "velna.ini"), velna_ini);
+  std::filesystem::rename(dir.path() / "velna.ini", dir.path() / "real.ini");
+  std::filesystem::create_symlink("real.ini", dir.path() / "velna.ini");
+  std::filesystem::remove(dir.path() / "window_places.ini");
+  std::filesystem::create_symlink("real.ini", dir.path() / "window_places.ini");
+  ASSERT_EQ(dir.Run("move 翠灯 30 20\n").exit_code, 0);
+  EXPECT_EQ(ReadBytes(dir.path() / "real.ini"), velna_ini);
+  std::filesystem::remove(dir.path() / "velna.ini");
+  std::filesystem::rename(dir.path() / "real.ini", dir.path() / "velna.ini");
+  std::filesystem::remove(dir.path() / "window_places.ini");
+  ASSERT_EQ(dir.Run("move 翠灯 30 20\nsize 翠灯 600 400\nmove List 650 420\nsize List 200 250\n")
+                .exit_code,
+            0);
   ASSERT_EQ(dir.Run("dump DIR/stored.json\nsys 翠灯 maximize\n").exit_code, 0);
   const auto stored = dir.Dump("stored.json");
   EXPECT_EQ(WindowOf(stored, "翠灯")["rect"], nlohmann::json({30, 20, 600, 400}));

@@ -237,7 +237,7 @@ TEST_F(ReadingTest, DeletesAChosenFileOnlyAfterYes) {
   box = FindWindow(deleted, "Kill File");
   ASSERT_NE(box, nullptr) << deleted.dump(1);
   EXPECT_EQ((*box)["controls"][0]["text"],
-            "ファイルを削除しました。\n" + (dir.path() / "old.up").string());
+            "Delete File\nファイルを削除しました。\n" + (dir.path() / "old.up").string());
 }
 
 // Deleting the open log closes it: the window is as at start-up, the list

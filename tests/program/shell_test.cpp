@@ -612,7 +612,8 @@ TEST_F(ShellTest, ALogThatCannotBeOpenedKeepsTheOpenLog) {
 }
 
 // Each round asks first, in a box of the main window whose default is No;
-// the notice after it names the file deleted, or says that it could not be.
+// the notice after it names the file deleted, or says that it could not be
+// and why.
 TEST_F(ShellTest, DeletionAsksFirstAndTellsWhatItDid) {
   test::WriteBytes(dir() / "kept.up", "x");
   std::filesystem::permissions(dir() / "kept.up", std::filesystem::perms::owner_read);
@@ -621,12 +622,16 @@ TEST_F(ShellTest, DeletionAsksFirstAndTellsWhatItDid) {
     int answer;
     bool exists_after;
     const char* notice;  // nullptr: no notice
+    const char* reason;  // the line after the path
   };
   const Round rounds[] = {
-      {"old.up", IDNO, true, nullptr},
-      {"old.up", IDYES, false, "ファイルを削除しました。\n"},
-      {"missing.up", IDYES, false, "ファイルを削除できませんでした。\n"},
-      {"kept.up", IDYES, true, "ファイルを削除できませんでした。\n"},
+      {"old.up", IDNO, true, nullptr, ""},
+      {"old.up", IDYES, false, "Delete File\nファイルを削除しました。\n", ""},
+      {"missing.up", IDYES, false, "Delete File\nファイルを削除できませんでした。\n",
+       "\n理由：ファイルが見つかりません。"},
+      {"kept.up", IDYES, true, "Delete File\nファイルを削除できませんでした。\n",
+       "\n理由：アクセスが拒否されました（読み取り専用のファイルか、書き込みの権限がない場所か、デ"
+       "ィレクトリです）。"},
   };
   test::WriteBytes(dir() / "old.up", "x");
   for (const Round& round : rounds) {
@@ -645,7 +650,7 @@ TEST_F(ShellTest, DeletionAsksFirstAndTellsWhatItDid) {
     EXPECT_EQ(boxes[1].owner, App.MainWindow);
     EXPECT_EQ(boxes[1].caption, "Kill File");
     EXPECT_EQ(boxes[1].type, MB_OK);
-    EXPECT_EQ(boxes[1].text, round.notice + dir().string() + "/" + round.name);
+    EXPECT_EQ(boxes[1].text, round.notice + dir().string() + "/" + round.name + round.reason);
   }
 }
 
@@ -715,7 +720,7 @@ TEST_F(ShellTest, DeletingTheOpenLogClosesIt) {
   // The question and the notice; no message view tried the file.
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text,
-            "ファイルを削除しました。\n" + (dir() / "alias" / "ZZ0101.LOG").string());
+            "Delete File\nファイルを削除しました。\n" + (dir() / "alias" / "ZZ0101.LOG").string());
 
   // Nothing to step to, nothing to paint; then the next log opens.
   SendMessage(App.MainWindow, WM_COMMAND, IDM_NEXT, 0);

@@ -178,6 +178,8 @@ TEST_F(UpFileTest, TextsAreCopiedExactlyAndTheirLastLineIsEnded) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// Each box keeps "Not found file" under its step's caption and adds what
+// failed, the path, the system's reason and where the text is kept.
 TEST_F(UpFileTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
@@ -185,12 +187,20 @@ TEST_F(UpFileTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
     const char* what;
     std::function<void()> arrange;
     const char* caption;
+    const char* path;    // UTF-8, named in the box
+    const char* reason;  // UTF-8, after 理由：
   };
+  const std::string tmp = (dir() / "tmp.txt").string();
+  const std::string absent = (dir() / "absent/up.txt").string();
+  const std::string up_path = up().string();
   const Case cases[] = {
-      {"no composition file", [&] { std::filesystem::remove(dir() / "tmp.txt"); }, "File Open1"},
+      {"no composition file", [&] { std::filesystem::remove(dir() / "tmp.txt"); }, "File Open1",
+       tmp.c_str(), "ファイルが見つかりません。"},
       {"no up file directory",
-       [&] { CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "absent/up.txt"); }, "File Open2"},
-      {"empty up file path", [&] { App.ActiveProfile.UpFilePath[0] = '\0'; }, "File Open2"},
+       [&] { CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "absent/up.txt"); }, "File Open2",
+       absent.c_str(), "パスが見つかりません"},
+      {"empty up file path", [&] { App.ActiveProfile.UpFilePath[0] = '\0'; }, "File Open2", "",
+       "ファイルが見つかりません。"},
       {"up file refuses writing",
        [&] {
          WriteBytes(up(), "old");
@@ -198,34 +208,38 @@ TEST_F(UpFileTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
          plat::kernel::testing::fail_nth_file_operation(plat::kernel::testing::FileOperation::kOpen,
                                                         3, EACCES);
        },
-       "File Open3"},
+       "File Open3", up_path.c_str(), "アクセスが拒否されました"},
+      {"read-only up file",
+       [&] {
+         WriteBytes(up(), "old");
+         chmod(up().c_str(), 0444);
+       },
+       "File Open3", up_path.c_str(), "アクセスが拒否されました（読み取り専用"},
+      {"up file is a directory", [&] { std::filesystem::create_directory(up()); }, "File Open3",
+       up_path.c_str(), "アクセスが拒否されました"},
   };
   for (const Case& c : cases) {
+    std::filesystem::remove(up());
     Text("text");
     c.arrange();
     boxes.clear();
     EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0) << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
-    EXPECT_EQ(boxes[0].text, "Not found file");
+    const std::string& text = boxes[0].text;
+    EXPECT_TRUE(text.starts_with("Not found file\n")) << text;
+    EXPECT_NE(text.find(c.path), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find(std::string("理由：") + c.reason), std::string::npos) << text;
+    if (c.caption != std::string("File Open1")) {
+      EXPECT_NE(text.find("何も追加していません"), std::string::npos) << text;
+      EXPECT_NE(text.find("残っています（"), std::string::npos) << text;
+      EXPECT_NE(text.find(tmp), std::string::npos) << text;
+    }
     EXPECT_EQ(boxes[0].caption, c.caption) << c.what;
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
-    EXPECT_TRUE(!std::filesystem::exists(up()) || ReadBytes(up()) == "old") << c.what;
+    EXPECT_TRUE(!std::filesystem::is_regular_file(up()) || ReadBytes(up()) == "old") << c.what;
+    std::filesystem::remove(up());
     CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "up.txt");
   }
-}
-
-// The same with a real read-only file, where the user can make one.
-TEST_F(UpFileTest, AReadOnlyUpFileIsLeftAlone) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-  WriteBytes(up(), "old");
-  chmod(up().c_str(), 0444);
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
-  Text("text");
-  EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "File Open3");
-  EXPECT_EQ(ReadBytes(up()), "old");
 }
 
 TEST_F(UpFileTest, AnUpFileInUseIsNotAppendedTo) {
@@ -349,8 +363,9 @@ TEST_F(UpFileTest, AControlByteInACopiedFieldAppendsNothing) {
                      "s");
        },
        "同報メール（id.lst）の 2 番目のID", "0x1B"},
-      {"the typed mail ID", [&] { return mail("A\x01\r\n", "", "s"); }, "メールの宛先の 1 番目のID",
-       "0x01"},
+      {"the typed mail ID", [&] { return mail("A\x01\r\n", "", "s"); }, "メールの宛先のID", "0x01"},
+      {"line breaks pasted into the mail ID",
+       [&] { return mail("em\r\nQN1\r\n0\r\nx;y;\r\n", "", "s"); }, "メールの宛先のID", "0x0D"},
       {"the mail subject", [&] { return mail("AB1\r\n", "", "s\x1f"); }, "メール主題", "0x1F"},
       {"the subject of a new write",
        [&] {

@@ -1,7 +1,9 @@
 // The file layer under hostile conditions: FIFOs and devices never block and
 // are refused, every host operation can be made to fail through the seam,
 // and locks, truncation and replacements behave when it does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "host_files.h"
+#include "kernel/codepage.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_testing.h"
 #include "temp_dir.h"
@@ -158,7 +161,7 @@ TEST_F(FileFaultsTest, ReplacementIsAllOrNothing) {
   EXPECT_FALSE(CommitReplacement(plain));
   EXPECT_EQ(_lclose(plain), HFILE_ERROR);
   EXPECT_EQ(OpenReplacement(path("no/such/dir.txt").c_str(), &info), HFILE_ERROR);
-  EXPECT_EQ(info.nErrCode, 2u);
+  EXPECT_EQ(info.nErrCode, ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(names(), (std::vector<std::string>{"new.txt", "text.txt"}));
 }
 
@@ -230,6 +233,98 @@ TEST_F(FileFaultsTest, SymbolicLinksAreWrittenThrough) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("real")),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+// A read-only file is never replaced nor opened for writing, whatever the
+// process's privileges (so also as root): the permission bits decide.
+TEST_F(FileFaultsTest, ReadOnlyFilesAreRefusedWithTheirReason) {
+  write_host(path("ro.ini"), "[s]\r\nk=1\r\n");
+  std::filesystem::permissions(path("ro.ini"), std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+  std::filesystem::create_symlink("ro.ini", path("link.ini"));
+  for (const char* name : {"ro.ini", "link.ini"}) {
+    OFSTRUCT info;
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", path(name).c_str())) << name;
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << name;
+    EXPECT_EQ(OpenReplacement(path(name).c_str(), &info), HFILE_ERROR) << name;
+    EXPECT_EQ(info.nErrCode, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(OpenFile(path(name).c_str(), &info, OF_WRITE), HFILE_ERROR) << name;
+    EXPECT_EQ(OpenFile(path(name).c_str(), &info, OF_CREATE | OF_WRITE), HFILE_ERROR) << name;
+  }
+  EXPECT_EQ(read_host(path("ro.ini")), "[s]\r\nk=1\r\n");
+  EXPECT_EQ(names(), (std::vector<std::string>{"link.ini", "ro.ini"}));
+  char reason[160];
+  GetErrorText(ERROR_ACCESS_DENIED, reason, sizeof reason);
+  std::string utf8;
+  ASSERT_TRUE(plat::kernel::cp932_to_utf8(reason, utf8));
+  EXPECT_TRUE(utf8.starts_with("アクセスが拒否されました")) << utf8;
+  // A reason cut to its buffer stays whole characters.
+  EXPECT_EQ(GetErrorText(ERROR_DISK_FULL, reason, 6), 4);
+}
+
+// REPLACE_NAME_ITSELF puts the new file in place of a link, leaving what
+// it led to; REPLACE_NEW_FILE never puts its file over one that appeared.
+TEST_F(FileFaultsTest, ReplacementRulesForLinksAndNewFiles) {
+  write_host(path("velna.ini"), "settings");
+  std::filesystem::create_symlink("velna.ini", path("places.ini"));
+  OFSTRUCT info;
+  HFILE f = OpenReplacementEx(path("places.ini").c_str(), REPLACE_NAME_ITSELF, &info);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lwrite(f, "places", 6);
+  ASSERT_TRUE(CommitReplacement(f));
+  EXPECT_FALSE(std::filesystem::is_symlink(path("places.ini")));
+  EXPECT_EQ(read_host(path("places.ini")), "places");
+  EXPECT_EQ(read_host(path("velna.ini")), "settings");
+
+  EXPECT_EQ(OpenReplacementEx(path("velna.ini").c_str(), REPLACE_NEW_FILE, &info), HFILE_ERROR);
+  EXPECT_EQ(info.nErrCode, ERROR_FILE_EXISTS);
+  f = OpenReplacementEx(path("up.txt").c_str(), REPLACE_NEW_FILE, &info);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lwrite(f, "mine", 4);
+  write_host(path("up.txt"), "theirs");  // another writer's, meanwhile
+  EXPECT_FALSE(CommitReplacement(f));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+  EXPECT_EQ(read_host(path("up.txt")), "theirs");
+  std::filesystem::remove(path("up.txt"));
+  f = OpenReplacementEx(path("up.txt").c_str(), REPLACE_NEW_FILE, &info);
+  _lwrite(f, "mine", 4);
+  ASSERT_TRUE(CommitReplacement(f));
+  EXPECT_EQ(read_host(path("up.txt")), "mine");
+  EXPECT_EQ(names(), (std::vector<std::string>{"places.ini", "up.txt", "velna.ini"}));
+}
+
+// _llockwait waits for another process's lock to go, up to its limit.
+TEST_F(FileFaultsTest, ALockWaitOutlastsAShortHolderOnly) {
+  write_host(path("up.txt"), "x");
+  const auto hold = [&](int milliseconds) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      const int fd = ::open(path("up.txt").c_str(), O_RDONLY);
+      flock(fd, LOCK_EX);
+      (void)!write(ready[1], "r", 1);
+      usleep(static_cast<useconds_t>(milliseconds) * 1000);
+      _exit(0);
+    }
+    char byte;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    return child;
+  };
+  HFILE f = open("up.txt", OF_READWRITE);
+  pid_t holder = hold(200);
+  EXPECT_TRUE(_llockwait(f, 2000));
+  _lunlock(f);
+  waitpid(holder, nullptr, 0);
+  holder = hold(1000);
+  EXPECT_FALSE(_llockwait(f, 100));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  waitpid(holder, nullptr, 0);
+  _lclose(f);
 }
 
 // A lock taken on a file that a writer has meanwhile replaced (renamed a

@@ -14,6 +14,7 @@
 
 #include "automation/automation.h"
 #include "gdi/gdi_state.h"
+#include "kernel/codepage.h"
 #include "kernel/kernel_state.h"
 #include "kernel/kernel_testing.h"
 #include "kernel/process.h"
@@ -229,6 +230,31 @@ TEST_F(NotepadTest, AFailedSaveLeavesTheOldFileAndTheTypedText) {
   }
   command(e, kSave);
   EXPECT_EQ(read_file(path("f.txt")), "old\r\nnew");
+}
+
+// A link put in the file's place after the editor opened it is replaced by
+// the save, never written through; a read-only file is refused with why.
+TEST_F(NotepadTest, ASaveNeverWritesThroughALinkNorOverAReadOnlyFile) {
+  write_file(path("tmp.txt"), "quote\r\n");
+  write_file(path("velna.ini"), "settings");
+  const Editor e = start("notepad.exe " + path("tmp.txt"));
+  type(e, "mine");
+  std::filesystem::remove(path("tmp.txt"));
+  std::filesystem::create_symlink("velna.ini", path("tmp.txt"));
+  command(e, kSave);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_FALSE(std::filesystem::is_symlink(path("tmp.txt")));
+  EXPECT_EQ(read_file(path("tmp.txt")), "quote\r\nmine");
+  EXPECT_EQ(read_file(path("velna.ini")), "settings");
+
+  std::filesystem::permissions(path("tmp.txt"), std::filesystem::perms::owner_read);
+  type(e, "!");
+  command(e, kSave);
+  ASSERT_EQ(boxes_.size(), 1u);
+  const std::string box = plat::kernel::cp932_to_utf8_lossy(boxes_[0]);
+  EXPECT_NE(box.find("アクセスが拒否されました"), std::string::npos) << box;
+  EXPECT_EQ(read_file(path("tmp.txt")), "quote\r\nmine");
+  EXPECT_TRUE(SendMessage(e.edit, EM_GETMODIFY, 0, 0));
 }
 
 TEST_F(NotepadTest, ClosingWithChangesAsksAndTheTaskEndsWithTheWindow) {
