@@ -83,16 +83,27 @@ void append_menu(std::string& out, const std::vector<MenuEntry>& menu) {
     first = false;
     out += "{\"text\": ";
     append_sjis(out, item.shown);
+    if (item.grayed || item.disabled)
+      out += item.grayed ? ", \"state\": \"grayed\"" : ", \"state\": \"disabled\"";
     if (item.popup) {
       out += ", \"items\": [";
-      bool first_item = true;
+      // The places among the items (separators left out) of those that are
+      // not plain enabled, unchecked items.
+      std::string grayed, disabled, checked;
+      int place = 0;
       for (const MenuEntry& sub : item.items) {
         if (sub.separator) continue;
-        if (!first_item) out += ", ";
-        first_item = false;
+        if (place > 0) out += ", ";
         append_sjis(out, sub.shown);
+        const std::string number = std::to_string(place++);
+        std::string& list = sub.grayed ? grayed : disabled;
+        if (sub.grayed || sub.disabled) list += (list.empty() ? "" : ", ") + number;
+        if (sub.checked) checked += (checked.empty() ? "" : ", ") + number;
       }
       out += "]";
+      if (!grayed.empty()) out += ", \"grayed\": [" + grayed + "]";
+      if (!disabled.empty()) out += ", \"disabled\": [" + disabled + "]";
+      if (!checked.empty()) out += ", \"checked\": [" + checked + "]";
     }
     out += "}";
   }

@@ -101,8 +101,9 @@ void key_menu(HWND window, char letter) {
     start_menu(window, false, static_cast<int>(i), menu->items[i].popup ? true : false, true);
     if (!menu->items[i].popup && tracking<MenuTracker>()) {
       const UINT id = menu->items[i].id;
+      const bool chosen = choosable(menu->items[i]);
       end_menu();
-      PostMessage(window, WM_COMMAND, id, 0);
+      if (chosen) PostMessage(window, WM_COMMAND, id, 0);
     }
     return;
   }

@@ -28,7 +28,10 @@ struct Menus {
 
 Menus& menus_record() { return part<Menus>(Part::Menus); }
 
-bool selectable(const MenuItem& item) { return !item.separator && !item.grayed; }
+WORD state_flags(const MenuItem& item) {
+  return static_cast<WORD>((item.grayed ? MF_GRAYED : 0) | (item.disabled ? MF_DISABLED : 0) |
+                           (item.checked ? MF_CHECKED : 0));
+}
 
 void redraw_bar() {
   const MenuTracker* t = tracking<MenuTracker>();
@@ -46,8 +49,8 @@ std::pair<WPARAM, LPARAM> selection_notice(const MenuTracker& t, bool by_mouse) 
   const WORD mouse = by_mouse ? MF_MOUSESELECT : 0;
   if (t.popup_open && t.popup_item >= 0) {
     const MenuItem& item = t.popup_items[t.popup_item];
-    const WORD flags = static_cast<WORD>(MF_HILITE | mouse | (item.grayed ? MF_GRAYED : 0) |
-                                         (t.system ? MF_SYSMENU : 0));
+    const WORD flags =
+        static_cast<WORD>(MF_HILITE | mouse | state_flags(item) | (t.system ? MF_SYSMENU : 0));
     return {item.id, MAKELPARAM(flags, t.popup.value)};
   }
   if (t.system) {
@@ -57,8 +60,8 @@ std::pair<WPARAM, LPARAM> selection_notice(const MenuTracker& t, bool by_mouse) 
   Menu* menu = w ? find_menu(w->menu) : nullptr;
   if (!menu || t.bar_item < 0 || t.bar_item >= static_cast<int>(menu->items.size())) return {};
   const MenuItem& item = menu->items[t.bar_item];
-  const WORD flags = static_cast<WORD>(MF_HILITE | mouse | (item.popup ? MF_POPUP : 0) |
-                                       (item.grayed ? MF_GRAYED : 0));
+  const WORD flags =
+      static_cast<WORD>(MF_HILITE | mouse | (item.popup ? MF_POPUP : 0) | state_flags(item));
   return {item.popup ? WPARAM{item.popup.value} : WPARAM{item.id},
           MAKELPARAM(flags, w->menu.value)};
 }
@@ -148,7 +151,7 @@ void open_popup(int bar_item) {
     if (!menu || bar_item < 0 || bar_item >= static_cast<int>(menu->items.size())) return;
     t->bar_item = bar_item;
     const HMENU popup = menu->items[bar_item].popup;
-    if (!popup) return;
+    if (!popup || !choosable(menu->items[bar_item])) return;
     tell_selection(!t->keyboard);
     if (!(t = tracking<MenuTracker>()) || !(w = find_window(window))) return;
     send(window, WM_INITMENUPOPUP, popup.value, MAKELPARAM(static_cast<WORD>(bar_item), 0));
@@ -182,7 +185,7 @@ void choose_bar_item(int index) {
   const MenuItem& item = menu->items[index];
   if (item.popup) {
     open_popup(index);
-  } else if (selectable(item)) {
+  } else if (choosable(item)) {
     choose(item.id, false);
   }
 }
@@ -280,12 +283,12 @@ void mouse(const screen::InputEvent& e) {
       t.button_down = false;
       if (in_popup) {
         const int i = popup_item_at(p);
-        if (i >= 0 && selectable(t.popup_items[i])) choose(t.popup_items[i].id, t.system);
+        if (i >= 0 && choosable(t.popup_items[i])) choose(t.popup_items[i].id, t.system);
         return;
       }
       Window* w = find_window(t.window);
       Menu* menu = w ? find_menu(w->menu) : nullptr;
-      if (bar >= 0 && menu && !menu->items[bar].popup && selectable(menu->items[bar])) {
+      if (bar >= 0 && menu && !menu->items[bar].popup && choosable(menu->items[bar])) {
         choose(menu->items[bar].id, false);
       }
       return;
@@ -342,7 +345,7 @@ void keyboard(const screen::InputEvent& e) {
       return;
     case VK_RETURN:
       if (t.popup_open) {
-        if (t.popup_item >= 0 && selectable(t.popup_items[t.popup_item])) {
+        if (t.popup_item >= 0 && choosable(t.popup_items[t.popup_item])) {
           choose(t.popup_items[t.popup_item].id, t.system);
         }
       } else if (bars > 0) {
@@ -358,7 +361,7 @@ void keyboard(const screen::InputEvent& e) {
   if (t.popup_open) {
     for (const MenuItem& item : t.popup_items) {
       if (!item.separator && menu_display(item.text).mnemonic == wanted) {
-        if (selectable(item)) choose(item.id, t.system);
+        if (choosable(item)) choose(item.id, t.system);
         return;
       }
     }
@@ -437,6 +440,77 @@ BOOL DestroyMenu(HMENU menu) {
   menus_record().menus.erase(menu.value);
   for (HMENU popup : popups) DestroyMenu(popup);
   return TRUE;
+}
+
+namespace {
+
+// The item of a menu by command, its popups searched too, or by place.
+MenuItem* find_item(HMENU handle, UINT item, UINT flags) {
+  Menu* menu = find_menu(handle);
+  if (!menu) return nullptr;
+  if (flags & MF_BYPOSITION) return item < menu->items.size() ? &menu->items[item] : nullptr;
+  for (MenuItem& candidate : menu->items) {
+    if (candidate.popup) {
+      if (MenuItem* inner = find_item(candidate.popup, item, flags)) return inner;
+    } else if (!candidate.separator && candidate.id == item) {
+      return &candidate;
+    }
+  }
+  return nullptr;
+}
+
+// A popup shown now shows the change at once.
+void menu_changed() {
+  MenuTracker* t = tracking<MenuTracker>();
+  if (!t || t->system || !t->popup_open) return;
+  if (const Menu* shown = find_menu(t->popup)) {
+    t->popup_items = shown->items;
+    mark_dirty(t->popup_rect);
+  }
+}
+
+}  // namespace
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  const MenuItem* item =
+      position < 0 ? nullptr : find_item(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  return item ? item->popup : HMENU();
+}
+
+int CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+  MenuItem* found = find_item(menu, item, flags);
+  if (!found) return -1;
+  const int previous = found->checked ? MF_CHECKED : MF_UNCHECKED;
+  found->checked = (flags & MF_CHECKED) != 0;
+  menu_changed();
+  return previous;
+}
+
+int EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+  MenuItem* found = find_item(menu, item, flags);
+  if (!found) return -1;
+  const int previous = (found->grayed ? MF_GRAYED : 0) | (found->disabled ? MF_DISABLED : 0);
+  found->grayed = (flags & MF_GRAYED) != 0;
+  found->disabled = (flags & MF_DISABLED) != 0;
+  menu_changed();
+  return previous;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  const MenuItem* found = find_item(menu, item, flags);
+  if (!found) return static_cast<UINT>(-1);
+  if (found->separator) return MF_SEPARATOR;
+  UINT state = state_flags(*found);
+  if (const Menu* popup = find_menu(found->popup))
+    state |= MF_POPUP | static_cast<UINT>(popup->items.size() << 8);
+  return state;
+}
+
+void DrawMenuBar(HWND window) {
+  Window* w = find_window(window);
+  if (!w || !is_top_level(*w) || !w->menu) return;
+  w->nc_dirty = true;
+  mark_window_dirty(*w);
 }
 
 MnemonicText plat::user::menu_display(std::string_view text) {
@@ -521,13 +595,44 @@ std::vector<MenuItem> plat::user::system_menu_items(const Window& w) {
   return items;
 }
 
+namespace {
+
+// A popup item's text: before its first tab, with the mnemonic, and after it
+// (the keys of an accelerator), which stands in a column of its own.
+struct PopupText {
+  MnemonicText label;
+  std::string keys;
+};
+
+PopupText popup_text(std::string_view text) {
+  const std::size_t tab = text.find('\t');
+  PopupText out;
+  out.label = parse_mnemonic(text.substr(0, tab));
+  if (tab != std::string_view::npos) out.keys = std::string(text.substr(tab + 1));
+  return out;
+}
+
+// The widths of the widest label and the widest keys of a popup.
+std::pair<int, int> popup_columns(const std::vector<MenuItem>& items) {
+  int label = 0;
+  int keys = 0;
+  for (const MenuItem& item : items) {
+    if (item.separator) continue;
+    const PopupText text = popup_text(item.text);
+    label = std::max(label, gfx::text_width(text.label.text));
+    keys = std::max(keys, gfx::text_width(text.keys));
+  }
+  return {label, keys};
+}
+
+constexpr int kKeysGap = 16;  // between the labels and the keys column
+
+}  // namespace
+
 std::vector<RECT> plat::user::popup_item_rects(const std::vector<MenuItem>& items, POINT origin,
                                                RECT* whole) {
-  int width = 80;
-  for (const MenuItem& item : items) {
-    if (!item.separator)
-      width = std::max(width, gfx::text_width(menu_display(item.text).text) + 2 * kPopupMargin);
-  }
+  const auto [label, keys] = popup_columns(items);
+  const int width = std::max(80, label + (keys > 0 ? kKeysGap + keys : 0) + 2 * kPopupMargin);
   std::vector<RECT> rects;
   int y = origin.y + 1;
   for (const MenuItem& item : items) {
@@ -594,6 +699,19 @@ void plat::user::menu_input(const screen::InputEvent& e) {
   }
 }
 
+namespace {
+
+// The check mark in the item's left margin: a short and a long stroke, two
+// pixels thick.
+void draw_check_mark(HDC dc, const RECT& item, COLORREF color) {
+  const int x = item.left + 3;
+  const int y = (item.top + item.bottom) / 2;
+  for (int i = 0; i < 3; ++i) paint_vline(dc, x + i, y - 1 + i, y + 1 + i, color);
+  for (int i = 0; i < 6; ++i) paint_vline(dc, x + 3 + i, y + 1 - i, y + 3 - i, color);
+}
+
+}  // namespace
+
 void plat::user::draw_menu_overlay(gfx::Surface& desktop, const RECT& clip) {
   const MenuTracker* open = tracking<MenuTracker>();
   if (!open || !open->popup_open) return;
@@ -608,6 +726,7 @@ void plat::user::draw_menu_overlay(gfx::Surface& desktop, const RECT& clip) {
   paint_outline(dc, r, sys_color(COLOR_WINDOWFRAME));
   SetBkMode(dc, TRANSPARENT);
   const std::vector<RECT> rects = popup_item_rects(t.popup_items, POINT{r.left, r.top}, nullptr);
+  const int keys_column = kPopupMargin + popup_columns(t.popup_items).first + kKeysGap;
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const MenuItem& item = t.popup_items[i];
     const RECT& ir = rects[i];
@@ -617,10 +736,15 @@ void plat::user::draw_menu_overlay(gfx::Surface& desktop, const RECT& clip) {
     }
     const bool lit = static_cast<int>(i) == t.popup_item;
     if (lit) paint_fill(dc, ir, sys_color(COLOR_HIGHLIGHT));
+    // A grey item is lit like any other, its text staying grey.
     const int color = item.grayed ? COLOR_GRAYTEXT : (lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     SetTextColor(dc, sys_color(color));
     const int y = ir.top + (ir.bottom - ir.top - gfx::kFontHeight) / 2;
-    draw_mnemonic_text(dc, ir.left + kPopupMargin, y, menu_display(item.text));
+    const PopupText text = popup_text(item.text);
+    draw_mnemonic_text(dc, ir.left + kPopupMargin, y, text.label);
+    if (!text.keys.empty())
+      TextOut(dc, ir.left + keys_column, y, text.keys.c_str(), static_cast<int>(text.keys.size()));
+    if (item.checked) draw_check_mark(dc, ir, sys_color(color));
   }
   gdi::destroy_dc(dc);
 }

@@ -87,7 +87,9 @@ void draw_menu_bar(Window& w, HDC dc, const NcLayout& l) {
     const RECT& r = items[i];
     const bool lit = lit_item == static_cast<int>(i);
     if (lit) paint_fill(dc, r, sys_color(COLOR_HIGHLIGHT));
-    SetTextColor(dc, sys_color(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    const bool grey = menu->items[i].grayed;
+    SetTextColor(dc,
+                 sys_color(grey ? COLOR_GRAYTEXT : (lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT)));
     const int y = r.top + (r.bottom - r.top - gfx::kFontHeight) / 2;
     draw_mnemonic_text(dc, r.left + 8, y, menu_display(menu->items[i].text));
   }

@@ -24,6 +24,8 @@ MenuEntry entry_of(const MenuItem& item) {
   e.id = item.id;
   e.separator = item.separator;
   e.grayed = item.grayed;
+  e.disabled = item.disabled;
+  e.checked = item.checked;
   if (const Menu* popup = find_menu(item.popup)) {
     e.popup = true;
     for (const MenuItem& sub : popup->items) e.items.push_back(entry_of(sub));

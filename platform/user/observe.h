@@ -35,7 +35,9 @@ struct MenuEntry {
   std::string shown;  // CP932, as shown: no marker, a tab as two blanks
   UINT id = 0;
   bool separator = false;
-  bool grayed = false;
+  bool grayed = false;    // drawn grey, not chosen
+  bool disabled = false;  // not chosen, drawn as usual
+  bool checked = false;
   bool popup = false;            // opens a popup menu
   std::vector<MenuEntry> items;  // of the popup
 };

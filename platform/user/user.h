@@ -105,7 +105,14 @@ inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_INITMENU = 0x0116;
 inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
 inline constexpr UINT WM_MENUSELECT = 0x011F;  // lParam MAKELPARAM(MF_ flags, menu)
+inline constexpr WORD MF_ENABLED = 0x0000;
 inline constexpr WORD MF_GRAYED = 0x0001;
+inline constexpr WORD MF_DISABLED = 0x0002;
+inline constexpr WORD MF_UNCHECKED = 0x0000;
+inline constexpr WORD MF_CHECKED = 0x0008;
+inline constexpr WORD MF_BYCOMMAND = 0x0000;
+inline constexpr WORD MF_BYPOSITION = 0x0400;
+inline constexpr WORD MF_SEPARATOR = 0x0800;
 inline constexpr WORD MF_POPUP = 0x0010;
 inline constexpr WORD MF_HILITE = 0x0080;
 inline constexpr WORD MF_SYSMENU = 0x2000;
@@ -521,6 +528,19 @@ void GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 HMENU GetMenu(HWND window);
 BOOL DestroyMenu(HMENU menu);
+// The popup at a place of the menu; null when that item opens none.
+HMENU GetSubMenu(HMENU menu, int position);
+// The item is found by its command in the menu and its popups (MF_BYCOMMAND)
+// or by its place in the menu itself (MF_BYPOSITION).
+// The previous check state (MF_CHECKED or MF_UNCHECKED), -1 without the item.
+int CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// MF_ENABLED, MF_GRAYED or MF_DISABLED; the previous one of the three, -1
+// without the item. A change to the menu bar shows after DrawMenuBar.
+int EnableMenuItem(HMENU menu, UINT item, UINT flags);
+// The item's MF_GRAYED, MF_DISABLED, MF_CHECKED and MF_SEPARATOR flags, a
+// popup's MF_POPUP with its item count in the high byte; -1 without the item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+void DrawMenuBar(HWND window);
 
 // ---- Dialogs -------------------------------------------------------------
 int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure);

@@ -107,8 +107,14 @@ struct MenuItem {
   UINT id = 0;
   HMENU popup;
   bool separator = false;
-  bool grayed = false;
+  bool grayed = false;    // drawn grey and not chosen (MF_GRAYED)
+  bool disabled = false;  // not chosen, drawn as usual (MF_DISABLED)
+  bool checked = false;
 };
+// Whether a click, Enter or the mnemonic may choose the item.
+inline bool choosable(const MenuItem& item) {
+  return !item.separator && !item.grayed && !item.disabled;
+}
 
 struct Menu {
   std::vector<MenuItem> items;

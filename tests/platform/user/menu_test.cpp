@@ -2,6 +2,7 @@
 // Alt+letter, arrows, Enter, Escape), the notifications on the way, and
 // the system menu's routing through WM_SYSCOMMAND.
 #include "fixture.h"
+#include "user/observe.h"
 
 namespace {
 
@@ -219,6 +220,161 @@ TEST_F(SampleTest, ACaptionButtonActsOnReleaseOverIt) {
   mouse(plat::screen::InputKind::MouseDown, on);
   mouse(plat::screen::InputKind::MouseUp, on);
   EXPECT_TRUE(IsIconic(rec().main));
+}
+
+}  // namespace
+
+namespace {
+
+// Conformance of the menu functions with Windows 3.1's documentation, one
+// row a call on the sample's menu, each row seeing the state the rows
+// before it left: the call, its answer, and GetMenuState of the item after.
+TEST_F(SampleTest, MenuItemStatesAnswerAsDocumented) {
+  enum class Call { State, Enable, Check };
+  struct Row {
+    const char* what;
+    Call call;
+    UINT item;
+    UINT flags;
+    int answer;
+    UINT state_after;
+  };
+  const UINT kNone = static_cast<UINT>(-1);
+  const Row rows[] = {
+      {"an item of a popup is found by its command", Call::State, 211, MF_BYCOMMAND, 0, 0},
+      {"no such command", Call::State, 999, MF_BYCOMMAND, -1, kNone},
+      {"a popup: MF_POPUP and its item count in the high byte", Call::State, 1, MF_BYPOSITION,
+       MF_POPUP | (3 << 8), MF_POPUP | (3 << 8)},
+      {"grey: the previous state, enabled", Call::Enable, 211, MF_GRAYED, MF_ENABLED, MF_GRAYED},
+      // Windows 3.1 keeps MF_GRAYED and MF_DISABLED apart: a grey item is not
+      // also reported as disabled.
+      {"disabled: the previous state, grey", Call::Enable, 211, MF_DISABLED, MF_GRAYED,
+       MF_DISABLED},
+      {"enabled again: the previous state, disabled", Call::Enable, 211, MF_ENABLED, MF_DISABLED,
+       0},
+      {"no such item to enable", Call::Enable, 999, MF_GRAYED, -1, kNone},
+      {"a bar item by its place", Call::Enable, 2, MF_BYPOSITION | MF_GRAYED, MF_ENABLED,
+       MF_GRAYED},
+      {"the bar item by its command", Call::State, 220, MF_BYCOMMAND, MF_GRAYED, MF_GRAYED},
+      {"checked: the previous state, unchecked", Call::Check, 212, MF_CHECKED, MF_UNCHECKED,
+       MF_CHECKED},
+      {"a check keeps the item enabled", Call::State, 212, MF_BYCOMMAND, MF_CHECKED, MF_CHECKED},
+      {"unchecked: the previous state, checked", Call::Check, 212, MF_UNCHECKED, MF_CHECKED, 0},
+      {"no such item to check", Call::Check, 999, MF_CHECKED, -1, kNone},
+      {"a place past the end", Call::Check, 3, MF_BYPOSITION | MF_CHECKED, -1, kNone},
+  };
+  const HMENU menu = GetMenu(rec().main);
+  ASSERT_TRUE(menu);
+  for (const Row& row : rows) {
+    int answer = 0;
+    switch (row.call) {
+      case Call::State:
+        answer = static_cast<int>(GetMenuState(menu, row.item, row.flags));
+        break;
+      case Call::Enable:
+        answer = EnableMenuItem(menu, row.item, row.flags);
+        break;
+      case Call::Check:
+        answer = CheckMenuItem(menu, row.item, row.flags);
+        break;
+    }
+    EXPECT_EQ(answer, row.answer) << row.what;
+    EXPECT_EQ(GetMenuState(menu, row.item, row.flags & MF_BYPOSITION), row.state_after) << row.what;
+  }
+  const HMENU file = GetSubMenu(menu, 0);
+  EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION), MF_SEPARATOR);
+  EXPECT_FALSE(GetSubMenu(menu, 2)) << "Lock opens no popup";
+}
+
+// A grey item is chosen neither by a click, nor by Enter, nor by its
+// mnemonic, whether the program greyed it beforehand or in its
+// WM_INITMENUPOPUP, which comes after WM_INITMENU and before the popup shows.
+TEST_F(SampleTest, GreyItemsAreNotChosen) {
+  const auto click_first_item = [] {
+    const std::optional<plat::user::observe::OpenMenu> open = plat::user::observe::open_menu();
+    ASSERT_TRUE(open && open->popup_open);
+    const RECT& r = open->item_rects[0];
+    click_next((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  const std::vector<RECT> bar = plat::user::observe::menu_bar_item_rects(rec().main);
+  const std::string box = std::to_string((bar[1].left + bar[1].right) / 2) + " " +
+                          std::to_string((bar[1].top + bar[1].bottom) / 2);
+  const std::string lock = std::to_string((bar[2].left + bar[2].right) / 2) + " " +
+                           std::to_string((bar[2].top + bar[2].bottom) / 2);
+  const char* const inputs[] = {
+      "",  // the click of the hook
+      "key Alt+B\nkey Enter\nkey Escape\nkey Escape",
+      "key Alt+B\nkey I\nkey Escape\nkey Escape",
+  };
+  for (const bool in_init : {false, true}) {
+    EnableMenuItem(GetMenu(rec().main), 211, in_init ? MF_ENABLED : MF_GRAYED);
+    rec().grey_on_popup = in_init ? std::vector<UINT>{211} : std::vector<UINT>{};
+    for (const char* input : inputs) {
+      rec().events.clear();
+      SetActiveWindow(rec().main);
+      if (*input) {
+        run(input);
+      } else {
+        run("click " + box + "\ncall item\nkey Escape\nkey Escape", {{"item", click_first_item}});
+      }
+      EXPECT_FALSE(saw("WM_COMMAND 211")) << input << (in_init ? " greyed in the init" : "");
+      EXPECT_FALSE(menu_open()) << input;
+      ASSERT_GE(rec().events.size(), 3u) << input;
+      EXPECT_EQ(rec().events[0], "WM_INITMENU") << input;
+    }
+    const std::string refused = plat::automation::run_script("menu Box/Info");
+    EXPECT_NE(refused.find("menu item \"Info\" is greyed"), std::string::npos) << refused;
+    EXPECT_FALSE(menu_open());
+  }
+  // A grey bar item without popup: neither its click nor its mnemonic.
+  EnableMenuItem(GetMenu(rec().main), 220, MF_GRAYED);
+  DrawMenuBar(rec().main);
+  rec().events.clear();
+  run("click " + lock + "\nkey Escape\nkey Alt+L");
+  EXPECT_FALSE(saw("WM_COMMAND 220"));
+  EXPECT_FALSE(IsIconic(rec().main));
+  EXPECT_NE(plat::automation::run_script("menu Lock").find("menu \"Lock\" is greyed"),
+            std::string::npos);
+}
+
+// A grey item's text is drawn in COLOR_GRAYTEXT, an enabled one's in
+// COLOR_MENUTEXT; a checked item has its mark in the left margin.
+TEST_F(SampleTest, GreyAndCheckedItemsAreDrawnSo) {
+  EnableMenuItem(GetMenu(rec().main), 212, MF_GRAYED);
+  CheckMenuItem(GetMenu(rec().main), 213, MF_CHECKED);
+  struct Seen {
+    bool grey = false;
+    bool black = false;
+  };
+  std::vector<Seen> seen(3);
+  bool marked = false;
+  const auto look = [&] {
+    plat::user::present_desktop();
+    const std::optional<plat::user::observe::OpenMenu> open = plat::user::observe::open_menu();
+    ASSERT_TRUE(open && open->popup_open);
+    const plat::gfx::Surface& screen = plat::user::desktop_surface();
+    for (std::size_t i = 0; i < 3; ++i) {
+      const RECT& r = open->item_rects[i];
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left + 16; x < r.right; ++x) {
+          const COLORREF c = plat::gfx::colorref_of(screen.at(x, y));
+          seen[i].grey = seen[i].grey || c == GetSysColor(COLOR_GRAYTEXT);
+          seen[i].black = seen[i].black || c == GetSysColor(COLOR_MENUTEXT);
+        }
+        for (int x = r.left; x < r.left + 16 && i == 2; ++x)
+          marked = marked || plat::gfx::colorref_of(screen.at(x, y)) != GetSysColor(COLOR_MENU);
+      }
+    }
+  };
+  // Opened by the mouse, no item is lit.
+  const std::vector<RECT> bar = plat::user::observe::menu_bar_item_rects(rec().main);
+  run("click " + std::to_string((bar[1].left + bar[1].right) / 2) + " " +
+          std::to_string((bar[1].top + bar[1].bottom) / 2) + "\ncall look\nkey Escape",
+      {{"look", look}});
+  EXPECT_TRUE(seen[0].black && !seen[0].grey);
+  EXPECT_TRUE(seen[1].grey && !seen[1].black);
+  EXPECT_TRUE(seen[2].black && !seen[2].grey);
+  EXPECT_TRUE(marked);
 }
 
 }  // namespace

@@ -179,7 +179,10 @@ void tick(HWND window) {
 LRESULT main_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Record& r = app().record;
   if (message == WM_INITMENU) note("WM_INITMENU");
-  if (message == WM_INITMENUPOPUP) note("WM_INITMENUPOPUP " + std::to_string(LOWORD(lParam)));
+  if (message == WM_INITMENUPOPUP) {
+    note("WM_INITMENUPOPUP " + std::to_string(LOWORD(lParam)));
+    for (UINT id : r.grey_on_popup) EnableMenuItem(HMENU(static_cast<WORD>(wParam)), id, MF_GRAYED);
+  }
   if (message == WM_MENUSELECT) {
     const WORD flags = LOWORD(lParam);
     const std::string what = flags == 0xFFFF    ? "closed"

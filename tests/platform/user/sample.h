@@ -44,6 +44,7 @@ struct Record {
   int ctlcolor_static = 0;  // WM_CTLCOLOR(CTLCOLOR_STATIC) seen by the dialog
   int ctlcolor_dlg = 0;
   std::string opened_file;
+  std::vector<UINT> grey_on_popup;  // items the window greys on WM_INITMENUPOPUP
 };
 
 Record& record();
