@@ -2,11 +2,17 @@
 // process that is killed (SIGKILL) at a random instant of it, again and
 // again, while a reader in this process reads the file the whole time.
 // Every state the reader sees, and the state after each kill, must be the
-// file as it was before the write or as the write leaves it: anything else
-// is a torn file.
-//   kill_loop SCENARIO KILLS      append | profile | settings | editor
-// Prints the figures and fails (status 1) when any file was torn.
+// file as it was before the write (missing, when it was) or as the write
+// leaves it: anything else is a torn file. Each write runs with its file in
+// one of several states: missing, existing, a symbolic link (to a file in
+// another directory, or on another device), read-only (the write must then
+// change nothing at all).
+//   kill_loop SCENARIO KILLS [STATE]   append | profile | settings | places |
+//                                      editor | editor-link
+//   kill_loop race TRIALS              two copies appending to a missing up file
+// Prints the figures and fails (status 1) when any file was torn or lost.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +37,7 @@
 #include "notepad/document.h"
 #include "settings/profile_dialog.h"
 #include "settings/settings_file.h"
+#include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 #include "user/user_internal.h"
@@ -65,12 +72,62 @@ std::string Text(std::size_t size, char seed) {
 
 // What one scenario writes: the files before the write, the write itself
 // (run in the child on a fresh platform) and the file that is watched.
+// `untouched`, when set, names a file that the write must never change.
 struct Scenario {
   const char* name;
   std::function<void(const fs::path& dir)> prepare;
   std::function<void(const fs::path& dir)> write;
   const char* watched;
+  const char* untouched = nullptr;
 };
+
+// The states of the watched file in which a scenario runs.
+enum class FileState { kExisting, kMissing, kLink, kOtherDevice, kReadOnly };
+
+struct StateName {
+  FileState state;
+  const char* name;
+};
+constexpr StateName kStates[] = {
+    {FileState::kExisting, "existing"},  {FileState::kMissing, "missing"},
+    {FileState::kLink, "link"},          {FileState::kOtherDevice, "other-device"},
+    {FileState::kReadOnly, "read-only"},
+};
+
+// A directory on another device than `dir` (a tmpfs), or an empty path.
+fs::path OtherDevice(const fs::path& dir) {
+  struct stat here {};
+  struct stat shm {};
+  if (stat(dir.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    return {};
+  return "/dev/shm/velna-kill-" + std::to_string(getpid());
+}
+
+// Puts the prepared watched file into `state`.
+void ApplyState(FileState state, const fs::path& dir, const char* watched) {
+  const fs::path file = dir / watched;
+  std::error_code ignored;
+  switch (state) {
+    case FileState::kExisting:
+      return;
+    case FileState::kMissing:
+      fs::remove(file);
+      return;
+    case FileState::kReadOnly:
+      fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      return;
+    case FileState::kLink:
+    case FileState::kOtherDevice: {
+      const fs::path real = state == FileState::kLink ? dir / "real" : OtherDevice(dir);
+      fs::create_directories(real);
+      fs::remove(real / watched, ignored);
+      fs::rename(file, real / watched, ignored);
+      if (ignored) fs::copy_file(file, real / watched), fs::remove(file);
+      fs::create_symlink(real / watched, file);
+      return;
+    }
+  }
+}
 
 void FreshProgram(const fs::path& dir) {
   plat::kernel::reset_state();
@@ -110,6 +167,25 @@ std::vector<Scenario> Scenarios() {
                    velna::AppendReply(App.MainWindow, velna::kReplyMode);
                  },
                  "up.txt"});
+  // The window places written at the end of a session.
+  all.push_back({"places",
+                 [](const fs::path& dir) {
+                   WriteFile(dir / "window_places.ini",
+                             "[Main]\r\nPlace=1,2,300,200\r\nMaximized=0\r\n[List]\r\n"
+                             "Place=5,6,100,100\r\n; " +
+                                 std::string(300'000, 'p') + "\r\n");
+                   WriteFile(dir / "velna.ini", "[INYOHEADA]\r\nSTRING=x\r\n");
+                 },
+                 [](const fs::path& dir) {
+                   FreshProgram(dir);
+                   velna::LoadModuleDir();
+                   velna::App.ListPlace = RECT{10, 20, 210, 320};
+                   velna::App.ListPlaceKnown = 1;
+                   velna::StoreWindowPlaces(CreateWindow("STATIC", "main", WS_OVERLAPPED, 30, 40,
+                                                         400, 300, nullptr, nullptr, nullptr,
+                                                         nullptr));
+                 },
+                 "window_places.ini", "velna.ini"});
   // The profile dialog's write of the four keys of one profile.
   all.push_back({"profile",
                  [](const fs::path& dir) {
@@ -151,6 +227,19 @@ std::vector<Scenario> Scenarios() {
                    plat::notepad::save_document((dir / "tmp.txt").string(), new_lines);
                  },
                  "tmp.txt"});
+  // The editor's save after tmp.txt was swapped for a link to velna.ini:
+  // the link is replaced, velna.ini never written.
+  all.push_back({"editor-link",
+                 [=](const fs::path& dir) {
+                   WriteFile(dir / "velna.ini", old_document);
+                   fs::remove(dir / "tmp.txt");
+                   fs::create_symlink("velna.ini", dir / "tmp.txt");
+                 },
+                 [=](const fs::path& dir) {
+                   plat::kernel::reset_state();
+                   plat::notepad::save_document((dir / "tmp.txt").string(), new_lines);
+                 },
+                 "tmp.txt", "velna.ini"});
   return all;
 }
 
@@ -173,18 +262,32 @@ pid_t StartWrite(const Scenario& scenario, const fs::path& dir) {
   return child;
 }
 
+// The files before the write, in `state`; true when the state can be made
+// here (another device needs a tmpfs on another device).
+bool Prepare(const Scenario& scenario, FileState state, const fs::path& dir) {
+  std::error_code ignored;
+  for (const fs::path& file : {dir / scenario.watched, dir / "real" / scenario.watched})
+    if (fs::exists(fs::symlink_status(file))) {
+      fs::permissions(file, fs::perms::owner_all, ignored);
+      fs::remove(file, ignored);
+    }
+  if (state == FileState::kOtherDevice && OtherDevice(dir).empty()) return false;
+  scenario.prepare(dir);
+  ApplyState(state, dir, scenario.watched);
+  return true;
+}
+
 // The file as the write leaves it, and how long the write takes.
-std::string CalibratedNewFile(const Scenario& scenario, const fs::path& dir,
-                              std::chrono::microseconds& duration) {
+std::string CalibratedNewFile(const Scenario& scenario, FileState state, const fs::path& dir,
+                              std::chrono::microseconds& duration, bool& exists) {
   std::vector<std::chrono::microseconds> times;
   std::string written;
   for (int run = 0; run < 3; ++run) {
-    scenario.prepare(dir);
+    Prepare(scenario, state, dir);
     const auto start = Clock::now();
     int status = 0;
     waitpid(StartWrite(scenario, dir), &status, 0);
     times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
-    bool exists = false;
     written = ReadFile(dir / scenario.watched, exists);
   }
   std::sort(times.begin(), times.end());
@@ -192,23 +295,41 @@ std::string CalibratedNewFile(const Scenario& scenario, const fs::path& dir,
   return written;
 }
 
-Figures Run(const Scenario& scenario, int kills, const fs::path& dir) {
-  std::chrono::microseconds duration{};
-  const std::string written = CalibratedNewFile(scenario, dir, duration);
-  scenario.prepare(dir);
-  bool exists = false;
-  const std::string before = ReadFile(dir / scenario.watched, exists);
+Figures Run(const Scenario& scenario, FileState state, const char* state_name, int kills,
+            const fs::path& dir) {
   Figures figures;
-  if (written == before) {
-    std::fprintf(stderr, "%s: the write changes nothing\n", scenario.name);
+  if (!Prepare(scenario, state, dir)) {
+    std::printf("%s %s: no other device here, skipped\n", scenario.name, state_name);
+    return figures;
+  }
+  std::chrono::microseconds duration{};
+  bool written_exists = false;
+  const std::string written = CalibratedNewFile(scenario, state, dir, duration, written_exists);
+  Prepare(scenario, state, dir);
+  bool before_exists = false;
+  const std::string before = ReadFile(dir / scenario.watched, before_exists);
+  bool untouched_exists = false;
+  const std::string untouched =
+      scenario.untouched ? ReadFile(dir / scenario.untouched, untouched_exists) : std::string();
+  // A read-only file must be refused whole; every other write changes it.
+  const bool refused = state == FileState::kReadOnly;
+  if ((written == before && written_exists == before_exists) != refused) {
+    std::fprintf(stderr, "%s %s: the write %s\n", scenario.name, state_name,
+                 refused ? "replaced a read-only file" : "changes nothing");
     figures.torn_files = 1;
     return figures;
   }
+  const auto is_old = [&](bool exists, const std::string& now) {
+    return exists == before_exists && now == before;
+  };
+  const auto is_new = [&](bool exists, const std::string& now) {
+    return exists == written_exists && now == written;
+  };
   std::mt19937 random(12345);
   // Up to a little past the write's usual end, so that its very end is hit too.
   std::uniform_int_distribution<long> delay(0, duration.count() * 11 / 10);
   while (figures.kills < kills) {
-    scenario.prepare(dir);
+    Prepare(scenario, state, dir);
     const pid_t child = StartWrite(scenario, dir);
     std::atomic<bool> stop{false};
     std::thread reader([&] {
@@ -216,7 +337,7 @@ Figures Run(const Scenario& scenario, int kills, const fs::path& dir) {
         bool present = false;
         const std::string now = ReadFile(dir / scenario.watched, present);
         ++figures.reads;
-        if (!present || (now != before && now != written)) ++figures.torn_reads;
+        if (!is_old(present, now) && !is_new(present, now)) ++figures.torn_reads;
       }
     });
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
@@ -225,48 +346,117 @@ Figures Run(const Scenario& scenario, int kills, const fs::path& dir) {
     waitpid(child, &status, 0);
     stop = true;
     reader.join();
+    if (scenario.untouched) {
+      bool exists = false;
+      if (ReadFile(dir / scenario.untouched, exists) != untouched || exists != untouched_exists)
+        ++figures.torn_files;
+    }
     if (!WIFSIGNALED(status)) {
       ++figures.finished;
       continue;
     }
     ++figures.kills;
+    bool exists = false;
     const std::string now = ReadFile(dir / scenario.watched, exists);
-    if (exists && now == before) {
+    if (is_old(exists, now)) {
       ++figures.old_files;
-    } else if (exists && now == written) {
+    } else if (is_new(exists, now)) {
       ++figures.new_files;
     } else {
       ++figures.torn_files;
     }
   }
   std::printf(
-      "%s: %d kills in a write of %ld us (and %d writes that ended first): %d old, %d new, "
-      "%d torn files; %ld reads during the writes, %ld torn\n",
-      scenario.name, figures.kills, static_cast<long>(duration.count()), figures.finished,
-      figures.old_files, figures.new_files, figures.torn_files, figures.reads, figures.torn_reads);
+      "%s %s: %d kills in a write of %ld us (and %d writes that ended first): %d old, %d new, "
+      "%d torn or missing files; %ld reads during the writes, %ld torn\n",
+      scenario.name, state_name, figures.kills, static_cast<long>(duration.count()),
+      figures.finished, figures.old_files, figures.new_files, figures.torn_files, figures.reads,
+      figures.torn_reads);
   return figures;
+}
+
+// Two copies of the program append a reply each to a missing up file at the
+// same instant, `trials` times: every trial must end with both entries
+// whole in the up file. Returns the count of trials that lost an entry.
+int Race(int trials, const fs::path& dir) {
+  const auto append = [&](const char* text) {
+    WriteFile(dir / (std::string(text) + ".txt"), std::string(text) + "\r\n");
+    FreshProgram(dir);
+    velna::CopyText(velna::App.TmpPath, (dir / (std::string(text) + ".txt")).string());
+    velna::CopyText(velna::App.ActiveProfile.UpFilePath, (dir / "up.txt").string());
+    velna::App.MsgCount = 1;
+    velna::App.CurMsg = 0;
+    velna::CopyText(velna::App.MsgHeads[0], "#1234 From: x");
+    velna::CopyText(velna::App.MsgInfos[0], "Board No12");
+    velna::CopyText(velna::App.MsgTitles[0], "title");
+    return velna::AppendReply(velna::App.MainWindow, velna::kReplyMode);
+  };
+  const std::string entry_a = "er12;1234;y;\r\nA\r\n//\r\ns\r\n";
+  const std::string entry_b = "er12;1234;y;\r\nB\r\n//\r\ns\r\n";
+  int lost = 0;
+  int refused = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    std::error_code ignored;
+    fs::remove(dir / "up.txt", ignored);
+    int go[2];
+    if (pipe(go) != 0) return trials;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = fork();
+      if (children[c] == 0) {
+        char byte;
+        close(go[1]);
+        if (read(go[0], &byte, 1) != 1) _exit(2);
+        _exit(append(c == 0 ? "A" : "B") == 1 ? 0 : 1);
+      }
+    }
+    close(go[0]);
+    (void)!write(go[1], "gg", 2);
+    close(go[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++refused;
+    }
+    bool exists = false;
+    const std::string up = ReadFile(dir / "up.txt", exists);
+    if (up != entry_a + entry_b && up != entry_b + entry_a) ++lost;
+  }
+  std::printf(
+      "race: %d trials of two copies appending to a missing up file: %d lost an entry, "
+      "%d appends refused\n",
+      trials, lost, refused);
+  return lost + refused;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kill_loop append|profile|settings|editor KILLS\n");
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "usage: kill_loop append|profile|settings|places|editor|editor-link KILLS "
+                 "[STATE]\n       kill_loop race TRIALS\n");
     return 2;
   }
   const std::string wanted = argv[1];
   const int kills = std::atoi(argv[2]);
+  const std::string wanted_state = argc > 3 ? argv[3] : "existing";
   char pattern[] = "/tmp/velna-kill-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 2;
   const fs::path dir = pattern;
   int status = 2;
+  if (wanted == "race") status = Race(kills, dir) == 0 ? 0 : 1;
   for (const Scenario& scenario : Scenarios()) {
     if (scenario.name != wanted) continue;
-    const Figures figures = Run(scenario, kills, dir);
-    status = figures.torn_files == 0 && figures.torn_reads == 0 ? 0 : 1;
+    for (const StateName& state : kStates) {
+      if (wanted_state != state.name) continue;
+      const Figures figures = Run(scenario, state.state, state.name, kills, dir);
+      status = figures.torn_files == 0 && figures.torn_reads == 0 ? 0 : 1;
+    }
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
-  if (status == 2) std::fprintf(stderr, "kill_loop: no scenario %s\n", argv[1]);
+  if (!OtherDevice(dir).empty()) fs::remove_all(OtherDevice(dir), ignored);
+  if (status == 2) std::fprintf(stderr, "kill_loop: no scenario %s %s\n", argv[1], argv[2]);
   return status;
 }
