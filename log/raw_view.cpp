@@ -1,10 +1,13 @@
 // Draws the lines of each stretch of the log: from a "USERID" line up to
 // the next "MAIN" line (status view), or from a one-line board line up to
-// the next other board line or "MAIN" line (one-line board view). The
-// first paint of a log reads it whole and marks where every 64th shown
-// line begins; a later paint of the same, unchanged file reads only from
-// the mark before its first visible line to its last visible line, and
-// draws exactly what a whole read would.
+// the next other board line or "MAIN" line (one-line board view). The log
+// is read in large blocks and looked at in pieces of at most 256 bytes, as
+// a read of LineBuf would show them; between stretches the loop skips to
+// the next line that could begin one. The first paint of a log reads it
+// whole and marks where the loop stood every 128 KiB; a later paint of the
+// same, unchanged file reads only from the last mark before its first
+// visible line to its last visible line, and draws exactly what a whole
+// read would.
 #include "log/raw_view.h"
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "log/log_window.h"
 #include "log/message_index.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -20,7 +24,6 @@ namespace velna {
 
 namespace {
 
-constexpr std::int32_t kFirstStride = 64;
 // Lines at or above this far over the window's top are not drawn.
 constexpr int kDrawnBelow = -18;
 
@@ -45,13 +48,15 @@ struct LineLoop {
 
 enum class Piece { kEnd, kFailed, kHidden, kShown };
 
-// Reads the next piece of a line at loop.offset into App.LineBuf and moves
-// the loop on; `text` is what the piece shows.
-Piece NextPiece(HFILE file, LineLoop& loop, std::string_view& text) {
+// The next piece of a line at loop.offset, as a read of kLineBufSize bytes
+// there would show it; moves the loop on. `text` is what the piece shows,
+// inside the window.
+Piece NextPiece(LogWindow& window, LineLoop& loop, std::string_view& text) {
   if (loop.offset > kMaxIndexedOffset) return Piece::kEnd;
-  char* const buf = App.LineBuf;
-  const UINT count = ReadAt(file, static_cast<std::int32_t>(loop.offset), buf);
-  if (count == LREAD_ERROR) return Piece::kFailed;
+  if (!Cover(window, loop.offset)) return Piece::kFailed;
+  const char* const buf = window.bytes + (loop.offset - window.start);
+  const auto count =
+      static_cast<std::size_t>(std::clamp<std::int64_t>(window.end - loop.offset, 0, kLineBufSize));
   if (count == 0) return Piece::kEnd;
   bool line_ends = true;
   if (const void* lf = std::memchr(buf, '\n', count)) {
@@ -81,6 +86,36 @@ Piece NextPiece(HFILE file, LineLoop& loop, std::string_view& text) {
   return shown ? Piece::kShown : Piece::kHidden;
 }
 
+// The only byte that can begin a line that starts a stretch of the view.
+char StretchStart() { return App.ViewMode == kStatusView ? 'U' : '0'; }
+
+// Past a hidden line, moves the loop on to the next line that could start
+// a stretch: the lines between are hidden and change nothing. False after
+// a read error.
+bool SkipHidden(LogWindow& window, LineLoop& loop) {
+  if (loop.showing || loop.continued || loop.offset > kMaxIndexedOffset) return true;
+  if (!Cover(window, loop.offset)) return false;
+  if (loop.offset >= window.end || window.bytes[loop.offset - window.start] == StretchStart())
+    return true;
+  const std::int64_t next = NextLineStartingWith(window, loop.offset + 1, StretchStart());
+  if (next < 0) return false;
+  loop.offset = next;
+  return true;
+}
+
+// Reads the next piece that the view shows, skipping hidden lines; kEnd,
+// kFailed or kShown. `before` is the loop's state at each piece read, for
+// marking.
+template <typename AtPiece>
+Piece NextShownPiece(LogWindow& window, LineLoop& loop, std::string_view& text, AtPiece at_piece) {
+  for (;;) {
+    if (!SkipHidden(window, loop)) return Piece::kFailed;
+    at_piece(loop);
+    const Piece piece = NextPiece(window, loop, text);
+    if (piece != Piece::kHidden) return piece;
+  }
+}
+
 // What one paint draws into.
 struct Canvas {
   HDC dc;
@@ -100,62 +135,69 @@ bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMAT
          a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
 }
 
-// Keeps the loop's state before shown line `shown` when it is due for a
-// mark; a full table keeps every other mark and marks half as often.
-void Mark(RawViewPlaces& places, std::int64_t shown, const LineLoop& before) {
-  if (shown % places.Stride != 0) return;
-  if (places.MarkCount == kRawViewMarks) {
-    for (int k = 0; k < kRawViewMarks / 2; ++k) places.Marks[k] = places.Marks[2 * k];
-    places.MarkCount = kRawViewMarks / 2;
-    places.Stride *= 2;
-    if (shown % places.Stride != 0) return;
-  }
-  places.Marks[places.MarkCount++] =
-      RawViewMark{static_cast<std::int32_t>(before.offset), before.showing, before.continued};
-}
+// A window over the log with its block in the caller's frame.
+struct WindowBytes {
+  char bytes[LogWindow::kBlockSize + LogWindow::kPadding] = {};
+};
 
-// The whole log from its first byte, marking the shown lines. A read error
-// ends the paint like the end of the file, and the marks are not kept.
+// The whole log from its first byte, marking where the loop stands every
+// kRawViewMarkSpacing bytes. A read error ends the paint like the end of
+// the file, and the marks are not kept.
 void PaintWhole(HFILE file, const Canvas& canvas, int pos, RawViewPlaces& places) {
-  places.Stride = kFirstStride;
   places.MarkCount = 0;
+  if (!places.Marks) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(RawViewMark) * kRawViewMarks);
+    places.Marks = block ? static_cast<RawViewMark*>(GlobalLock(block)) : nullptr;
+    if (!places.Marks) places.Valid = false;
+  }
   places.ShownLines = 0;
+  WindowBytes block;
+  LogWindow window{file, block.bytes};
+  std::int64_t next_mark = 0;
+  const auto mark = [&](const LineLoop& before) {
+    if (!places.Marks || before.offset < next_mark || places.MarkCount == kRawViewMarks) return;
+    places.Marks[places.MarkCount++] =
+        RawViewMark{places.ShownLines, static_cast<std::int32_t>(before.offset), before.showing,
+                    before.continued};
+    next_mark = (before.offset / kRawViewMarkSpacing + 1) * kRawViewMarkSpacing;
+  };
   LineLoop loop;
   for (;;) {
-    const LineLoop before = loop;
     std::string_view text;
-    const Piece piece = NextPiece(file, loop, text);
+    const Piece piece = NextShownPiece(window, loop, text, mark);
     if (piece == Piece::kFailed) places.Valid = false;
-    if (piece == Piece::kFailed || piece == Piece::kEnd) return;
-    if (piece == Piece::kHidden) continue;
-    Mark(places, places.ShownLines, before);
+    if (piece != Piece::kShown) return;
     Draw(canvas, places.ShownLines * App.LineHeight - pos, text);
     ++places.ShownLines;
   }
 }
 
-// The lines in view from the mark before the first of them; false, having
-// drawn nothing, when the mark is no line start of the file any more.
+// The lines in view from the last mark before the first of them; false,
+// having drawn nothing, when the mark is no line start of the file any more.
 bool PaintFromMark(HFILE file, const Canvas& canvas, int pos, RawViewPlaces& places) {
   if (places.MarkCount == 0) return true;
-  const std::int64_t mark_height = std::int64_t{places.Stride} * App.LineHeight;
   const std::int64_t above = std::int64_t{pos} + kDrawnBelow;
-  const int k = static_cast<int>(
-      std::min<std::int64_t>(above > 0 ? above / mark_height : 0, places.MarkCount - 1));
-  const RawViewMark& mark = places.Marks[k];
+  const std::int64_t first = above > 0 ? above / App.LineHeight : 0;
+  const RawViewMark* const marks = places.Marks;
+  const RawViewMark* const after =
+      std::upper_bound(marks + 1, marks + places.MarkCount, first,
+                       [](std::int64_t line, const RawViewMark& m) { return line < m.shown; });
+  const RawViewMark& mark = after[-1];
+  WindowBytes block;
+  LogWindow window{file, block.bytes};
   if (mark.offset > 0 && !mark.continued) {
-    const UINT count = ReadAt(file, mark.offset - 1, App.LineBuf);
-    if (count == 0 || count == LREAD_ERROR || App.LineBuf[0] != '\n') return false;
+    if (!Cover(window, mark.offset - 1) || window.end <= mark.offset ||
+        window.bytes[mark.offset - 1 - window.start] != '\n')
+      return false;
   }
   LineLoop loop{mark.offset, mark.showing, mark.continued};
-  std::int64_t shown = std::int64_t{k} * places.Stride;
+  std::int64_t shown = mark.shown;
   for (std::int64_t y = shown * App.LineHeight - pos;
        y < canvas.bottom && shown < places.ShownLines;) {
     std::string_view text;
-    const Piece piece = NextPiece(file, loop, text);
+    const Piece piece = NextShownPiece(window, loop, text, [](const LineLoop&) {});
     if (piece == Piece::kFailed) places.Valid = false;
-    if (piece == Piece::kFailed || piece == Piece::kEnd) break;
-    if (piece == Piece::kHidden) continue;
+    if (piece != Piece::kShown) break;
     Draw(canvas, y, text);
     ++shown;
     y += App.LineHeight;
@@ -175,14 +217,16 @@ bool RawViewText(std::string& text) {
   const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
   if (file == HFILE_ERROR) return false;
   bool first = true;
+  WindowBytes block;
+  LogWindow window{file, block.bytes};
   LineLoop loop;
   for (;;) {
     // The pieces of a long line, drawn one under the other, are one line here.
-    const bool continued = loop.continued;
+    bool continued = false;
     std::string_view piece;
-    const Piece kind = NextPiece(file, loop, piece);
-    if (kind == Piece::kEnd || kind == Piece::kFailed) break;
-    if (kind == Piece::kHidden) continue;
+    const Piece kind = NextShownPiece(
+        window, loop, piece, [&](const LineLoop& before) { continued = before.continued; });
+    if (kind != Piece::kShown) break;
     if (!first && !continued) text += "\r\n";
     text += piece;
     first = false;

@@ -35,12 +35,16 @@ inline constexpr std::int16_t kMessageView = 0;
 inline constexpr std::int16_t kStatusView = 1;
 inline constexpr std::int16_t kBoardView = 2;
 
-// Where the shown lines of a raw view begin, learned by its last full paint
-// (log/raw_view.cpp): mark k holds the state of the paint's line loop just
-// before the piece that became shown line k × Stride. A later paint of the
-// same, unchanged log starts from the mark before its first visible line.
-inline constexpr int kRawViewMarks = 2048;
+// Where the line loop of a raw view stood, learned by its last full paint
+// (log/raw_view.cpp): one mark at the first piece that begins at or after
+// each kRawViewMarkSpacing bytes of the log, with the number of lines shown
+// before it. A later paint of the same, unchanged log starts from the last
+// mark before its first visible line, so it reads at most about one
+// spacing of log besides the lines in view, however long the log.
+inline constexpr std::int32_t kRawViewMarkSpacing = 128 * 1024;
+inline constexpr int kRawViewMarks = INT32_MAX / kRawViewMarkSpacing + 1;
 struct RawViewMark {
+  std::int64_t shown = 0;   // lines shown before it
   std::int32_t offset = 0;  // where the loop reads next
   bool showing = false;
   bool continued = false;  // that read begins inside a long line
@@ -50,9 +54,11 @@ struct RawViewPlaces {
   char LogPath[128] = "";
   BY_HANDLE_FILE_INFORMATION File;  // the log as the full paint opened it
   std::int64_t ShownLines = 0;
-  std::int32_t Stride = 0;
   std::int32_t MarkCount = 0;
-  RawViewMark Marks[kRawViewMarks];
+  // kRawViewMarks of them, obtained at the view's first full paint and kept
+  // to the end; null before (or when there was no memory: every paint then
+  // reads the whole log).
+  RawViewMark* Marks = nullptr;
 };
 
 struct AppState {

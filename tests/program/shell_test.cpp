@@ -447,6 +447,50 @@ TEST_F(ShellTest, RawViewsPaintAsAWholeReadWhateverBecameOfTheLog) {
   }
 }
 
+// Marks stand every 128 KiB of log, inside stretches and between them and
+// inside long lines: a paint from any scroll position draws what a whole
+// read draws, wherever the pieces and the marks fall.
+TEST_F(ShellTest, RawViewsPaintFromAnyMarkAsAWholeRead) {
+  std::string log;
+  for (int s = 0; log.size() < 3 * 1024 * 1024; ++s) {
+    const std::string n = std::to_string(s);
+    log += "USERID " + n + "\n";
+    for (int l = 0; l < 40 + s % 50; ++l) {
+      // Lines of 1 to 700 bytes, some with CR at a piece's end.
+      log += "status " + n + " " +
+             std::string(static_cast<std::size_t>((s * 37 + l * 101) % 700), 'a' + l % 26);
+      log += "\n";
+    }
+    log += "0001: #one " + n + "\n" + std::string(300 + s % 400, 'b') + "\n0002:  other\n";
+    log += "MAIN\n" + std::string(static_cast<std::size_t>(1000 + (s * 7919) % 60000), 'h') + "\n";
+  }
+  Open("QN0101.LOG", log);
+  for (const std::int16_t view : {kStatusView, kBoardView}) {
+    App.ViewMode = view;
+    SetScrollPos(App.MainWindow, SB_VERT, 0, FALSE);
+    Repaint();
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+    ASSERT_GT(maximum, 100 * 16);
+    for (int k = 0; k <= 40; ++k) {
+      const int position = static_cast<int>(std::int64_t{maximum} * k / 40) + k % 16;
+      SCOPED_TRACE("view " + std::to_string(view) + ", position " + std::to_string(position));
+      SetScrollPos(App.MainWindow, SB_VERT, position, FALSE);
+      Repaint();
+      const std::vector<TextRun> from_mark = Runs();
+      ForgetRawViewPlaces();
+      Repaint();
+      const std::vector<TextRun> whole = Runs();
+      ASSERT_EQ(from_mark.size(), whole.size());
+      for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(from_mark[i].y, whole[i].y);
+        EXPECT_EQ(from_mark[i].s, whole[i].s);
+      }
+    }
+  }
+}
+
 TEST_F(ShellTest, ArrowAndPageKeysScrollTheMainWindowAsItsScrollBarDoes) {
   std::string log = "top\nMessage  #0001          From: a\ninfo\nTitle:t\n";
   for (int i = 0; i < 200; ++i) log += "line " + std::to_string(i) + "\n";
