@@ -5,8 +5,13 @@
 // keeps its commands and paints out meanwhile.
 #include "compose/editor_run.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "compose/composition_encoding.h"
 #include "compose/up_file.h"
 #include "state/app_state.h"
+#include "state/bounded_text.h"
 
 namespace velna {
 
@@ -75,6 +80,54 @@ void ReportExecFailure(HWND main_window, UINT code) {
   MessageBox(main_window, text, "エディター", MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Starts the editor and waits for it with the main window locked as an
+// icon. False when it could not be started (told).
+bool EditAndWait(HWND main_window, int show) {
+  char line[212];
+  BuildCommandLine(line);
+  const UINT exec_result = WinExec(line, static_cast<UINT>(show));
+  if (exec_result < 32) {
+    ReportExecFailure(main_window, exec_result);
+    return false;
+  }
+  App.EditorBusy = 1;
+  App.EditorTimer = SetTimer(main_window, kEditorTimerId, kEditorTimerMs, nullptr);
+  ShowWindow(main_window, SW_MINIMIZE);
+  WaitForTask(EditorTask(exec_result));
+  App.EditorBusy = 0;
+  if (App.EditorTimer != 0) KillTimer(main_window, kEditorTimerId);
+  ShowWindow(main_window, SW_SHOWNOACTIVATE);
+  return true;
+}
+
+// The program name of the editor command: its first argument, without
+// quotes and without its directory.
+std::string_view EditorProgramName() {
+  std::string_view command = TextOf(App.EditorCommand);
+  command.remove_prefix(std::min(command.size(), command.find_first_not_of(" \t")));
+  const bool quoted = command.starts_with('"');
+  if (quoted) command.remove_prefix(1);
+  command = command.substr(0, command.find_first_of(quoted ? "\"" : " \t"));
+  const std::size_t slash = command.find_last_of("/\\");
+  return slash == std::string_view::npos ? command : command.substr(slash + 1);
+}
+
+bool IsBuiltInEditor() {
+  const std::string_view name = EditorProgramName();
+  constexpr std::string_view kBuiltIn = "notepad.exe";
+  if (name.size() != kBuiltIn.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c =
+        name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (c != kBuiltIn[i]) return false;
+  }
+  return true;
+}
+
+// The registered editor edits in UTF-8 when the settings say so; the
+// built-in editor always works in Shift-JIS.
+bool EditsInUtf8() { return App.EditorUtf8 != 0 && !IsBuiltInEditor(); }
+
 }  // namespace
 
 BOOL I2T_ENUMWINDOWSPROC(HWND window, LPARAM value) {
@@ -101,20 +154,15 @@ std::int16_t RunEditor(HWND main_window, int show) {
                "エディター", MB_OK);
     return 0;
   }
-  char line[212];
-  BuildCommandLine(line);
-  const UINT exec_result = WinExec(line, static_cast<UINT>(show));
-  if (exec_result < 32) {
-    ReportExecFailure(main_window, exec_result);
-    return 0;
+  const bool utf8 = EditsInUtf8();
+  if (utf8 && !CompositionToUtf8(main_window)) return 0;
+  for (;;) {
+    if (!EditAndWait(main_window, show)) return 0;
+    if (!utf8) break;
+    const FromUtf8 back = CompositionFromUtf8(main_window);
+    if (back == FromUtf8::Converted) break;
+    if (back == FromUtf8::Kept) return 0;
   }
-  App.EditorBusy = 1;
-  App.EditorTimer = SetTimer(main_window, kEditorTimerId, kEditorTimerMs, nullptr);
-  ShowWindow(main_window, SW_MINIMIZE);
-  WaitForTask(EditorTask(exec_result));
-  App.EditorBusy = 0;
-  if (App.EditorTimer != 0) KillTimer(main_window, kEditorTimerId);
-  ShowWindow(main_window, SW_SHOWNOACTIVATE);
   const int answer = MessageBox(main_window, "これを書き込みますか？", "アペンド", MB_YESNO);
   return answer == IDYES ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 // The three small settings dialogs: the editor command (typed, or chosen in
-// the file dialog), the quote header and the name used for one handle.
+// the file dialog) with whether it edits in UTF-8, the quote header and the
+// name used for one handle.
 #include "settings/settings_dialogs.h"
 
 #include <string_view>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kEditorField = 400;
 constexpr int kBrowseButton = 401;
+constexpr int kUtf8Box = 402;
 constexpr int kCurrentQuoteHeader = 700;
 constexpr int kQuoteHeaderField = 701;
 constexpr int kHandleField = 600;
@@ -69,6 +71,7 @@ void RegisterEditor(HWND dialog) {
   GetDlgItemText(dialog, kEditorField, App.EditorPathEntry, sizeof App.EditorPathEntry);
   App.EditorDialogOk = 1;
   if (App.EditorPathEntry[0] != '\0') CopyText(App.EditorCommand, TextOf(App.EditorPathEntry));
+  App.EditorUtf8 = IsDlgButtonChecked(dialog, kUtf8Box) != 0 ? 1 : 0;
   EndProgramDialog(dialog);
 }
 
@@ -109,6 +112,9 @@ BOOL SETEDITER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       LimitField(dialog, kEditorField, sizeof App.EditorPathEntry);
+      // The box shows the setting as the file holds it, so that "登録"
+      // changes only what the user changed.
+      CheckDlgButton(dialog, kUtf8Box, ReadEditorUtf8() ? 1 : 0);
       return TRUE;
     case WM_COMMAND:
       switch (wParam) {

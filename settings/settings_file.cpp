@@ -13,6 +13,8 @@ namespace velna {
 namespace {
 
 constexpr char kDefaultEditor[] = "notepad.exe";
+constexpr char kEncodingKey[] = "ENCODING";
+constexpr char kUtf8Encoding[] = "UTF-8";
 constexpr char kDefaultQuoteHeader[] = "\x81\x84";  // full-width ">"
 
 // Reads a path value into `path`: false, and `path` empty, when the value
@@ -148,6 +150,7 @@ void SelectNetProfile() {
   App.EditorCommandTooLong = ReadPathSetting("EDITER", "PATH", App.EditorCommand) ? 0 : 1;
   if (App.EditorCommandTooLong == 0 && App.EditorCommand[0] == '\0')
     CopyText(App.EditorCommand, kDefaultEditor);
+  App.EditorUtf8 = ReadEditorUtf8() ? 1 : 0;
 
   NetProfile& profile = App.ActiveProfile;
   const std::string_view title = TextOf(App.LogTitle);
@@ -206,7 +209,19 @@ void LoadQuoteHeader() {
     CopyText(App.QuoteHeader, kDefaultQuoteHeader);
 }
 
-void WriteEditorPath() { WriteSetting("EDITER", "PATH", App.EditorCommand); }
+bool ReadEditorUtf8() {
+  char encoding[8];
+  ReadSetting("EDITER", kEncodingKey, encoding);
+  return TextOf(encoding) == kUtf8Encoding;
+}
+
+// An editor that edits in Shift-JIS has no ENCODING key, as before there
+// was one.
+void WriteEditorPath() {
+  const ProfileKey keys[] = {{"PATH", App.EditorCommand},
+                             {kEncodingKey, App.EditorUtf8 ? kUtf8Encoding : nullptr}};
+  WriteSettings("EDITER", keys, 2);
+}
 
 void WriteHandleHeader() { WriteSetting("HANDLE", App.HeaderHandle, App.HeaderNickname); }
 

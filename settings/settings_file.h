@@ -49,6 +49,11 @@ void ReportTooLongLogDir(HWND owner);
 // Removes the temporary files that settings writes killed midway left.
 void RemoveDeadSettingsWrites();
 void LoadQuoteHeader();
+// Whether the settings register the editor as one that edits in UTF-8
+// (ENCODING=UTF-8 of [EDITER]; absent or anything else: Shift-JIS).
+bool ReadEditorUtf8();
+// Writes EditorCommand as PATH and EditorUtf8 as ENCODING of [EDITER],
+// both or neither.
 void WriteEditorPath();
 void WriteHandleHeader();
 

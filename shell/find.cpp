@@ -102,11 +102,6 @@ void FindPrevious(HWND window) {
 // The focus starts in the text field with the last text selected, so that
 // typing replaces it.
 BOOL FINDTEXT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  // The check box stands on the dialog's colour like a static text.
-  if (message == WM_CTLCOLOR && HIWORD(lParam) == CTLCOLOR_BTN &&
-      LOWORD(lParam) == GetDlgItem(dialog, kMatchCaseBox).value) {
-    lParam = MAKELONG(LOWORD(lParam), CTLCOLOR_STATIC);
-  }
   if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_INITDIALOG:

@@ -148,6 +148,9 @@ struct AppState {
   // EditorCommand: a cut command line would run something else, so the
   // editor run refuses it and says why.
   std::int16_t EditorCommandTooLong = 0;
+  // Nonzero when the registered editor edits in UTF-8 (ENCODING=UTF-8 of
+  // [EDITER]): the composition file is handed to it as UTF-8 and read back.
+  std::int16_t EditorUtf8 = 0;
 
   // The settings dialogs' working data.
   NetProfile EditedProfile;

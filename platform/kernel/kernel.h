@@ -180,6 +180,28 @@ HFILE OpenReplacementEx(LPCSTR path, UINT flags, OFSTRUCT* info);
 // first; a program calls it at start-up for files it may not write soon.
 void RemoveAbandonedReplacements(LPCSTR path);
 
+// ---- Text conversion -----------------------------------------------------
+
+// Platform extension: text between the program's code page (CP932) and
+// UTF-8, the encoding of the host's text files, for a file that a host
+// program is to read or write. Both convert the longest prefix of `source`
+// that they can and stop before a character that the end of `source` cuts
+// off, so that a text can be converted piece by piece; `used` receives the
+// count of source bytes converted, and the result is the count of bytes
+// stored.
+//
+// CP932 to UTF-8: `destination` needs 3 bytes for each source byte. A byte
+// sequence that has no Unicode form becomes U+FFFD.
+int AnsiToUtf8(LPCSTR source, int count, LPSTR destination, int* used);
+// UTF-8 to CP932: `destination` needs `count` bytes. Also stops at a byte
+// sequence that is not UTF-8 (`character` receives -1) and at a character
+// that CP932 has no code for (`character` receives its code point); it
+// receives 0 when the conversion stopped at the end or before a cut-off
+// character. A character that CP932 has more than one code for gets the
+// one Windows chooses (the NEC row 13 and JIS codes before the IBM
+// extensions, the IBM extensions before the NEC-selected ones).
+int Utf8ToAnsi(LPCSTR source, int count, LPSTR destination, int* used, LONG* character);
+
 // ---- Profile files -------------------------------------------------------
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR result,

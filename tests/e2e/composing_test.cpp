@@ -1,6 +1,6 @@
 // End to end: the composition's road around the editor in the real binary:
 // two copies of the program in one directory, a refused text edited again,
-// and an editor that cannot be started.
+// an editor that cannot be started, and editors that edit in UTF-8.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -158,6 +158,72 @@ TEST_F(ComposingTest, AnEditorThatCannotStartIsToldAndNothingIsAsked) {
   EXPECT_NE(text.find(dir.path().string() + "/tmp.txt"), std::string::npos) << text;
   EXPECT_EQ(FindWindow(told, "アペンド"), nullptr);
   EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
+}
+
+// Registers editor.sh in the dialog with "UTF-8 で編集する" on.
+const std::string kRegisterUtf8Editor =
+    "menu Others/エディターの登録\ntype sh DIR/editor.sh\nbutton UTF-8 で編集する\n"
+    "button 登録\n";
+
+// The editor gets the text as UTF-8 with LF line ends and edits it in
+// UTF-8; the up file gets Shift-JIS with CR LF.
+TEST_F(ComposingTest, AnEditorInUtf8EditsUtf8AndTheHostGetsShiftJis) {
+  Editor(
+      "cp \"$1\" \"$1.seen\"\nsed -i 's/今日は/明日も/' \"$1\"\nprintf '書き足した行\\n' >> "
+      "\"$1\"\n");
+  const ProgramDir::Result result =
+      dir.Run(kRegisterUtf8Editor + kOpenLog +
+              "select List 0\nmenu レスをつける\nwaitexit editor.sh 5000\nbutton はい\n");
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  std::string lf_quote = "\n" + std::string(8, ' ') +
+                         "翠風 (QN00001)さん\n\n＞今日の話題\n＞今日はいい天気でした。\n"
+                         "＞皆さんはいかがですか。\n\n" +
+                         std::string(66, ' ') + "翠風\n\n";
+  EXPECT_EQ(Read(At("tmp.txt.seen")), lf_quote);
+  std::string edited = kQuoteOfFirst + kSignature + SjisCrLf("書き足した行\n");
+  const std::string today = SjisCrLf("＞今日は");
+  edited.replace(edited.find(today), today.size(), SjisCrLf("＞明日も"));
+  EXPECT_EQ(Read(At("up.txt")), kReplyHead + edited + kTerminator);
+  EXPECT_NE(Read(At("velna.ini")).find("ENCODING=UTF-8\r\n"), std::string::npos);
+}
+
+// An editor that saves with a byte-order mark and CR LF, putting a new
+// file in the old one's place: the three marked messages come back byte
+// for byte, the same up file as an editor in Shift-JIS that changes
+// nothing gives.
+TEST_F(ComposingTest, ABomAndCrLfFromAUtf8EditorComeBackAsTheShiftJisText) {
+  const std::string marks =
+      "select List 0\nmenu Mark\nmenu 次を見る\nmenu Mark\nmenu 次を見る\nmenu Mark\n"
+      "menu レスをつける\nwaitexit editor.sh 5000\nbutton はい\n";
+  Editor(
+      "printf '\\357\\273\\277' > \"$1.new\"\nsed 's/$/\\r/' \"$1\" >> \"$1.new\"\n"
+      "mv \"$1.new\" \"$1\"\n");
+  const ProgramDir::Result utf8 = dir.Run(kRegisterUtf8Editor + kOpenLog + marks);
+  EXPECT_EQ(utf8.exit_code, 0) << utf8.stderr_text;
+  const std::string through_utf8 = Read(At("up.txt"));
+  std::filesystem::remove(At("up.txt"));
+  Editor("true");
+  const ProgramDir::Result sjis = dir.Run(kOpenLog + marks);
+  EXPECT_EQ(sjis.exit_code, 0) << sjis.stderr_text;
+  EXPECT_EQ(through_utf8, Read(At("up.txt")));
+  EXPECT_NE(through_utf8.find(SjisCrLf("＞件名: お知らせ\n")), std::string::npos) << through_utf8;
+}
+
+// A character that Shift-JIS cannot hold is refused with its line, column
+// and code point before anything is appended; edited again, the text goes.
+TEST_F(ComposingTest, ACharacterShiftJisCannotHoldIsRefusedAndEditedAgain) {
+  Editor(
+      "n=$(cat \"$0.count\" 2>/dev/null || echo 0)\nn=$((n+1))\necho $n > \"$0.count\"\n"
+      "if [ $n -eq 1 ]; then printf 'ok 😀\\n' >> \"$1\"\n"
+      "else sed -i 's/ 😀//' \"$1\"; fi\n");
+  const ProgramDir::Result result =
+      dir.Run(kRegisterUtf8Editor + kOpenLog +
+              "select List 0\nmenu レスをつける\nwaitexit editor.sh 5000\n"
+              "dump DIR/refused.json\nbutton はい\nwaitexit editor.sh 5000\nbutton はい\n");
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  const std::string refused = BoxText(dir.Dump("refused.json"), "UTF-8");
+  EXPECT_NE(refused.find("10 行目、4 文字目の文字（U+1F600）"), std::string::npos) << refused;
+  EXPECT_EQ(Read(At("up.txt")), kReplyHead + kQuoteOfFirst + kSignature + "ok\r\n" + kTerminator);
 }
 
 }  // namespace

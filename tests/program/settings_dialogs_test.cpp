@@ -445,6 +445,33 @@ TEST_F(SettingsDialogTest, ATypedEditorCommandIsTakenWholeAndAnEmptyOneKeepsTheO
   EXPECT_EQ(TextOf(App.EditorCommand), "/usr/bin/ed -s --verbose");
 }
 
+// The box shows ENCODING as the file holds it; on, it is stored as UTF-8,
+// off, the key goes, and the file is as one written before the key was.
+TEST_F(SettingsDialogTest, TheUtf8BoxShowsAndStoresTheEncoding) {
+  constexpr int kUtf8Box = 402;
+  WriteIni("[EDITER]\nPATH=ed\n");
+  CopyText(App.EditorCommand, "ed");
+  Run(IDM_EDITOR, "call check\nbutton UTF-8 で編集する\nbutton 登録\n",
+      [&](HWND dialog) { EXPECT_EQ(IsDlgButtonChecked(dialog, kUtf8Box), 0u); });
+  EXPECT_EQ(App.EditorUtf8, 1);
+  EXPECT_EQ(Ini(), Sjis("[EDITER]\nPATH=ed\nENCODING=UTF-8\n"));
+  Run(IDM_EDITOR, "call check\nbutton UTF-8 で編集する\nbutton 登録\n",
+      [&](HWND dialog) { EXPECT_EQ(IsDlgButtonChecked(dialog, kUtf8Box), 1u); });
+  EXPECT_EQ(App.EditorUtf8, 0);
+  EXPECT_EQ(Ini(), Sjis("[EDITER]\nPATH=ed\n"));
+  // Cancelling changes nothing.
+  Run(IDM_EDITOR, "button UTF-8 で編集する\nbutton 取り消し\n");
+  EXPECT_EQ(App.EditorUtf8, 0);
+  EXPECT_EQ(Ini(), Sjis("[EDITER]\nPATH=ed\n"));
+
+  CopyText(App.LogTitle, "QN0101.LOG");
+  for (const char* value : {"UTF-8", "utf-8", "SJIS", ""}) {
+    WriteIni(std::string("[EDITER]\nPATH=ed\nENCODING=") + value + "\n");
+    SelectNetProfile();
+    EXPECT_EQ(App.EditorUtf8, std::string(value) == "UTF-8" ? 1 : 0) << value;
+  }
+}
+
 TEST_F(SettingsDialogTest, TheQuoteHeaderIsShownWrittenAtOnceAndReadAtTheNextStart) {
   struct Case {
     std::string typed;

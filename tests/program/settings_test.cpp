@@ -194,7 +194,7 @@ TEST_F(SettingsTest, EveryFailedWriteLeavesTheOldFileAndIsTold) {
         EXPECT_EQ(Ini(), Sjis("[EDITER]\nPATH=vi\n[Net- 1]\nINDEX=QN\n"));
       } else {
         EXPECT_EQ(Ini(), before);
-        EXPECT_NE(boxes[0].text.find("[EDITER] PATH"), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("[EDITER]"), std::string::npos) << boxes[0].text;
       }
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir()),
                               std::filesystem::directory_iterator()),
