@@ -40,6 +40,16 @@ struct InputEvent {
   std::uint32_t modifiers = 0;
   bool repeat = false;
   std::string text;  // CP932
+  // Text and Composition: characters without a CP932 form, left out of a
+  // commit and shown as the geta mark while composing.
+  int refused = 0;
+  // Composition: byte offsets into `text` of the input method's cursor and
+  // of the clause it converts (clause_start == clause_end: none), and the
+  // text a commit of it gives (`text` less its refused characters).
+  int cursor = 0;
+  int clause_start = 0;
+  int clause_end = 0;
+  std::string committable;
   std::uint32_t time_ms = 0;
 };
 
@@ -59,7 +69,9 @@ class Screen {
   virtual bool wait_event(InputEvent& event, int timeout_ms) = 0;
   virtual void set_cursor(CursorShape shape) = 0;
   // Text input (IME) is on while an edit control has the focus; `caret` is
-  // where the candidate window should stand (desktop coordinates).
+  // where the candidate window should stand (desktop coordinates). Turned
+  // off with a composition open, the platform has committed that
+  // composition itself (see TextInput).
   virtual void set_text_input(bool enabled, const RECT& caret) = 0;
   // The host window's title (CP932), from the program's main window.
   virtual void set_title(const std::string& sjis_title) = 0;

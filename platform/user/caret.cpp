@@ -1,6 +1,6 @@
 // The caret, drawn by the compositor over the window that owns it and
 // blinking at the system rate, and the text input (IME) that follows the
-// focused edit control.
+// focused edit control (its composition: composition.cpp).
 #include "user/context.h"
 #include "user/wm.h"
 
@@ -24,19 +24,10 @@ struct CaretRecord {
   Caret caret;
   UINT blink_ms = 530;  // half of a blink period, as Windows sets it by default
   bool text_input = false;
-  std::string composition;  // shown at the caret while the input method composes
 };
 
 CaretRecord& caret_record() { return part<CaretRecord>(Part::Caret); }
 Caret& the_caret() { return caret_record().caret; }
-
-RECT caret_screen_rect() {
-  const Caret& c = the_caret();
-  Window* w = find_window(c.window);
-  if (!w) return RECT{};
-  const POINT o = client_origin(*w);
-  return RECT{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height};
-}
 
 void tell_screen() {
   if (screen::Screen* screen = attached_screen()) {
@@ -59,18 +50,24 @@ long long half_periods_since(const Caret& c, Clock::time_point now) {
 
 }  // namespace
 
-void caret_dirty() {
-  RECT r = caret_screen_rect();
-  const std::string& composition = caret_record().composition;
-  if (!composition.empty()) r.right = r.left + gfx::text_width(composition) + 2;
-  r.bottom = std::max(r.bottom, r.top + gfx::kFontHeight + 2);
-  mark_dirty(r);
+HWND caret_window() { return the_caret().window; }
+
+RECT caret_screen_rect() {
+  const Caret& c = the_caret();
+  Window* w = find_window(c.window);
+  if (!w) return RECT{};
+  const POINT o = client_origin(*w);
+  return RECT{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height};
 }
 
-void set_composition(std::string_view text) {
-  caret_record().composition = text;
-  caret_dirty();
+RECT client_clip_on_screen(const Window& window) {
+  const RECT clip = client_clip(window);
+  const RECT top = surface_on_screen(*top_level_of(const_cast<Window*>(&window)));
+  return RECT{clip.left + top.left, clip.top + top.top, clip.right + top.left,
+              clip.bottom + top.top};
 }
+
+void caret_dirty() { mark_dirty(caret_screen_rect()); }
 
 void draw_caret(gfx::Surface& desk, const RECT& clip) {
   const CaretRecord& s = caret_record();
@@ -80,20 +77,9 @@ void draw_caret(gfx::Surface& desk, const RECT& clip) {
   const POINT o = client_origin(*w);
   const int x = o.x + c.pos.x;
   const int y = o.y + c.pos.y;
-  if (!s.composition.empty()) {
-    const gfx::Pixel text = gfx::pixel_of(sys_color(COLOR_WINDOWTEXT));
-    const int width = gfx::text_width(s.composition);
-    gfx::draw_text(desk, x, y, s.composition, text, true, gfx::pixel_of(sys_color(COLOR_WINDOW)),
-                   clip);
-    gfx::draw_underline(desk, x, y, width, clip, text);
-    return;
-  }
-  if (c.hide_count > 0 || !caret_blinks_on()) return;
+  if (composing() || c.hide_count > 0 || !caret_blinks_on()) return;
   // The caret is inverted pixels, kept inside its window's client area.
-  const RECT surface_clip = client_clip(*w);
-  const RECT top = surface_on_screen(*top_level_of(w));
-  const RECT client{surface_clip.left + top.left, surface_clip.top + top.top,
-                    surface_clip.right + top.left, surface_clip.bottom + top.top};
+  const RECT client = client_clip_on_screen(*w);
   const RECT desktop{0, 0, desk.width, desk.height};
   const RECT r = gfx::intersect(gfx::intersect(RECT{x, y, x + c.width, y + c.height}, client),
                                 gfx::intersect(clip, desktop));
@@ -111,7 +97,7 @@ std::optional<Clock::time_point> blink_caret() {
   CaretRecord& s = caret_record();
   Caret& c = s.caret;
   const Window* w = find_window(c.window);
-  if (!w || !is_shown(*w) || c.hide_count > 0 || !s.composition.empty()) return std::nullopt;
+  if (!w || !is_shown(*w) || c.hide_count > 0 || composing()) return std::nullopt;
   const long long half = half_periods_since(c, Clock::now());
   if (half != c.blink_half) {
     c.blink_half = half;
@@ -123,11 +109,11 @@ std::optional<Clock::time_point> blink_caret() {
 void destroy_caret_of(HWND window) {
   Caret& c = the_caret();
   if (c.window != window) return;
+  commit_composition();
   caret_dirty();
   c = Caret{};
   if (caret_record().text_input) {
     caret_record().text_input = false;
-    caret_record().composition.clear();
     tell_screen();
   }
 }
@@ -197,8 +183,10 @@ void plat::user::enable_text_input(HWND edit, bool enabled) {
   CaretRecord& s = caret_record();
   if (!enabled && GetFocus() != edit && s.text_input && s.caret.window && s.caret.window != edit)
     return;
+  // A composition open as its control loses the focus is committed there
+  // at once, as the input methods of Windows do, before the focus moves on.
+  if (!enabled) commit_composition();
   s.text_input = enabled;
-  if (!enabled) s.composition.clear();
   caret_dirty();
   tell_screen();
 }

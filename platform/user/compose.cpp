@@ -1,7 +1,7 @@
 // The compositor: the teal desktop, the icons of minimised windows with
-// their titles, the windows' surfaces in z-order, an open menu, the caret
-// and the input method's composition. Only the changed region is redrawn
-// and presented.
+// their titles, the windows' surfaces in z-order, an open menu, the caret,
+// the input method's composition and the notice of refused characters. Only
+// the changed region is redrawn and presented.
 #include <algorithm>
 
 #include "user/context.h"
@@ -122,6 +122,8 @@ void compose() {
   }
   draw_menu_overlay(desk, dirty);
   draw_caret(desk, dirty);
+  draw_composition(desk, dirty);
+  draw_notice(desk, dirty);
   if (d.screen) d.screen->present(desk, dirty);
 }
 

@@ -13,22 +13,23 @@ namespace plat::user {
 // The records, in the order of their slots. A fresh context drops them in
 // the reverse order: the idle hook first, the screen last.
 enum class Part {
-  Desktop,     // compose.cpp
-  Windows,     // window.cpp
-  Menus,       // menu.cpp
-  Icons,       // icon.cpp
-  Resources,   // resource_script.cpp
-  Queue,       // message.cpp
-  Focus,       // focus.cpp
-  Caret,       // caret.cpp
-  Clipboard,   // clipboard.cpp
-  Cursor,      // metrics.cpp
-  Input,       // input.cpp
-  Tracker,     // window.cpp
-  MessageBox,  // msgbox.cpp
-  Dialogs,     // dialog.cpp
-  Trace,       // trace.cpp
-  Session,     // message.cpp
+  Desktop,      // compose.cpp
+  Windows,      // window.cpp
+  Menus,        // menu.cpp
+  Icons,        // icon.cpp
+  Resources,    // resource_script.cpp
+  Queue,        // message.cpp
+  Focus,        // focus.cpp
+  Caret,        // caret.cpp
+  Composition,  // composition.cpp
+  Clipboard,    // clipboard.cpp
+  Cursor,       // metrics.cpp
+  Input,        // input.cpp
+  Tracker,      // window.cpp
+  MessageBox,   // msgbox.cpp
+  Dialogs,      // dialog.cpp
+  Trace,        // trace.cpp
+  Session,      // message.cpp
   Count
 };
 

@@ -237,7 +237,7 @@ void route_input(const screen::InputEvent& e) {
     return;
   }
   if (e.kind == screen::InputKind::Composition) {
-    set_composition(e.text);
+    set_composition(e);
     return;
   }
   if (tracking<MenuTracker>()) {
@@ -279,8 +279,9 @@ void route_input(const screen::InputEvent& e) {
       key(e, false);
       break;
     case screen::InputKind::Text:
-      set_composition("");
+      drop_composition();
       text(e);
+      if (e.refused > 0) tell_refused_characters();
       break;
     default:
       break;

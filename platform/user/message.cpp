@@ -161,6 +161,7 @@ bool poll(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
       }
     }
     blink_caret();
+    turn_notice();
     present_desktop();
     IdleHook* hook = session().idle_hook.get();
     if (s.posted.empty() && hook && hook->run()) continue;
@@ -192,6 +193,7 @@ void wait_for_something(HWND filter) {
   if (Timer* t = next_timer(filter)) consider(t->due);
   if (const ScrollTracker* t = tracking<ScrollTracker>()) consider(t->repeat_due);
   if (auto turn = blink_caret()) consider(*turn);
+  if (auto turn = turn_notice()) consider(*turn);
   if (s.idle_hook) {
     if (auto d = s.idle_hook->deadline()) consider(*d);
   }

@@ -373,11 +373,31 @@ void start_cursor();
 screen::CursorShape cursor_shape();
 void update_screen_cursor();
 void caret_dirty();
+// The window that has the caret (null: none) and the caret on screen.
+HWND caret_window();
+RECT caret_screen_rect();
+// The window's client clip (client_clip) in screen coordinates.
+RECT client_clip_on_screen(const Window& window);
 // Nothing when the window has no caret.
 void destroy_caret_of(HWND window);
-// The input method's text in composition, shown at the caret (empty: none).
-void set_composition(std::string_view text);
-// The caret, or the composition in its place, over the composed desktop.
+// The input method's composition (an empty text ends it), shown at the
+// caret of the window that has it, and drawn over the composed desktop.
+void set_composition(const screen::InputEvent& composition);
+bool composing();
+void draw_composition(gfx::Surface& desktop, const RECT& clip);
+// Ends the composition without a trace, as its commit arrived.
+void drop_composition();
+// Ends the composition by sending its committable text, as WM_CHAR, to the
+// window that had it.
+void commit_composition();
+// Characters without a CP932 form were left out: a beep, the focused
+// control's frame flashes and a note stands below it for a while.
+void tell_refused_characters();
+// Asks for the notice to be drawn again when it changes; returns when it
+// next changes (none while none is shown).
+std::optional<Clock::time_point> turn_notice();
+void draw_notice(gfx::Surface& desktop, const RECT& clip);
+// The caret (hidden while composing) over the composed desktop.
 void draw_caret(gfx::Surface& desktop, const RECT& clip);
 // Whether the caret is in the on half of its blink now.
 bool caret_blinks_on();

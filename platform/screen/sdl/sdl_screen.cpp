@@ -3,7 +3,8 @@
 // enlarged by nearest neighbour to the next integer factor, then reduced
 // smoothly), and turns the host's mouse, keyboard and input method into
 // InputEvents. The arithmetic and the conversions it relies on live in
-// sdl_viewport, sdl_keymap and sdl_input_text.
+// sdl_viewport and sdl_keymap; the input method's events go through the
+// screens' TextInput (screen/text_input.h).
 #include "screen/sdl/sdl_screen.h"
 
 #include <SDL.h>
@@ -16,9 +17,9 @@
 
 #include "kernel/codepage.h"
 #include "screen/sdl/sdl_beep.h"
-#include "screen/sdl/sdl_input_text.h"
 #include "screen/sdl/sdl_keymap.h"
 #include "screen/sdl/sdl_viewport.h"
+#include "screen/text_input.h"
 
 namespace plat::screen {
 
@@ -66,7 +67,7 @@ struct SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlScreen final : public Screen {
+class SdlScreen final : public Screen, private TextInputHost {
  public:
   SdlScreen(int width, int height) : width_(width), height_(height) {}
   ~SdlScreen() override;
@@ -103,10 +104,12 @@ class SdlScreen final : public Screen {
                 int wheel = 0);
   void on_key(const SDL_KeyboardEvent& key);
   void on_text(const char* utf8, Uint32 time_ms);
-  void on_composition(const char* utf8, Uint32 time_ms);
   void on_window(const SDL_WindowEvent& window);
   void push(InputEvent event);
-  void end_composition();
+
+  void start_text_input() override { SDL_StartTextInput(); }
+  void stop_text_input() override { SDL_StopTextInput(); }
+  void place_candidates(const RECT& caret) override;
 
   const int width_;
   const int height_;
@@ -130,10 +133,10 @@ class SdlScreen final : public Screen {
   CursorShape cursor_shape_ = CursorShape::Arrow;
   bool text_input_ = false;
   RECT caret_{};
-  std::string composition_;  // the pre-edit text last delivered, CP932
   Uint16 key_mod_ = 0;       // modifier state of the latest key event
   bool space_down_ = false;  // the latest key event pressed the space bar
   std::deque<InputEvent> pending_;
+  TextInput ime_{*this, pending_};
   sdl::Beeper beeper_;
 };
 
@@ -339,10 +342,10 @@ void SdlScreen::translate(SDL_Event& e) {
       on_text(e.text.text, e.text.timestamp);
       break;
     case SDL_TEXTEDITING:
-      on_composition(e.edit.text, e.edit.timestamp);
+      ime_.editing(e.edit.text, e.edit.start, e.edit.length, e.edit.timestamp);
       break;
     case SDL_TEXTEDITING_EXT:
-      on_composition(e.editExt.text, e.editExt.timestamp);
+      ime_.editing(e.editExt.text, e.editExt.start, e.editExt.length, e.editExt.timestamp);
       SDL_free(e.editExt.text);
       break;
     case SDL_WINDOWEVENT:
@@ -395,28 +398,7 @@ void SdlScreen::on_text(const char* utf8, Uint32 time_ms) {
   if (is_combination_text(key_mod_)) return;
   // The blank of the space bar comes from its key, as TranslateMessage makes it.
   if (space_down_ && std::string_view(utf8) == " ") return;
-  end_composition();
-  const sdl::CommittedText text = sdl::committed_text_to_cp932(utf8);
-  if (text.refused > 0) beep();
-  if (text.cp932.empty()) return;
-  InputEvent event = event_of(InputKind::Text, time_ms);
-  event.text = text.cp932;
-  push(std::move(event));
-}
-
-void SdlScreen::on_composition(const char* utf8, Uint32 time_ms) {
-  std::string cp932 = sdl::composition_to_cp932(utf8);
-  if (cp932 == composition_) return;
-  composition_ = cp932;
-  InputEvent event = event_of(InputKind::Composition, time_ms);
-  event.text = std::move(cp932);
-  push(std::move(event));
-}
-
-void SdlScreen::end_composition() {
-  if (composition_.empty()) return;
-  composition_.clear();
-  push(event_of(InputKind::Composition, SDL_GetTicks()));
+  ime_.committed(utf8, time_ms);
 }
 
 void SdlScreen::on_window(const SDL_WindowEvent& window) {
@@ -454,6 +436,11 @@ void SdlScreen::set_cursor(CursorShape shape) {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+void SdlScreen::place_candidates(const RECT& caret) {
+  caret_ = caret;
+  apply_input_rect();
+}
+
 void SdlScreen::apply_input_rect() {
   const RECT r = viewport_.to_window(caret_);
   const POINT top_left = window_from_output(r.left, r.top);
@@ -464,17 +451,7 @@ void SdlScreen::apply_input_rect() {
 }
 
 void SdlScreen::set_text_input(bool enabled, const RECT& caret) {
-  const bool same_caret = caret.left == caret_.left && caret.top == caret_.top &&
-                          caret.right == caret_.right && caret.bottom == caret_.bottom;
-  if (enabled && text_input_ && same_caret) return;
-  caret_ = caret;
-  if (enabled) {
-    apply_input_rect();
-    if (!text_input_) SDL_StartTextInput();
-  } else if (text_input_) {
-    SDL_StopTextInput();
-    end_composition();
-  }
+  ime_.set_enabled(enabled, caret);
   text_input_ = enabled;
 }
 

@@ -49,8 +49,7 @@ xdotool key x Return Escape F12 shift+Tab Next KP_Up ctrl+Home
 # Held long enough for the X server's auto-repeat.
 xdotool keydown Down sleep 1 keyup Down
 # Text arrives only while text input is on; é and the emoji have no CP932
-# form and are refused with a beep, which without audio only flashes the
-# window. xdotool types a character missing from
+# form and arrive as refusals, for the platform to tell the user. xdotool types a character missing from
 # the keyboard map by remapping a key for a moment, and the program looks the
 # key up when it reads the event: the remapping is held for a while (--delay)
 # and each character waits for the previous one.
@@ -146,8 +145,10 @@ keyup 113 0
 keydown 65 0
 text a 61
 keyup 65 0
+refused 1
 text 日 93fa
 text 本 967b
+refused 1
 text ｱ b1
 keydown 18 4
 keydown 70 4

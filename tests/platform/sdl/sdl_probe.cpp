@@ -73,8 +73,12 @@ void print(const InputEvent& e) {
                   e.modifiers, e.repeat ? " repeat" : "");
       break;
     case InputKind::Text:
-      std::printf("text %s %s\n", plat::kernel::cp932_to_utf8_lossy(e.text).c_str(),
-                  hex(e.text).c_str());
+      if (e.refused > 0) {
+        std::printf("refused %d\n", e.refused);
+      } else {
+        std::printf("text %s %s\n", plat::kernel::cp932_to_utf8_lossy(e.text).c_str(),
+                    hex(e.text).c_str());
+      }
       break;
     case InputKind::Composition:
       std::printf("composition %s\n", hex(e.text).c_str());

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "screen/sdl/sdl_input_text.h"
 #include "screen/sdl/sdl_keymap.h"
 #include "screen/sdl/sdl_viewport.h"
+#include "screen/text_input.h"
 
 namespace plat::screen::sdl {
 namespace {
@@ -174,10 +174,21 @@ TEST(CommittedText, RepresentableCharactersArriveAndOthersAreCounted) {
   }
 }
 
-TEST(CompositionText, UnrepresentableCharactersShowAsTheGetaMark) {
-  EXPECT_EQ(composition_to_cp932("にほん"), "\x82\xc9\x82\xd9\x82\xf1");
-  EXPECT_EQ(composition_to_cp932("あ😀"), "\x82\xa0\x81\xac");
-  EXPECT_EQ(composition_to_cp932(""), "");
+TEST(CompositionText, UnrepresentableCharactersShowAsTheGetaMarkAndAreLeftOutOfTheCommit) {
+  const CompositionText plain = composition_to_cp932("にほん");
+  EXPECT_EQ(plain.shown, "\x82\xc9\x82\xd9\x82\xf1");
+  EXPECT_EQ(plain.committable, plain.shown);
+  EXPECT_EQ(plain.offsets, (std::vector<int>{0, 2, 4, 6}));
+  const CompositionText mixed = composition_to_cp932("あ😀a");
+  EXPECT_EQ(mixed.shown,
+            "\x82\xa0\x81\xac"
+            "a");
+  EXPECT_EQ(mixed.committable,
+            "\x82\xa0"
+            "a");
+  EXPECT_EQ(mixed.refused, 1);
+  EXPECT_EQ(mixed.offsets, (std::vector<int>{0, 2, 4, 5}));
+  EXPECT_EQ(composition_to_cp932("").shown, "");
 }
 
 }  // namespace

@@ -85,10 +85,12 @@ class SdlScreenTest : public testing::Test {
     SDL_PushEvent(&e);
   }
 
-  static void push_editing(const char* utf8) {
+  static void push_editing(const char* utf8, int start = 0, int length = -1) {
     SDL_Event e{};
     e.type = SDL_TEXTEDITING;
     SDL_strlcpy(e.edit.text, utf8, sizeof e.edit.text);
+    e.edit.start = start;
+    e.edit.length = length;
     SDL_PushEvent(&e);
   }
 
@@ -249,20 +251,44 @@ TEST_F(SdlScreenTest, LongCompositionArrivesWhole) {
   EXPECT_EQ(seen[0].text.substr(30), "\x82\xbd");  // た
 }
 
-TEST_F(SdlScreenTest, TurningTextInputOffEndsTheComposition) {
+// The clause that SDL marks (start and length in characters) arrives as
+// byte offsets into the CP932 text.
+TEST_F(SdlScreenTest, TheConvertedClauseArrivesInBytes) {
   screen_->set_text_input(true, RECT{});
-  push_editing("か");
-  drain();
-  screen_->set_text_input(false, RECT{});
-  expect_texts(drain(), {{InputKind::Composition, ""}});
+  push_editing("私は日本語", 2, 3);
+  push_editing("わた", 1);
+  const std::vector<InputEvent> events = drain();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].clause_start, 4);
+  EXPECT_EQ(events[0].clause_end, 10);
+  EXPECT_EQ(events[1].cursor, 2);
+  EXPECT_EQ(events[1].clause_start, events[1].clause_end);
 }
 
-TEST_F(SdlScreenTest, RefusedCharactersAreDroppedAndTheRestArrive) {
+// The platform commits an open composition itself when text input goes off;
+// the input method's own commit of it, at the next start, is dropped.
+TEST_F(SdlScreenTest, TurningTextInputOffLeavesTheCompositionToThePlatform) {
+  screen_->set_text_input(true, RECT{});
+  push_editing("かぜ", 2);
+  expect_texts(drain(), {{InputKind::Composition, "\x82\xa9\x82\xba"}});
+  screen_->set_text_input(false, RECT{});
+  screen_->set_text_input(true, RECT{1, 1, 2, 17});
+  push_editing("");
+  push_text("かぜ");
+  push_text("き");
+  expect_texts(drain(), {{InputKind::Text, "\x82\xab"}});
+}
+
+TEST_F(SdlScreenTest, RefusedCharactersAreDroppedCountedAndTheRestArrive) {
   screen_->set_text_input(true, RECT{});
   push_text("a😀b");
   push_text("é");
   push_text("ｱ");
-  expect_texts(drain(), {{InputKind::Text, "ab"}, {InputKind::Text, "\xb1"}});
+  const std::vector<InputEvent> events = drain();
+  expect_texts(events, {{InputKind::Text, "ab"}, {InputKind::Text, ""}, {InputKind::Text, "\xb1"}});
+  EXPECT_EQ(events[0].refused, 1);
+  EXPECT_EQ(events[1].refused, 1);
+  EXPECT_EQ(events[2].refused, 0);
 }
 
 TEST_F(SdlScreenTest, WithoutASoundDeviceTheBeepSaysNothing) {
