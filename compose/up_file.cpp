@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "log/log_checks.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -147,6 +148,20 @@ bool CheckReplyPieces(HWND window,
     MessageField(field, name);
     if (!CheckPiece(window, piece, field)) return false;
   }
+  return true;
+}
+
+// The index's texts of the header lines stop at a NUL byte: a field cut
+// there would name another board, message or addressee.
+bool HeaderHoldsNul(HWND window) {
+  const int line = HeaderLineWithNul(App.CurMsg);
+  if (line <= 0) return false;
+  char why[384];
+  wsprintf(why,
+           "一覧の %d 番目のメッセージの見出しの %d 行目に、ホストへ送れない制御文字（0x00）が"
+           "あります。",
+           App.CurMsg + 1, line);
+  ShowRefusal(window, why);
   return true;
 }
 
@@ -504,7 +519,7 @@ std::int16_t AppendNewWrite(HWND window, int mode) {
 }
 
 std::int16_t AppendReply(HWND window, int mode) {
-  if (!ValidMessage(App.CurMsg)) return 0;
+  if (!ValidMessage(App.CurMsg) || HeaderHoldsNul(window)) return 0;
   Command command;
   bool formatted = false;
   if (IsMail(App.CurMsg)) {

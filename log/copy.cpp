@@ -88,8 +88,21 @@ void CopyShownText(HWND window) {
   } else {
     return;
   }
+  // CF_TEXT ends at its first NUL: the copy is cut there, and the user told.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
   if (!PutOnClipboard(window, text)) {
     MessageBox(window, "クリップボードに入れられませんでした。", "コピー", MB_OK);
+    return;
+  }
+  if (nul != std::string::npos) {
+    char notice[256];
+    wsprintf(
+        notice,
+        "コピーする文の %d バイト目に NUL（0x00）がありました。クリップボードの文はそこで終わる"
+        "ため、その前の %d バイトだけをコピーしました。",
+        static_cast<int>(nul) + 1, static_cast<int>(nul));
+    MessageBox(window, notice, "コピー", MB_OK | MB_ICONEXCLAMATION);
   }
 }
 

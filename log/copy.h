@@ -15,7 +15,8 @@ bool MessageText(int k, std::string& text);
 
 // Puts the shown text on the clipboard: message CurMsg in the message view,
 // the lines of the status or one-line board view in those. Nothing shown
-// (or nothing read) leaves the clipboard as it was.
+// (or nothing read) leaves the clipboard as it was. CF_TEXT ends at a NUL
+// byte: a text holding one is copied up to it and the user is told.
 void CopyShownText(HWND window);
 
 // Puts CP932 text on the clipboard; false when the clipboard refused it.

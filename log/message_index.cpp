@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "log/log_checks.h"
 #include "log/raw_view.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -521,6 +522,7 @@ HFILE OpenLogToIndex(HWND owner) {
 std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit,
                                  IndexSearches searches) {
   ForgetRawViewPlaces();
+  RememberIndexedLog(file);
   LineStarts found;
   FindLineStarts(file, offset_limit,
                  Searches{searches == IndexSearches::kWidest && WideVectorsAvailable()}, found);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "log/log_checks.h"
 #include "log/log_window.h"
 #include "log/message_index.h"
 #include "state/app_state.h"
@@ -125,14 +126,6 @@ struct Canvas {
 void Draw(const Canvas& canvas, std::int64_t y, std::string_view text) {
   if (y < canvas.bottom && y > kDrawnBelow)
     TextOut(canvas.dc, 0, static_cast<int>(y), text.data(), static_cast<int>(text.size()));
-}
-
-bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow && a.nFileSizeHigh == b.nFileSizeHigh &&
-         a.nFileSizeLow == b.nFileSizeLow &&
-         a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
-         a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
 }
 
 // A window over the log with its block in the caller's frame.
@@ -251,7 +244,8 @@ std::int16_t PaintRawView(HWND window, HDC dc) {
   BY_HANDLE_FILE_INFORMATION now;
   const bool identified = GetFileInformationByHandle(file, &now) == TRUE;
   const bool known = identified && places.Valid && App.LineHeight > 0 &&
-                     std::strcmp(places.LogPath, App.LogPath) == 0 && SameFile(places.File, now);
+                     std::strcmp(places.LogPath, App.LogPath) == 0 &&
+                     SameUnchangedFile(places.File, now);
   if (!known || !PaintFromMark(file, canvas, pos, places)) {
     places.Valid = identified;
     places.File = now;

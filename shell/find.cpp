@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
+#include "log/log_checks.h"
 #include "log/search.h"
 #include "look/dialog_look.h"
 #include "shell/list_window.h"
+#include "shell/open_log.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -42,6 +44,7 @@ void ScrollLineIntoView(HWND window, std::int32_t line, std::int32_t lines) {
 }
 
 void Find(HWND window, bool forward) {
+  if (!IndexedLogUnchanged(window, ReindexChangedLog)) return;
   const int shown = App.ViewMode == kMessageView ? App.CurMsg : -1;
   int first = forward ? shown + 1 : shown - 1;
   if (shown == -1 && !forward) first = App.MsgCount - 1;

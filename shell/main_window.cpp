@@ -15,6 +15,7 @@
 #include "compose/reply.h"
 #include "compose/up_file.h"
 #include "log/copy.h"
+#include "log/log_checks.h"
 #include "log/log_choice.h"
 #include "log/message_view.h"
 #include "log/raw_view.h"
@@ -60,8 +61,12 @@ void ShowNext(HWND window) {
   HighlightShownMessage();
 }
 
+// Commands that read a message through the index check first that the log
+// is still the one indexed.
+bool LogAsIndexed(HWND window) { return IndexedLogUnchanged(window, ReindexChangedLog); }
+
 void Reply(HWND window) {
-  if (App.CurMsg != -1) ComposeReply(window, kReplyMode);
+  if (App.CurMsg != -1 && LogAsIndexed(window)) ComposeReply(window, kReplyMode);
 }
 
 void NewWrite(HWND window) {
@@ -75,9 +80,14 @@ void SendMail(HWND window) {
 }
 
 void MoveReply(HWND window) {
-  if (App.CurMsg == -1) return;
+  if (App.CurMsg == -1 || !LogAsIndexed(window)) return;
   DialogBox(App.Instance, "MOVERES", window, MOVERES);
   if (App.MoveReplyBoard != -1 && App.MoveReplyDialogOk) ComposeReply(window, kMoveReplyMode);
+}
+
+void Copy(HWND window) {
+  if (App.ViewMode == kMessageView && App.CurMsg != -1 && !LogAsIndexed(window)) return;
+  CopyShownText(window);
 }
 
 void ChooseAndDeleteFile(HWND window) {
@@ -137,7 +147,7 @@ constexpr Command kCommands[] = {
     {IDM_QUOTEHEADER, ChangeQuoteHeader, Ending::Common},
     {IDM_MOVERES, MoveReply, Ending::Common},
     {IDM_MARK, Mark, Ending::InvalidateOnly},
-    {IDM_COPY, CopyShownText, Ending::InvalidateOnly},
+    {IDM_COPY, Copy, Ending::InvalidateOnly},
     {IDM_FIND, FindWithDialog, Ending::InvalidateOnly},
     {IDM_FINDNEXT, FindNext, Ending::InvalidateOnly},
     {IDM_FINDPREVIOUS, FindPrevious, Ending::InvalidateOnly},

@@ -137,6 +137,14 @@ void OpenLogOfCommandLine(HWND window, const char* command_line) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+void ReindexChangedLog(HWND window) {
+  char path[sizeof App.LogPath];
+  char title[sizeof App.LogTitle];
+  CopyText(path, TextOf(App.LogPath));
+  CopyText(title, TextOf(App.LogTitle));
+  OpenChosenLog(window, path, title);
+}
+
 void CloseLog(HWND window) {
   ResetMessageList();
   App.LogPath[0] = '\0';

@@ -13,6 +13,9 @@ void OpenLog(HWND window);
 // Back to the state before the first log was opened (the log was deleted):
 // no log, no message shown, an empty list, no marks, the title alone. The
 // net profile in force stays, with its composition file and editor.
+// Builds the index of the open log anew, as when it was chosen: its file
+// was replaced or changed since.
+void ReindexChangedLog(HWND window);
 void CloseLog(HWND window);
 
 // Opens the log named by the first argument of the program's command line

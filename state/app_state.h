@@ -133,6 +133,9 @@ struct AppState {
   char EditorCommand[128] = "notepad.exe";
   char LineBuf[kLineBufSize] = {};
   RawViewPlaces RawViews[2];  // the status view's, the one-line board view's
+  // The log as the index was built from it (log/log_checks.h).
+  BY_HANDLE_FILE_INFORMATION IndexedLog;
+  std::int16_t IndexedLogKnown = 0;
   char DeletePath[128] = "";
   char DeleteTitle[20] = "";
 

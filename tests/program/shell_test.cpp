@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "automation/automation.h"
+#include "compose/up_file.h"
 #include "fixture.h"
 #include "gdi/gdi_internal.h"
 #include "kernel/codepage.h"
@@ -280,6 +281,75 @@ TEST_F(ShellTest, AMessageOf100000LinesScrollsToItsEnd) {
   EXPECT_EQ(last.s, "line 99999");
   // The last line stands one line above the bottom of the client area.
   EXPECT_EQ(last.y, App.ClientHeight - 2 * 16);
+}
+
+// A log replaced or changed after it was indexed is indexed anew before a
+// reply, a copy or a find reads a message through the old index, and the
+// user is told; the command itself does not run on the old index.
+TEST_F(ShellTest, ALogChangedSinceItsIndexIsIndexedAnewBeforeACommandReadsIt) {
+  const std::filesystem::path log = dir() / "QN0101.LOG";
+  const std::string other = Sjis("x\nMessage  #0009          From: z\n\nTitle:other\nbody\n");
+  const WPARAM commands[] = {IDM_REPLY, IDM_COPY, IDM_FINDNEXT};
+  for (const WPARAM command : commands) {
+    SCOPED_TRACE(command);
+    Open("QN0101.LOG", kLog);
+    Show(1);
+    CopyText(App.FindText, "second");
+    test::WriteBytes(dir() / "new.log", other);
+    std::filesystem::rename(dir() / "new.log", log);
+    boxes.clear();
+    SendMessage(App.MainWindow, WM_COMMAND, command, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ログファイル");
+    EXPECT_NE(boxes[0].text.find("索引を作り直しました"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(App.MsgCount, 1);
+    EXPECT_EQ(App.CurMsg, -1);
+    EXPECT_EQ(App.EditorBusy, 0);
+    EXPECT_EQ(SendMessage(App.ListBox, LB_GETCOUNT, 0, 0), 1);
+    // The same log, unchanged, lets the next command run.
+    boxes.clear();
+    App.CurMsg = 0;
+    SendMessage(App.MainWindow, WM_COMMAND, IDM_COPY, 0);
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
+// The clipboard's text ends at a NUL: a message holding one is copied up to
+// it, and the user is told where it was cut.
+TEST_F(ShellTest, ACopyCutAtANulByteSaysSo) {
+  std::string log = kLog;
+  log.replace(log.find("三行目"), 0, std::string("cut\0", 4));
+  Open("QN0101.LOG", log);
+  Show(0);
+  boxes.clear();
+  SendMessage(App.MainWindow, WM_COMMAND, IDM_COPY, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "コピー");
+  EXPECT_NE(boxes[0].text.find("NUL（0x00）"), std::string::npos) << boxes[0].text;
+  const std::string copied = plat::user::clipboard_text();
+  EXPECT_TRUE(copied.ends_with("\r\ncut")) << copied;
+  EXPECT_NE(boxes[0].text.find(std::to_string(copied.size()) + " バイトだけ"), std::string::npos)
+      << boxes[0].text;
+}
+
+// A NUL in a header line would cut the field the command copies (a reply
+// to "#00" instead of "#00\042"): the reply is refused, nothing appended.
+TEST_F(ShellTest, AReplyToAMessageWithANulInItsHeaderIsRefused) {
+  std::string log = kLog;
+  log.replace(log.find("#0002") + 3, 0, std::string("\0", 1));
+  Open("QN0101.LOG", log);
+  CopyText(App.TmpPath, dir_sjis() + "tmp.txt");
+  CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "up.txt");
+  test::WriteBytes(dir() / "tmp.txt", "text\r\n");
+  App.CurMsg = 1;
+  boxes.clear();
+  EXPECT_EQ(AppendReply(App.MainWindow, kReplyMode), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir() / "up.txt"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("見出しの 1 行目"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("0x00"), std::string::npos);
+  App.CurMsg = 0;
+  EXPECT_EQ(AppendReply(App.MainWindow, kReplyMode), 1);
 }
 
 TEST_F(ShellTest, RawViewsDrawOnlyNearTheWindowAndSetTheirRange) {
