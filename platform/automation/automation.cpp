@@ -276,7 +276,8 @@ bool button_matches(const std::string& shown, const std::string& wanted) {
 void button_command(const std::string& text_utf8) {
   const std::string wanted = sjis(trim(text_utf8));
   for (const WindowView& c : controls_of(active_window())) {
-    if (!is_class(c, "BUTTON") || c.shown == Shown::Hidden) continue;
+    const bool group_box = (c.style & 0x0F) == BS_GROUPBOX;  // a frame, nothing to click
+    if (!is_class(c, "BUTTON") || group_box || c.shown == Shown::Hidden) continue;
     if (!button_matches(shown_text(c.text), wanted)) continue;
     if (!c.enabled) fail("button \"" + trim(text_utf8) + "\" is disabled");
     add_click(center(c.rect));

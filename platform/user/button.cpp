@@ -1,16 +1,18 @@
-// The "BUTTON" control, push buttons (check boxes are checkbox.cpp's): the
-// pressed state while the mouse or the Space key holds it, BN_CLICKED on
-// release, the default frame that the dialog manager moves, and the rounded
-// bevel of the classic look.
+// The "BUTTON" control: the one press logic of every kind, its BM_* state
+// and the table of kinds. A press is the left button held on it or Space
+// held while it has the focus; either takes the mouse capture. Released
+// inside (or Space let go), it clicks: the kind's click, then BN_CLICKED.
+// WM_CANCELMODE, the capture taken away or the focus lost end it unclicked.
 #include "user/button.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "gfx/gfx.h"
-#include "user/checkbox.h"
+#include "user/button_kinds.h"
 #include "user/controls.h"
-#include "user/mnemonic.h"
-#include "user/painter.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -20,17 +22,27 @@ namespace {
 inline constexpr LRESULT kStatePushed = 0x0004;
 inline constexpr LRESULT kStateFocus = 0x0008;
 
-struct Button {
-  DWORD type = BS_PUSHBUTTON;
-  bool pushed = false;  // drawn pressed
-  bool mouse_held = false;
-  bool space_held = false;
-  bool focused = false;
+// Columns: type, paint, dialog code, highest check state, click, pressable.
+const ButtonKind kKinds[] = {
+    {BS_PUSHBUTTON, paint_push_button, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, 0, nullptr, true},
+    {BS_DEFPUSHBUTTON, paint_push_button, DLGC_BUTTON | DLGC_DEFPUSHBUTTON, 0, nullptr, true},
+    {BS_CHECKBOX, paint_check_box, DLGC_BUTTON, 1, nullptr, true},
+    {BS_AUTOCHECKBOX, paint_check_box, DLGC_BUTTON, 1, toggle_check, true},
+    {BS_3STATE, paint_check_box, DLGC_BUTTON, 2, nullptr, true},
+    {BS_AUTO3STATE, paint_check_box, DLGC_BUTTON, 2, toggle_check, true},
+    {BS_RADIOBUTTON, paint_radio_button, DLGC_BUTTON | DLGC_RADIOBUTTON, 1, nullptr, true},
+    {BS_AUTORADIOBUTTON, paint_radio_button, DLGC_BUTTON | DLGC_RADIOBUTTON, 1, check_in_group,
+     true},
+    {BS_GROUPBOX, paint_group_box, DLGC_STATIC, 0, nullptr, false},
 };
 
-Button* button_of(HWND window) { return window_state_as<Button>(window); }
+const ButtonKind* kind_of_type(DWORD type) {
+  const auto at = std::find_if(std::begin(kKinds), std::end(kKinds),
+                               [type](const ButtonKind& k) { return k.type == type; });
+  return at == std::end(kKinds) ? nullptr : &*at;
+}
 
-bool is_default(const Button& button) { return button.type == BS_DEFPUSHBUTTON; }
+Button* button_of(HWND window) { return window_state_as<Button>(window); }
 
 bool inside_client(HWND window, LPARAM lParam) {
   RECT client;
@@ -45,13 +57,33 @@ void set_pushed(HWND window, Button& button, bool pushed) {
   InvalidateRect(window, nullptr, FALSE);
 }
 
-// The press ends without a click when the capture is taken away from it
-// (WM_CANCELMODE, or another window capturing the mouse).
-void cancel_press(HWND window, Button& button) {
-  if (!button.mouse_held) return;
-  button.mouse_held = false;
+// The notification goes last: the parent may destroy the button.
+void click(HWND window, Button& button) {
+  if (const ButtonClick kind_click = button_kind(button.type).click) kind_click(window, button);
+  notify_parent(window, BN_CLICKED);
+}
+
+// The capture goes first, so that the focus the press gives is known to
+// come with a press.
+void begin_press(HWND window, Button& button, bool by_mouse) {
+  button.pressing = true;
+  button.by_mouse = button.by_mouse || by_mouse;
+  SetCapture(window);
+  if (GetFocus() != window) SetFocus(window);
+  if (button.pressing) set_pushed(window, button, true);
+}
+
+void end_press(HWND window, Button& button) {
+  button.pressing = false;
+  button.by_mouse = false;
   if (GetCapture() == window) ReleaseCapture();
-  set_pushed(window, button, button.space_held);
+  set_pushed(window, button, false);
+}
+
+// A press whose capture another window took ends without a click.
+bool still_pressed(HWND window, Button& button) {
+  if (button.pressing && GetCapture() != window) end_press(window, button);
+  return button.pressing;
 }
 
 LRESULT on_create(HWND window) {
@@ -62,67 +94,61 @@ LRESULT on_create(HWND window) {
 }
 
 void on_button_down(HWND window, Button& button) {
-  if (GetFocus() != window) SetFocus(window);
-  button.mouse_held = true;
-  SetCapture(window);
-  set_pushed(window, button, true);
+  if (button_kind(button.type).pressable) begin_press(window, button, true);
 }
 
 void on_mouse_move(HWND window, Button& button, LPARAM lParam) {
-  if (button.mouse_held && GetCapture() != window) cancel_press(window, button);
-  if (button.mouse_held) set_pushed(window, button, inside_client(window, lParam));
+  if (still_pressed(window, button) && button.by_mouse)
+    set_pushed(window, button, inside_client(window, lParam));
 }
 
-// The notification goes last: the parent may destroy the button.
 void on_button_up(HWND window, Button& button, LPARAM lParam) {
-  if (button.mouse_held && GetCapture() != window) cancel_press(window, button);
-  if (!button.mouse_held) return;
-  button.mouse_held = false;
-  ReleaseCapture();
-  set_pushed(window, button, false);
-  if (inside_client(window, lParam)) notify_parent(window, BN_CLICKED);
+  if (!still_pressed(window, button) || !button.by_mouse) return;
+  end_press(window, button);
+  if (inside_client(window, lParam)) click(window, button);
 }
 
 void on_key_down(HWND window, Button& button, WPARAM key) {
-  if (key != VK_SPACE || button.mouse_held) return;
-  button.space_held = true;
-  set_pushed(window, button, true);
+  if (key != VK_SPACE || button.pressing || !button_kind(button.type).pressable) return;
+  begin_press(window, button, false);
 }
 
 void on_key_up(HWND window, Button& button, WPARAM key) {
-  if (key != VK_SPACE || !button.space_held) return;
-  button.space_held = false;
-  set_pushed(window, button, false);
-  notify_parent(window, BN_CLICKED);
+  if (key != VK_SPACE || !still_pressed(window, button)) return;
+  end_press(window, button);
+  click(window, button);
 }
 
+// A radio button that the focus reaches without a press (the arrow keys
+// of its group, Tab) is clicked, so that moving in a group chooses.
 void on_focus(HWND window, Button& button, bool focused) {
   button.focused = focused;
-  if (!focused) {
-    button.space_held = false;
-    button.pushed = button.mouse_held;
-  }
+  if (!focused && button.pressing) end_press(window, button);
   InvalidateRect(window, nullptr, FALSE);
+  const bool radio = (button_kind(button.type).dialog_code & DLGC_RADIOBUTTON) != 0;
+  if (focused && radio && !button.pressing && button.check == 0) click(window, button);
 }
 
-// Only between the two push button styles: the state kept for a push
-// button is not a check box's.
+// Only within the kind's family (the kinds drawn alike): the state kept
+// for one family is not another's.
 LRESULT on_set_style(HWND window, Button& button, WPARAM style, LPARAM redraw) {
   const DWORD type = static_cast<DWORD>(style) & 0x0F;
-  if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) return 0;
+  const ButtonKind* wanted = kind_of_type(type);
+  if (!wanted || wanted->paint != button_kind(button.type).paint) return 0;
   button.type = type;
   set_button_type(window, type);
   if (redraw) InvalidateRect(window, nullptr, FALSE);
   return 0;
 }
 
-LRESULT on_set_state(HWND window, Button& button, WPARAM pushed) {
-  set_pushed(window, button, pushed != 0);
+LRESULT on_set_check(HWND window, Button& button, WPARAM check) {
+  const WORD top = button_kind(button.type).top_check;
+  if (top) set_button_check(window, button, static_cast<WORD>(std::min<WPARAM>(check, top)));
   return 0;
 }
 
 LRESULT on_get_state(const Button& button) {
-  return (button.pushed ? kStatePushed : 0) | (button.focused ? kStateFocus : 0);
+  return button.check | (button.pushed ? kStatePushed : 0) | (button.focused ? kStateFocus : 0);
 }
 
 LRESULT on_set_text(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -131,32 +157,11 @@ LRESULT on_set_text(HWND window, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-// The black outline with its corner pixels left out, one or two pixels thick.
-void paint_rounded_frame(HDC dc, const RECT& r, int thickness) {
-  const COLORREF black = GetSysColor(COLOR_WINDOWFRAME);
-  for (int i = 0; i < thickness; ++i) {
-    const int cut = i == 0 ? 1 : 0;  // only the outermost ring is rounded
-    paint_hline(dc, r.left + i + cut, r.right - i - cut, r.top + i, black);
-    paint_hline(dc, r.left + i + cut, r.right - i - cut, r.bottom - 1 - i, black);
-    paint_vline(dc, r.left + i, r.top + i + cut, r.bottom - i - cut, black);
-    paint_vline(dc, r.right - 1 - i, r.top + i + cut, r.bottom - i - cut, black);
-  }
-}
-
-// Pushed, the face loses its bevel and shows a shadow along the top and left.
-void paint_button_face(HDC dc, const Button& button, const RECT& client) {
-  const int frame = is_default(button) ? 2 : 1;
-  paint_rounded_frame(dc, client, frame);
-  const RECT inner{client.left + frame, client.top + frame, client.right - frame,
-                   client.bottom - frame};
-  if (button.pushed) {
-    paint_fill(dc, inner, GetSysColor(COLOR_BTNFACE));
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    paint_hline(dc, inner.left, inner.right, inner.top, shadow);
-    paint_vline(dc, inner.left, inner.top, inner.bottom, shadow);
-  } else {
-    paint_face(dc, inner, true, 2);
-  }
+std::string window_text(HWND window) {
+  std::string raw(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+  raw.resize(
+      static_cast<std::size_t>(GetWindowText(window, raw.data(), static_cast<int>(raw.size()))));
+  return raw;
 }
 
 void on_paint(HWND window, const Button& button) {
@@ -164,36 +169,32 @@ void on_paint(HWND window, const Button& button) {
   const HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  // The parent's brush shows only at the rounded corners; the face keeps
-  // the system colours.
-  const HBRUSH corners = control_colors(window, dc, CTLCOLOR_BTN);
-  FillRect(dc, &client, corners);
-  SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  paint_button_face(dc, button, client);
-
-  std::string raw(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
-  raw.resize(
-      static_cast<std::size_t>(GetWindowText(window, raw.data(), static_cast<int>(raw.size()))));
-  const MnemonicText label = parse_mnemonic(raw);
-  const int width = gfx::text_width(label.text);
-  const int shift = button.pushed ? 1 : 0;
-  const int x = client.left + (client.right - client.left - width) / 2 + shift;
-  const int y = client.top + (client.bottom - client.top - gfx::kFontHeight) / 2 + shift;
-  SetBkMode(dc, TRANSPARENT);
-  draw_mnemonic_text(dc, x, y, label);
-  if (button.focused) {
-    const RECT around{x - 2, y, x + width + 2, y + gfx::kFontHeight};
-    DrawFocusRect(dc, &around);
-  }
+  const HBRUSH background = control_colors(window, dc, CTLCOLOR_BTN);
+  FillRect(dc, &client, background);
+  const bool enabled = IsWindowEnabled(window) != FALSE;
+  if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  button_kind(button.type)
+      .paint(dc,
+             ButtonLook{button, client, background, parse_mnemonic(window_text(window)), enabled});
   EndPaint(window, &paint);
 }
 
 }  // namespace
 
-// A button's style chooses its kind once, at creation; BM_SETSTYLE keeps it.
+const ButtonKind& button_kind(DWORD type) {
+  const ButtonKind* kind = kind_of_type(type);
+  return kind ? *kind : kKinds[0];
+}
+
+void set_button_check(HWND window, Button& button, WORD check) {
+  if (button.check == check) return;
+  button.check = check;
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+// A button's style chooses its kind at creation; BM_SETSTYLE may move it
+// within its family.
 LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (is_check_box_type(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F))
-    return checkbox_procedure(window, message, wParam, lParam);
   if (message == WM_CREATE) return on_create(window);
   Button* button = button_of(window);
   if (!button) return DefWindowProc(window, message, wParam, lParam);
@@ -201,6 +202,9 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_PAINT:
       on_paint(window, *button);
       return 0;
+    case WM_NCHITTEST:
+      if (!button_kind(button->type).pressable) return HTTRANSPARENT;
+      return DefWindowProc(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       on_button_down(window, *button);
@@ -224,19 +228,24 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       on_focus(window, *button, false);
       return 0;
     case WM_CANCELMODE:
-      cancel_press(window, *button);
+      if (button->pressing) end_press(window, *button);
       return 0;
     case WM_ENABLE:
       InvalidateRect(window, nullptr, FALSE);
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_BUTTON | (is_default(*button) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+      return button_kind(button->type).dialog_code;
     case WM_SETTEXT:
       return on_set_text(window, wParam, lParam);
+    case BM_GETCHECK:
+      return button_kind(button->type).top_check ? button->check : 0;
+    case BM_SETCHECK:
+      return on_set_check(window, *button, wParam);
     case BM_SETSTYLE:
       return on_set_style(window, *button, wParam, lParam);
     case BM_SETSTATE:
-      return on_set_state(window, *button, wParam);
+      set_pushed(window, *button, wParam != 0);
+      return 0;
     case BM_GETSTATE:
       return on_get_state(*button);
     default:

@@ -1,15 +1,12 @@
-// The "BUTTON" control, check boxes (BS_CHECKBOX, BS_AUTOCHECKBOX): a
-// 13 x 13 box at the left, white inside a black frame and crossed when
-// checked, and the text to its right. A release of the mouse inside, or of
-// Space, clicks it: an automatic check box toggles first, then the parent
-// hears BN_CLICKED, so that it reads the new state with BM_GETCHECK.
-#include "user/checkbox.h"
-
-#include <memory>
+// The check box and radio button kinds of "BUTTON": a 13 x 13 mark at the
+// left, vertically centred, and the text to its right. A check box is white
+// inside a black frame, crossed when checked and grey (a halftone) in the
+// third state; a radio button is a black ring with a dot when checked.
+// Both draw their frame two pixels thick while pushed.
+#include <array>
 
 #include "gfx/gfx.h"
-#include "user/controls.h"
-#include "user/mnemonic.h"
+#include "user/button_kinds.h"
 #include "user/painter.h"
 #include "user/user_internal.h"
 
@@ -17,243 +14,115 @@ namespace plat::user {
 
 namespace {
 
-inline constexpr int kBoxSize = 13;
-inline constexpr int kTextGap = 4;  // between the box and the text
-inline constexpr LRESULT kStatePushed = 0x0004;
-inline constexpr LRESULT kStateFocus = 0x0008;
+inline constexpr int kMarkSize = 13;
+inline constexpr int kTextGap = 4;  // between the mark and the text
 
-struct CheckBox {
-  DWORD type = BS_CHECKBOX;
-  bool checked = false;
-  bool pushed = false;  // the box drawn with a thick frame
-  bool mouse_held = false;
-  bool space_held = false;
-  bool focused = false;
-};
-
-// Where the box and the text go in the client area, for painting.
-struct CheckBoxLayout {
-  RECT box;
+// Where the mark and the text go in the client area.
+struct MarkLayout {
+  RECT mark;
   POINT text;
 };
 
-CheckBoxLayout layout_of(const RECT& client) {
-  const int box_top = client.top + (client.bottom - client.top - kBoxSize) / 2;
+MarkLayout layout_of(const RECT& client) {
+  const int mark_top = client.top + (client.bottom - client.top - kMarkSize) / 2;
   const int text_top = client.top + (client.bottom - client.top - gfx::kFontHeight) / 2;
-  return CheckBoxLayout{RECT{client.left, box_top, client.left + kBoxSize, box_top + kBoxSize},
-                        POINT{client.left + kBoxSize + kTextGap, text_top}};
+  return MarkLayout{RECT{client.left, mark_top, client.left + kMarkSize, mark_top + kMarkSize},
+                    POINT{client.left + kMarkSize + kTextGap, text_top}};
 }
 
-CheckBox* check_box_of(HWND window) { return window_state_as<CheckBox>(window); }
-
-bool inside_client(HWND window, LPARAM lParam) {
-  RECT client;
-  GetClientRect(window, &client);
-  return gfx::contains(
-      client, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+void paint_label(HDC dc, const ButtonLook& look, const MarkLayout& layout) {
+  SetBkMode(dc, TRANSPARENT);
+  draw_mnemonic_text(dc, layout.text.x, layout.text.y, look.label);
+  if (!look.state.focused) return;
+  const RECT around{layout.text.x - 2, layout.text.y,
+                    layout.text.x + gfx::text_width(look.label.text) + 2,
+                    layout.text.y + gfx::kFontHeight};
+  DrawFocusRect(dc, &around);
 }
 
-void set_pushed(HWND window, CheckBox& box, bool pushed) {
-  if (box.pushed == pushed) return;
-  box.pushed = pushed;
-  InvalidateRect(window, nullptr, FALSE);
-}
-
-void set_checked(HWND window, CheckBox& box, bool checked) {
-  if (box.checked == checked) return;
-  box.checked = checked;
-  InvalidateRect(window, nullptr, FALSE);
-}
-
-// The notification goes last: the parent may destroy the control.
-void click(HWND window, CheckBox& box) {
-  if (box.type == BS_AUTOCHECKBOX) set_checked(window, box, !box.checked);
-  notify_parent(window, BN_CLICKED);
-}
-
-// The press ends without a click when the capture is taken away from it
-// (WM_CANCELMODE, or another window capturing the mouse).
-void cancel_press(HWND window, CheckBox& box) {
-  if (!box.mouse_held) return;
-  box.mouse_held = false;
-  if (GetCapture() == window) ReleaseCapture();
-  set_pushed(window, box, box.space_held);
-}
-
-LRESULT on_create(HWND window) {
-  auto box = std::make_shared<CheckBox>();
-  box->type = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x0F;
-  set_window_state(window, box);
-  return 0;
-}
-
-void on_button_down(HWND window, CheckBox& box) {
-  if (GetFocus() != window) SetFocus(window);
-  box.mouse_held = true;
-  SetCapture(window);
-  set_pushed(window, box, true);
-}
-
-void on_mouse_move(HWND window, CheckBox& box, LPARAM lParam) {
-  if (box.mouse_held && GetCapture() != window) cancel_press(window, box);
-  if (box.mouse_held) set_pushed(window, box, inside_client(window, lParam));
-}
-
-void on_button_up(HWND window, CheckBox& box, LPARAM lParam) {
-  if (box.mouse_held && GetCapture() != window) cancel_press(window, box);
-  if (!box.mouse_held) return;
-  box.mouse_held = false;
-  ReleaseCapture();
-  set_pushed(window, box, false);
-  if (inside_client(window, lParam)) click(window, box);
-}
-
-void on_key_down(HWND window, CheckBox& box, WPARAM key) {
-  if (key != VK_SPACE || box.mouse_held) return;
-  box.space_held = true;
-  set_pushed(window, box, true);
-}
-
-void on_key_up(HWND window, CheckBox& box, WPARAM key) {
-  if (key != VK_SPACE || !box.space_held) return;
-  box.space_held = false;
-  set_pushed(window, box, false);
-  click(window, box);
-}
-
-void on_focus(HWND window, CheckBox& box, bool focused) {
-  box.focused = focused;
-  if (!focused) {
-    box.space_held = false;
-    box.pushed = box.mouse_held;
-  }
-  InvalidateRect(window, nullptr, FALSE);
-}
-
-// Only between the two check box styles: the state kept for a check box is
-// not a push button's.
-LRESULT on_set_style(HWND window, CheckBox& box, WPARAM style, LPARAM redraw) {
-  const DWORD type = static_cast<DWORD>(style) & 0x0F;
-  if (type != BS_CHECKBOX && type != BS_AUTOCHECKBOX) return 0;
-  box.type = type;
-  set_button_type(window, type);
-  if (redraw) InvalidateRect(window, nullptr, FALSE);
-  return 0;
-}
-
-LRESULT on_get_state(const CheckBox& box) {
-  return (box.checked ? 1 : 0) | (box.pushed ? kStatePushed : 0) | (box.focused ? kStateFocus : 0);
-}
-
-LRESULT on_set_text(HWND window, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = DefWindowProc(window, WM_SETTEXT, wParam, lParam);
-  InvalidateRect(window, nullptr, FALSE);
-  return result;
-}
-
-// White inside a black frame, two pixels thick while pressed; checked, a
-// cross from corner to corner of the inside.
-void paint_box(HDC dc, const CheckBox& box, const RECT& r) {
-  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-  paint_fill(dc, r, GetSysColor(COLOR_WINDOW));
-  paint_outline(dc, r, frame);
-  if (box.pushed) paint_outline(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, frame);
-  if (!box.checked) return;
-  const COLORREF mark = GetSysColor(COLOR_WINDOWTEXT);
-  const int inside = kBoxSize - 2;
-  for (int i = 0; i < inside; ++i) {
+void paint_cross(HDC dc, const RECT& r, COLORREF color) {
+  for (int i = 0; i < kMarkSize - 2; ++i) {
     const RECT down{r.left + 1 + i, r.top + 1 + i, r.left + 2 + i, r.top + 2 + i};
     const RECT up{r.right - 2 - i, r.top + 1 + i, r.right - 1 - i, r.top + 2 + i};
-    paint_fill(dc, down, mark);
-    paint_fill(dc, up, mark);
+    paint_fill(dc, down, color);
+    paint_fill(dc, up, color);
   }
 }
 
-void on_paint(HWND window, const CheckBox& box) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  const HBRUSH background = control_colors(window, dc, CTLCOLOR_BTN);
-  FillRect(dc, &client, background);
-  if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  const CheckBoxLayout layout = layout_of(client);
-  paint_box(dc, box, layout.box);
-
-  std::string raw(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
-  raw.resize(
-      static_cast<std::size_t>(GetWindowText(window, raw.data(), static_cast<int>(raw.size()))));
-  const MnemonicText label = parse_mnemonic(raw);
-  SetBkMode(dc, TRANSPARENT);
-  draw_mnemonic_text(dc, layout.text.x, layout.text.y, label);
-  if (box.focused) {
-    const RECT around{layout.text.x - 2, layout.text.y,
-                      layout.text.x + gfx::text_width(label.text) + 2,
-                      layout.text.y + gfx::kFontHeight};
-    DrawFocusRect(dc, &around);
+// Every other pixel of the inside in the text colour.
+void paint_halftone(HDC dc, const RECT& r, COLORREF color) {
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    for (int x = r.left + 1 + (y - r.top) % 2; x < r.right - 1; x += 2)
+      paint_fill(dc, RECT{x, y, x + 1, y + 1}, color);
   }
-  EndPaint(window, &paint);
 }
+
+// The radio button's mark: '#' the ring, '+' its inner ring while pushed,
+// ' ' the white inside, '@' the dot when checked, '.' the background.
+constexpr std::array<const char*, kMarkSize> kRadioMark = {
+    "....#####....",  //
+    "..##+++++##..",  //
+    ".#++     ++#.",  //
+    ".#+       +#.",  //
+    "#+   @@@   +#",  //
+    "#+  @@@@@  +#",  //
+    "#+  @@@@@  +#",  //
+    "#+  @@@@@  +#",  //
+    "#+   @@@   +#",  //
+    ".#+       +#.",  //
+    ".#++     ++#.",  //
+    "..##+++++##..",  //
+    "....#####....",  //
+};
 
 }  // namespace
 
-bool is_check_box_type(DWORD type) { return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX; }
+void paint_check_box(HDC dc, const ButtonLook& look) {
+  const MarkLayout layout = layout_of(look.client);
+  const RECT& r = layout.mark;
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  paint_fill(dc, r, GetSysColor(COLOR_WINDOW));
+  paint_outline(dc, r, frame);
+  if (look.state.pushed)
+    paint_outline(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, frame);
+  if (look.state.check == 1) paint_cross(dc, r, GetSysColor(COLOR_WINDOWTEXT));
+  if (look.state.check == 2) paint_halftone(dc, r, GetSysColor(COLOR_WINDOWTEXT));
+  paint_label(dc, look, layout);
+}
 
-LRESULT checkbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) return on_create(window);
-  CheckBox* box = check_box_of(window);
-  if (!box) return DefWindowProc(window, message, wParam, lParam);
-  switch (message) {
-    case WM_PAINT:
-      on_paint(window, *box);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      on_button_down(window, *box);
-      return 0;
-    case WM_MOUSEMOVE:
-      on_mouse_move(window, *box, lParam);
-      return 0;
-    case WM_LBUTTONUP:
-      on_button_up(window, *box, lParam);
-      return 0;
-    case WM_KEYDOWN:
-      on_key_down(window, *box, wParam);
-      return 0;
-    case WM_KEYUP:
-      on_key_up(window, *box, wParam);
-      return 0;
-    case WM_SETFOCUS:
-      on_focus(window, *box, true);
-      return 0;
-    case WM_KILLFOCUS:
-      on_focus(window, *box, false);
-      return 0;
-    case WM_CANCELMODE:
-      cancel_press(window, *box);
-      return 0;
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, FALSE);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_BUTTON;
-    case WM_SETTEXT:
-      return on_set_text(window, wParam, lParam);
-    case BM_GETCHECK:
-      return box->checked ? 1 : 0;
-    case BM_SETCHECK:
-      set_checked(window, *box, wParam != 0);
-      return 0;
-    case BM_SETSTYLE:
-      return on_set_style(window, *box, wParam, lParam);
-    case BM_SETSTATE:
-      set_pushed(window, *box, wParam != 0);
-      return 0;
-    case BM_GETSTATE:
-      return on_get_state(*box);
-    default:
-      return DefWindowProc(window, message, wParam, lParam);
+void paint_radio_button(HDC dc, const ButtonLook& look) {
+  const MarkLayout layout = layout_of(look.client);
+  const COLORREF ink = GetSysColor(COLOR_WINDOWFRAME);
+  const COLORREF inside = GetSysColor(COLOR_WINDOW);
+  const COLORREF dot = GetSysColor(COLOR_WINDOWTEXT);
+  for (int y = 0; y < kMarkSize; ++y) {
+    for (int x = 0; x < kMarkSize; ++x) {
+      const char c = kRadioMark[static_cast<std::size_t>(y)][x];
+      if (c == '.') continue;
+      const bool inner_ring = c == '+' && look.state.pushed;
+      const bool dotted = c == '@' && look.state.check;
+      const COLORREF color = c == '#' || inner_ring ? ink : dotted ? dot : inside;
+      const int px = layout.mark.left + x;
+      const int py = layout.mark.top + y;
+      paint_fill(dc, RECT{px, py, px + 1, py + 1}, color);
+    }
   }
+  paint_label(dc, look, layout);
+}
+
+// Unchecked, checked and, for the three-state kind, grey, in turn.
+void toggle_check(HWND window, Button& button) {
+  const WORD states = static_cast<WORD>(button_kind(button.type).top_check + 1);
+  set_button_check(window, button, static_cast<WORD>((button.check + 1) % states));
+}
+
+// Checked, and every other automatic radio button of its group cleared.
+void check_in_group(HWND window, Button& button) {
+  for (HWND other : dialog_group(window)) {
+    if (other != window && (GetWindowLong(other, GWL_STYLE) & 0x0F) == BS_AUTORADIOBUTTON)
+      SendMessage(other, BM_SETCHECK, 0, 0);
+  }
+  set_button_check(window, button, 1);
 }
 
 }  // namespace plat::user

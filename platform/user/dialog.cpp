@@ -147,33 +147,14 @@ void restore_focus(HWND dialog) {
   if (target) focus_control(target);
 }
 
-// The arrow keys move among the controls of the focus's group: from a
-// WS_GROUP control up to the next one (labels are passed over).
+// The arrow keys move among the controls of the focus's group, passing
+// over its labels.
 HWND next_in_group(HWND dialog, HWND control, bool previous) {
-  Window* d = find_window(dialog);
-  if (!d) return HWND();
-  const std::vector<HWND> all = d->children;
-  const auto at = std::find(all.begin(), all.end(), control);
-  if (at == all.end()) return HWND();
-  std::size_t first = static_cast<std::size_t>(at - all.begin());
-  while (first > 0) {
-    Window* c = find_window(all[first]);
-    if (c && (c->style & WS_GROUP)) break;
-    --first;
-  }
-  std::size_t end = static_cast<std::size_t>(at - all.begin()) + 1;
-  while (end < all.size()) {
-    Window* c = find_window(all[end]);
-    if (c && (c->style & WS_GROUP)) break;
-    ++end;
-  }
-  const std::size_t count = end - first;
-  std::size_t index = static_cast<std::size_t>(at - all.begin()) - first;
-  for (std::size_t k = 1; k < count; ++k) {
-    index = (index + (previous ? count - 1 : 1)) % count;
-    Window* c = find_window(all[first + index]);
-    if (c && c->visible && c->enabled && !(dialog_code(c->handle) & DLGC_STATIC))
-      return all[first + index];
+  HWND next = control;
+  for (std::size_t k = dialog_group(control).size(); k > 0; --k) {
+    next = GetNextDlgGroupItem(dialog, next, previous ? TRUE : FALSE);
+    if (!next || next == control) return HWND();
+    if (!(dialog_code(next) & DLGC_STATIC)) return next;
   }
   return HWND();
 }
@@ -244,6 +225,23 @@ void show_default_border(HWND dialog) {
 }  // namespace
 
 bool is_dialog(const Window& w) { return same_name(w.class_name, kDialogClass); }
+
+std::vector<HWND> dialog_group(HWND control) {
+  const Window* c = find_window(control);
+  const Window* parent = c ? find_window(c->parent) : nullptr;
+  if (!parent) return {};
+  const std::vector<HWND>& all = parent->children;
+  const auto at = std::find(all.begin(), all.end(), control);
+  const auto starts_group = [](HWND h) {
+    const Window* w = find_window(h);
+    return w && (w->style & WS_GROUP);
+  };
+  auto first = at;
+  while (first != all.begin() && !starts_group(*first)) --first;
+  auto end = std::next(at);
+  while (end != all.end() && !starts_group(*end)) ++end;
+  return std::vector<HWND>(first, end);
+}
 
 void dialog_focus_changed(HWND focus) {
   Window* w = find_window(focus);
@@ -515,6 +513,25 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (c && can_take_focus(*c)) return stops[index];
   }
   return at == stops.end() ? HWND() : control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  Window* c = find_window(control);
+  if (!c || c->parent != dialog) return HWND();
+  const std::vector<HWND> group = dialog_group(control);
+  const auto at = std::find(group.begin(), group.end(), control);
+  const std::size_t count = group.size();
+  std::size_t index = static_cast<std::size_t>(at - group.begin());
+  for (std::size_t k = 1; k < count; ++k) {
+    index = (index + (previous ? count - 1 : 1)) % count;
+    const Window* w = find_window(group[index]);
+    if (w && w->visible && w->enabled) return group[index];
+  }
+  return control;
+}
+
+void CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id) {
+  for (int id = first_id; id <= last_id; ++id) CheckDlgButton(dialog, id, id == check_id ? 1 : 0);
 }
 
 void CheckDlgButton(HWND dialog, int id, UINT check) {

@@ -283,6 +283,11 @@ inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
+inline constexpr DWORD BS_3STATE = 0x0005;
+inline constexpr DWORD BS_AUTO3STATE = 0x0006;
+inline constexpr DWORD BS_GROUPBOX = 0x0007;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 inline constexpr UINT BM_GETCHECK = WM_USER + 0;
 inline constexpr UINT BM_SETCHECK = WM_USER + 1;
 inline constexpr UINT BM_GETSTATE = WM_USER + 2;
@@ -558,6 +563,11 @@ void SetDlgItemText(HWND dialog, int id, LPCSTR text);
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (previous) visible, enabled control of the control's group,
+// round from its end to its start; the control itself when it is alone.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+// Of the buttons first_id to last_id, checks check_id and clears the others.
+void CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id);
 void CheckDlgButton(HWND dialog, int id, UINT check);  // BM_SETCHECK to the item
 UINT IsDlgButtonChecked(HWND dialog, int id);          // BM_GETCHECK of the item
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

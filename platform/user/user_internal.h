@@ -69,6 +69,11 @@ void forget_last_click();
 // Sends WM_COMMAND(id, MAKELPARAM(control, code)) to the control's parent.
 void notify_parent(HWND control, WORD code);
 
+// The control's group among its siblings, in creation order: from the
+// WS_GROUP control at or before it up to the next one (hidden and disabled
+// controls included).
+std::vector<HWND> dialog_group(HWND control);
+
 // Input-method text input follows the focused edit control: on while it
 // has the focus, with the caret as the place for the composition.
 void enable_text_input(HWND edit, bool enabled);

@@ -1,7 +1,10 @@
-// The "BUTTON" control with the check box styles, against what Windows
-// documents: each row is an input, the notifications the parent hears (with
-// the check state it reads at that moment), and the state afterwards.
+// The "BUTTON" control with the check box and radio button styles, against
+// what Windows 3.1 documents: each row is an input, the notifications the
+// parent hears (with the check state it reads at that moment), and the
+// state afterwards.
 #include <functional>
+#include <iterator>
+#include <tuple>
 
 #include "platform/controls/window_fixture.h"
 
@@ -79,6 +82,18 @@ const Input kCaptureTaken = [](HWND b) {
   SendMessage(b, WM_LBUTTONUP, 0, point(40, 5));
   ReleaseCapture();
 };
+// Space takes the capture as the mouse does, and loses the press with it.
+const Input kSpaceHeld = [](HWND b) {
+  SendMessage(b, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(GetCapture(), b) << "Space held";
+  SendMessage(b, WM_KEYUP, VK_SPACE, 0);
+};
+const Input kCaptureTakenFromSpace = [](HWND b) {
+  SendMessage(b, WM_KEYDOWN, VK_SPACE, 0);
+  SetCapture(GetParent(b));
+  SendMessage(b, WM_KEYUP, VK_SPACE, 0);
+  ReleaseCapture();
+};
 const Input kOtherKey = [](HWND b) {
   SendMessage(b, WM_KEYDOWN, VK_RETURN, 0);
   SendMessage(b, WM_KEYUP, VK_RETURN, 0);
@@ -105,6 +120,9 @@ TEST_F(CheckBoxTest, InputsNotifyAndCheckAsDocumented) {
       {"BM_SETCHECK 0", set_check(0), {}, 0},
       {"double click", kDoubleClick, {{BN_CLICKED, 1}}, 1},
       {"BM_SETCHECK 1 when checked", set_check(1), {}, 1},
+      {"Space held takes the capture", kSpaceHeld, {{BN_CLICKED, 0}}, 0},
+      {"capture taken while Space is held", kCaptureTakenFromSpace, {}, 0},
+      {"BM_SETCHECK 2 on a two-state box", set_check(2), {}, 1},
   };
   const Row plain[] = {
       {"click", kClick, {{BN_CLICKED, 0}}, 0},  // the parent checks it itself
@@ -113,9 +131,41 @@ TEST_F(CheckBoxTest, InputsNotifyAndCheckAsDocumented) {
       {"click when checked", kClick, {{BN_CLICKED, 1}}, 1},
       {"BM_SETCHECK 0", set_check(0), {}, 0},
   };
+  // The third state is grey; the automatic kind steps through all three.
+  const Row automatic_three[] = {
+      {"click", kClick, {{BN_CLICKED, 1}}, 1},
+      {"click when checked", kClick, {{BN_CLICKED, 2}}, 2},
+      {"Space when grey", kSpace, {{BN_CLICKED, 0}}, 0},
+      {"BM_SETCHECK 2", set_check(2), {}, 2},
+      {"BM_SETCHECK 3: the highest state", set_check(3), {}, 2},
+  };
+  const Row plain_three[] = {
+      {"click", kClick, {{BN_CLICKED, 0}}, 0},
+      {"BM_SETCHECK 2", set_check(2), {}, 2},
+      {"click when grey", kClick, {{BN_CLICKED, 2}}, 2},
+  };
+  // A radio button alone in its group: a click checks an automatic one and
+  // never clears it; the plain one leaves it to the parent.
+  const Row automatic_radio[] = {
+      {"click", kClick, {{BN_CLICKED, 1}}, 1},
+      {"click when checked", kClick, {{BN_CLICKED, 1}}, 1},
+      {"Space", kSpace, {{BN_CLICKED, 1}}, 1},
+      {"BM_SETCHECK 0", set_check(0), {}, 0},
+      {"released outside", kReleaseOutside, {}, 0},
+      {"Space held takes the capture", kSpaceHeld, {{BN_CLICKED, 1}}, 1},
+  };
+  const Row plain_radio[] = {
+      {"click", kClick, {{BN_CLICKED, 0}}, 0},
+      {"BM_SETCHECK 1", set_check(1), {}, 1},
+      {"click when checked", kClick, {{BN_CLICKED, 1}}, 1},
+  };
   const std::pair<DWORD, std::vector<Row>> tables[] = {
       {BS_AUTOCHECKBOX, {std::begin(automatic), std::end(automatic)}},
       {BS_CHECKBOX, {std::begin(plain), std::end(plain)}},
+      {BS_AUTO3STATE, {std::begin(automatic_three), std::end(automatic_three)}},
+      {BS_3STATE, {std::begin(plain_three), std::end(plain_three)}},
+      {BS_AUTORADIOBUTTON, {std::begin(automatic_radio), std::end(automatic_radio)}},
+      {BS_RADIOBUTTON, {std::begin(plain_radio), std::end(plain_radio)}},
   };
   for (const auto& [style, rows] : tables) {
     const HWND box = check_box(style);
@@ -233,3 +283,87 @@ TEST_F(CheckBoxTest, DrawnAsABoxWithACrossAndTheTextToItsRight) {
 }
 
 }  // namespace
+
+// The other marks: a radio button is a ring 13 pixels across with a dot
+// when checked and an inner ring while pushed; a three-state box in its
+// grey state is a halftone inside the frame.
+TEST_F(CheckBoxTest, RadioButtonAndGreyBoxAreDrawnAsMarksBesideTheText) {
+  const COLORREF black = RGB(0, 0, 0);
+  const COLORREF white = RGB(255, 255, 255);
+  const COLORREF brush = RGB(170, 170, 255);
+  parent_log().answer = CreateSolidBrush(brush);
+  struct Pixel {
+    const char* what;
+    int x, y;
+    COLORREF plain, marked;  // unchecked; checked (radio) or grey (box)
+  };
+  const Pixel radio[] = {
+      {"the ring's top", 6, 3, black, black},   {"outside the ring", 0, 3, brush, brush},
+      {"the ring's bend", 2, 4, black, black},  {"inside the ring", 3, 6, white, white},
+      {"the dot's middle", 6, 9, white, black}, {"the dot's edge", 4, 8, white, black},
+  };
+  const Pixel grey[] = {
+      {"the frame", 0, 3, black, black},
+      {"inside, first row", 2, 4, white, black},
+      {"inside, between", 1, 4, white, white},
+      {"inside, second row", 1, 5, white, black},
+  };
+  const std::tuple<DWORD, WPARAM, const Pixel*, std::size_t> kinds[] = {
+      {BS_RADIOBUTTON, 1, radio, std::size(radio)},
+      {BS_3STATE, 2, grey, std::size(grey)},
+  };
+  for (const auto& [style, mark, pixels, count] : kinds) {
+    const HWND button = check_box(style, "");
+    for (const bool marked : {false, true}) {
+      SendMessage(button, BM_SETCHECK, marked ? mark : 0, 0);
+      for (std::size_t i = 0; i < count; ++i) {
+        const Pixel& p = pixels[i];
+        EXPECT_EQ(pixel_at(button, p.x, p.y), marked ? p.marked : p.plain)
+            << style << (marked ? " marked: " : ": ") << p.what;
+      }
+    }
+    DestroyWindow(button);
+  }
+  const HWND pushed = check_box(BS_RADIOBUTTON, "");
+  EXPECT_EQ(pixel_at(pushed, 4, 4), white);
+  SendMessage(pushed, BM_SETSTATE, 1, 0);
+  EXPECT_EQ(pixel_at(pushed, 4, 4), black) << "the inner ring while pushed";
+}
+
+// A group box: a black frame whose top line runs through the middle of the
+// text row, cut round the text; it takes no press and lets clicks through.
+TEST_F(CheckBoxTest, AGroupBoxFramesItsGroupAndTakesNoPress) {
+  const COLORREF black = RGB(0, 0, 0);
+  const COLORREF brush = RGB(170, 170, 255);
+  parent_log().answer = CreateSolidBrush(brush);
+  const HWND group = CreateWindow("BUTTON", "|", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 150,
+                                  60, reader_, HMENU(5), HINSTANCE(), nullptr);
+  struct Pixel {
+    const char* what;
+    int x, y;
+    COLORREF color;
+  };
+  const Pixel pixels[] = {
+      {"top line", 100, 8, black},
+      {"top line before the text", 5, 8, black},
+      {"the cut before the text", 6, 8, brush},
+      {"above the top line", 100, 4, brush},
+      {"left line", 0, 30, black},
+      {"right line", 149, 30, black},
+      {"bottom line", 75, 59, black},
+      {"inside", 75, 30, brush},
+  };
+  for (const Pixel& p : pixels) EXPECT_EQ(pixel_at(group, p.x, p.y), p.color) << p.what;
+  bool bar = false;
+  for (int x = 8; x < 16; ++x) bar = bar || pixel_at(group, x, 4) == black;
+  EXPECT_TRUE(bar) << "the text from x = 8";
+
+  EXPECT_EQ(SendMessage(group, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+  EXPECT_EQ(SendMessage(group, WM_NCHITTEST, 0, MAKELPARAM(40, 40)), HTTRANSPARENT);
+  heard().clear();
+  kClick(group);
+  kSpace(group);
+  EXPECT_TRUE(heard().empty());
+  EXPECT_FALSE(GetCapture());
+  EXPECT_EQ(SendMessage(group, BM_GETSTATE, 0, 0) & 0x0004, 0);
+}

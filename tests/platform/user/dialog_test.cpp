@@ -214,6 +214,111 @@ TEST_F(SampleTest, ACheckBoxInADialogTogglesByClickSpaceAndMnemonic) {
   }
 }
 
+// An options dialog with a group of three automatic radio buttons in a
+// group box. The procedure checks the middle one first and records each
+// BN_CLICKED of the group; at the end, which of them are checked.
+constexpr int kIdSmall = 21;
+constexpr int kIdLarge = 23;
+constexpr const char* kOptionsScript = R"(DIALOG Options 0 0 160 64
+  STYLE WS_POPUP | WS_CAPTION | DS_MODALFRAME
+  CAPTION "Options"
+  CONTROL 20 "EDIT" "" 4 4 40 12 WS_BORDER | WS_TABSTOP
+  CONTROL -1 "BUTTON" "&Size" 4 18 100 44 BS_GROUPBOX
+  CONTROL 21 "BUTTON" "S&mall" 8 28 80 10 WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON
+  CONTROL 22 "BUTTON" "M&edium" 8 38 80 10 BS_AUTORADIOBUTTON
+  CONTROL 23 "BUTTON" "&Large" 8 48 80 10 BS_AUTORADIOBUTTON
+  CONTROL 1 "BUTTON" "OK" 110 4 40 14 WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON
+  CONTROL 2 "BUTTON" "Cancel" 110 20 40 14 WS_TABSTOP
+END
+)";
+
+struct OptionsRecord {
+  std::vector<int> clicked;
+  std::vector<int> checked_at_end;
+};
+OptionsRecord& options_record() {
+  static OptionsRecord r;
+  return r;
+}
+
+BOOL options_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    CheckRadioButton(dialog, kIdSmall, kIdLarge, kIdSmall + 1);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  const int id = LOWORD(wParam);
+  if (id >= kIdSmall && id <= kIdLarge) options_record().clicked.push_back(id);
+  if (id == IDOK || id == IDCANCEL) {
+    for (int radio = kIdSmall; radio <= kIdLarge; ++radio) {
+      if (IsDlgButtonChecked(dialog, radio)) options_record().checked_at_end.push_back(radio);
+    }
+    EndDialog(dialog, id);
+  }
+  return TRUE;
+}
+
+// The focus reaching a radio button without a press (Tab, the arrow keys
+// of its group, the group box's mnemonic) clicks it, as Windows 3.1 does;
+// an automatic one then clears the others of its group.
+TEST_F(SampleTest, ARadioGroupChoosesOneByClickArrowsAndMnemonics) {
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(kOptionsScript, &error)) << error;
+  struct Row {
+    const char* keys;
+    std::vector<int> clicked;
+    std::vector<int> checked_at_end;
+    int result;
+  };
+  const Row rows[] = {
+      {"key Enter", {}, {22}, IDOK},
+      {"key Tab\nkey Enter", {21}, {21}, IDOK},
+      {"key Tab\nkey Down\nkey Down\nkey Enter", {21, 22, 23}, {23}, IDOK},
+      {"key Tab\nkey Up\nkey Enter", {21, 23}, {23}, IDOK},  // round from the group's start
+      {"key Tab\nkey Down\nkey Tab\nkey Enter", {21, 22}, {22}, IDOK},  // out to OK
+      {"key Alt+L\nkey Escape", {23}, {23}, IDCANCEL},
+      {"key Alt+S\nkey Enter", {21}, {21}, IDOK},  // the group box's label
+      {"button Large\nbutton Small\nkey Enter", {23, 21}, {21}, IDOK},
+      {"key Tab\nkey Right\nkey Left\nkey Space\nkey Enter", {21, 22, 21, 21}, {21}, IDOK},
+  };
+  for (const Row& row : rows) {
+    options_record() = OptionsRecord{};
+    int result = 0;
+    run(std::string("call open\n") + row.keys,
+        {{"open",
+          [&] { result = DialogBox(HINSTANCE(1), "Options", rec().main, options_procedure); }}});
+    EXPECT_EQ(options_record().clicked, row.clicked) << row.keys;
+    EXPECT_EQ(options_record().checked_at_end, row.checked_at_end) << row.keys;
+    EXPECT_EQ(result, row.result) << row.keys;
+  }
+}
+
+// GetNextDlgGroupItem: round within the group, over disabled and hidden
+// controls; the control itself when no other can take its place.
+TEST_F(SampleTest, NextGroupItemGoesRoundTheGroupOverDisabledControls) {
+  std::string error;
+  ASSERT_TRUE(plat::user::load_resource_script(kOptionsScript, &error)) << error;
+  run("call open\ncall check\nkey Escape",
+      {{"open", [&] { DialogBox(HINSTANCE(1), "Options", rec().main, options_procedure); }},
+       {"check", [&] {
+          const HWND dialog = active();
+          const auto item = [&](int id) { return GetDlgItem(dialog, id); };
+          EXPECT_EQ(GetNextDlgGroupItem(dialog, item(21), FALSE), item(22));
+          EXPECT_EQ(GetNextDlgGroupItem(dialog, item(23), FALSE), item(21));
+          EXPECT_EQ(GetNextDlgGroupItem(dialog, item(21), TRUE), item(23));
+          EnableWindow(item(22), FALSE);
+          ShowWindow(item(23), SW_HIDE);
+          EXPECT_EQ(GetNextDlgGroupItem(dialog, item(21), FALSE), item(21));
+          EXPECT_EQ(GetNextDlgGroupItem(dialog, item(IDOK), FALSE), item(IDCANCEL));
+          EXPECT_EQ(GetNextDlgGroupItem(dialog, HWND(), FALSE), HWND());
+          // A click still clears the hidden and disabled ones of its group.
+          SendMessage(item(21), WM_LBUTTONDOWN, 1, 0);
+          SendMessage(item(21), WM_LBUTTONUP, 0, 0);
+          EXPECT_EQ(IsDlgButtonChecked(dialog, 22), 0u);
+          EXPECT_EQ(IsDlgButtonChecked(dialog, 21), 1u);
+        }}});
+}
+
 // The dialog manager, step by step in the find dialog: where the focus is,
 // what of the edit's text is selected, and which push button is the default
 // one as its style (GWL_STYLE) says.
