@@ -101,6 +101,22 @@ WindowPlaces LoadWindowPlaces() {
   return places;
 }
 
+namespace {
+
+// Whether the file at `path` holds exactly `text`: the places did not
+// change, and writing them again would only cost a wait for the disk.
+bool FileHolds(const char* path, std::string_view text) {
+  OFSTRUCT info;
+  const HFILE file = OpenFile(path, &info, OF_READ);
+  if (file == HFILE_ERROR) return false;
+  char bytes[kLineBufSize];
+  const UINT count = _lread(file, bytes, sizeof bytes);
+  _lclose(file);
+  return count != LREAD_ERROR && std::string_view(bytes, count) == text;
+}
+
+}  // namespace
+
 void RememberListPlace(HWND list) {
   WINDOWPLACEMENT placement;
   if (!GetWindowPlacement(list, &placement)) return;
@@ -122,6 +138,7 @@ void StoreWindowPlaces(HWND main) {
   char settings[82];
   if (!WindowPlacesPath(path) || (SettingsPath(settings) && PathsNameSameFile(path, settings)))
     return;
+  if (FileHolds(path, text)) return;
   OFSTRUCT info;
   const HFILE file = OpenReplacementEx(path, REPLACE_NAME_ITSELF, &info);
   if (file == HFILE_ERROR) return;

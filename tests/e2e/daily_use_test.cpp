@@ -4,6 +4,7 @@
 // editor, the reading keys, a log named on the command line, and the window
 // places remembered from one run to the next.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -314,6 +315,14 @@ TEST_F(DailyUseTest, WindowPlacesAreRememberedWhereTheyCanBeReached) {
   EXPECT_EQ(ReadBytes(dir.path() / "window_places.ini"),
             "[Main]\r\nPlace=30,20,600,400\r\nMaximized=0\r\n[List]\r\nPlace=650,420,200,250\r\n");
   EXPECT_EQ(ReadBytes(dir.path() / "velna.ini"), velna_ini);
+  // Places that did not change are not written again: the file stays the
+  // same file.
+  struct stat written {};
+  ASSERT_EQ(stat((dir.path() / "window_places.ini").c_str(), &written), 0);
+  ASSERT_EQ(dir.Run("click 300 300\n").exit_code, 0);
+  struct stat kept {};
+  ASSERT_EQ(stat((dir.path() / "window_places.ini").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, written.st_ino);
   // A places file that names the settings file, through a link either way,
   // is not written.
   std::filesystem::remove(dir.path() / "window_places.ini");
