@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The benchmark table: builds the normal build, generates Shift-JIS logs of
-# 1, 10 and 100 MB (--small: 1, 2 and 5 MB, for CI), runs every measurement
+# 1, 10, 100 and 1000 MB (--small: 1, 2 and 5 MB, for CI), runs every measurement
 # beside its baseline and prints one table of medians and ratios. The full
 # run first runs the test command, whose durations the table reports.
 set -euo pipefail
@@ -14,7 +14,7 @@ if [ "$small" = 1 ]; then
   editor_seconds=2
 else
   bash scripts/test.sh
-  sizes=(1000000 10000000 100000000)
+  sizes=(1000000 10000000 100000000 1000000000)
   reps=11
   editor_seconds=10
 fi
@@ -34,7 +34,7 @@ printf '[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=%s/up.txt\nLogDir=%s/\n[ED
   iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$work/velna.ini"
 # QN0000.LOG: a small log, opened like the others (start-up, dialog, list).
 "$dir/bench/velna_loggen" "$work/QN0000.LOG" 100000
-for i in 0 1 2; do
+for i in "${!sizes[@]}"; do
   "$dir/bench/velna_loggen" "$work/QN000$((i + 1)).LOG" "${sizes[$i]}"
 done
 

@@ -7,10 +7,13 @@
 // WORKDIR holds the program ("velna" with its velna.ini, whose editor is
 // editor.sh there, sleeping for $VELNA_BENCH_EDITOR_SECONDS) and the
 // generated logs QN0000.LOG (a small log, opened the same way),
-// QN0001.LOG, QN0002.LOG and QN0003.LOG (smallest to largest);
+// QN0001.LOG, QN0002.LOG, QN0003.LOG and, in a full run, QN0004.LOG
+// (smallest to largest);
 // TEST_TIMES_DIR/<build>/test-seconds holds the durations the test command
 // recorded.
 #include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -217,6 +220,43 @@ std::string OpenLog(const std::string& log) {
          "\nkey Enter\n";
 }
 
+// Wall time from the start of `iconv -f CP932 -t UTF-8 LOG | less` on a
+// terminal of 80 x 24 to the pager's first screen (23 lines of the log
+// written to the terminal), or -1 when it cannot be run.
+double PagerFirstScreenMs(const fs::path& log) {
+  struct winsize size {};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  int terminal = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    setenv("TERM", "vt100", 1);
+    setenv("LESS", "", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const std::string pipeline = "iconv -f CP932 -t UTF-8 '" + log.string() + "' | less";
+    execl("/bin/sh", "sh", "-c", pipeline.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int lines = 0;
+  char bytes[4096];
+  while (lines < 23) {
+    const ssize_t got = read(terminal, bytes, sizeof bytes);
+    if (got <= 0) break;
+    lines += static_cast<int>(std::count(bytes, bytes + got, '\n'));
+  }
+  const auto end = std::chrono::steady_clock::now();
+  if (write(terminal, "q", 1) != 1) kill(pid, SIGTERM);
+  while (read(terminal, bytes, sizeof bytes) > 0) {
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (lines < 23) return -1;
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
 double SecondsRecorded(const fs::path& file) {
   std::ifstream in(file);
   double seconds = -1;
@@ -239,10 +279,20 @@ int main(int argc, char** argv) {
   const int editor_seconds = std::max(1, std::atoi(argv[4]));
   const fs::path test_times = argv[5];
   const std::string velna = (work / "velna").string();
-  const std::vector<fs::path> logs = {work / "QN0001.LOG", work / "QN0002.LOG",
-                                      work / "QN0003.LOG"};
-  const fs::path& large = logs.back();
-  const double large_bytes = static_cast<double>(fs::file_size(large));
+  std::vector<fs::path> logs;
+  for (int i = 1; fs::exists(work / ("QN000" + std::to_string(i) + ".LOG")); ++i)
+    logs.push_back(work / ("QN000" + std::to_string(i) + ".LOG"));
+  if (logs.size() < 3) {
+    std::fprintf(stderr, "velna_bench_table: %s holds fewer than three logs\n", argv[1]);
+    return 2;
+  }
+  // The third log (100 MB, or 5 MB for --small) and the largest (1 GB in a
+  // full run), where they are two.
+  std::vector<fs::path> large = {logs[2]};
+  if (logs.size() > 3) large.push_back(logs.back());
+  const fs::path& largest = logs.back();
+  const auto bytes_of = [](const fs::path& log) { return static_cast<double>(fs::file_size(log)); };
+  const auto at = [&](const fs::path& log) { return " (" + Mb(bytes_of(log)) + ")"; };
   Table table;
 
   // Whole processes.
@@ -254,28 +304,35 @@ int main(int argc, char** argv) {
   };
   const std::string view_all =
       "select List 0\nmenu Others/通信状況を見る\nmenu Others/一行ボードを見る\n";
-  const std::vector<Command> commands = {
-      {{"/usr/bin/grep", "-c", "^Message", large.string()}, {"LC_ALL=C"}, true},
-      {{"/usr/bin/cat", large.string()}, {}, false},
-      {{"/usr/bin/wc", "-l", large.string()}, {}, true},
+  std::vector<Command> commands = {
       {{"/bin/true"}, {}, false},
       program("idle.txt", ""),
       program("open0.txt", OpenLog("QN0000.LOG")),
-      program("open3.txt", OpenLog("QN0003.LOG")),
-      program("views1.txt", OpenLog("QN0001.LOG") + view_all),
-      program("views3.txt", OpenLog("QN0003.LOG") + view_all),
+      program("views1.txt", OpenLog(logs[0].filename().string()) + view_all),
+      program("views_largest.txt", OpenLog(largest.filename().string()) + view_all),
   };
+  for (const fs::path& log : large) {
+    const std::string name = log.filename().string();
+    commands.push_back({{"/usr/bin/grep", "-c", "^Message", log.string()}, {"LC_ALL=C"}, true});
+    commands.push_back({{"/usr/bin/cat", log.string()}, {}, false});
+    commands.push_back({{"/usr/bin/wc", "-l", log.string()}, {}, true});
+    commands.push_back(program("open_" + name + ".txt", OpenLog(name)));
+  }
   const std::vector<Sample> p = Measure(commands, reps);
-  const Sample &grep = p[0], &cat = p[1], &wc = p[2], &truth = p[3], &idle = p[4], &open0 = p[5],
-               &open3 = p[6], &views1 = p[7], &views3 = p[8];
-  const double open_ms = open3.cpu_ms - open0.cpu_ms;
-  const std::string at = " (" + Mb(large_bytes) + ")";
-  table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
-            "`LC_ALL=C grep -c '^Message'` " + Ms(grep.cpu_ms), open_ms / grep.cpu_ms, "≤ 1.5",
-            open_ms <= 1.5 * grep.cpu_ms);
-  table.Row("opening a log, whole process minus start-up" + at, Ms(open_ms),
-            "`cat > /dev/null` " + Ms(cat.cpu_ms), open_ms / cat.cpu_ms, "≤ 2",
-            open_ms <= 2 * cat.cpu_ms);
+  const Sample &truth = p[0], &idle = p[1], &open0 = p[2], &views1 = p[3], &views_largest = p[4];
+  double wc_largest_ms = 0;
+  for (std::size_t i = 0; i < large.size(); ++i) {
+    const Sample &grep = p[5 + 4 * i], &cat = p[6 + 4 * i], &wc = p[7 + 4 * i],
+                 &open = p[8 + 4 * i];
+    wc_largest_ms = wc.cpu_ms;
+    const double open_ms = open.cpu_ms - open0.cpu_ms;
+    const std::string what =
+        "opening a log, whole process minus start-up; both read the whole log" + at(large[i]);
+    table.Row(what, Ms(open_ms), "`LC_ALL=C grep -c '^Message'` " + Ms(grep.cpu_ms),
+              open_ms / grep.cpu_ms, "≤ 1.0", open_ms <= grep.cpu_ms);
+    table.Row(what, Ms(open_ms), "`cat > /dev/null` " + Ms(cat.cpu_ms), open_ms / cat.cpu_ms,
+              "≤ 1.2", open_ms <= 1.2 * cat.cpu_ms);
+  }
 
   // In-process figures.
   const std::map<std::string, double> in = RunInProcess(bench, work, logs, reps);
@@ -301,28 +358,31 @@ int main(int argc, char** argv) {
   }
   // Finding a text that the log does not hold (the text of find_bench.cpp),
   // beside grep counting it in the same file.
-  Command grep_absent{{"/usr/bin/grep", "-c", "ZQXJ", large.string()}, {"LC_ALL=C"}, true};
+  Command grep_absent{{"/usr/bin/grep", "-c", "ZQXJ", largest.string()}, {"LC_ALL=C"}, true};
   grep_absent.any_status = true;
   const Sample grep_find = Measure({grep_absent}, reps)[0];
   const double find = figure("find_absent_text");
-  table.Row("finding a text the log does not hold" + at, Ms(find),
+  table.Row("finding a text the log does not hold" + at(largest), Ms(find),
             "`LC_ALL=C grep -c ZQXJ` " + Ms(grep_find.cpu_ms), find / grep_find.cpu_ms, "≤ 1.5",
             find <= 1.5 * grep_find.cpu_ms);
   const double status = figure("status_view_whole_read"), board = figure("board_view_whole_read");
-  table.Row("a status view paint that reads the whole log" + at, Ms(status),
-            "`wc -l` " + Ms(wc.cpu_ms), status / wc.cpu_ms, "≤ 2", status <= 2 * wc.cpu_ms);
-  table.Row("a one-line board view paint that reads the whole log" + at, Ms(board),
-            "`wc -l` " + Ms(wc.cpu_ms), board / wc.cpu_ms, "≤ 2", board <= 2 * wc.cpu_ms);
-  const std::string small = " (" + Mb(static_cast<double>(fs::file_size(logs[0]))) + ")";
+  for (const auto& [paint_ms, name] : {std::pair{status, "status"}, {board, "one-line board"}}) {
+    table.Row(std::string("a ") + name +
+                  " view paint that reads the whole log; `wc -l` reads it too" + at(largest),
+              Ms(paint_ms), "`wc -l` " + Ms(wc_largest_ms), paint_ms / wc_largest_ms, "≤ 1.5",
+              paint_ms <= 1.5 * wc_largest_ms);
+  }
+  const std::string small = " (" + Mb(bytes_of(logs[0])) + ")";
   for (const auto& [view, name] : {std::pair{"status", "status"}, {"board", "one-line board"}}) {
     const std::string prefix = std::string(view) + "_view_step/";
-    const double step = figure(prefix + large.filename().string());
+    const double step = figure(prefix + largest.filename().string());
     const double step_small = figure(prefix + logs[0].filename().string());
-    table.Row(std::string("one scroll step of the ") + name + " view" + at, Ms(step),
-              "`wc -l` " + Ms(wc.cpu_ms), step / wc.cpu_ms, "≤ 0.1", step <= 0.1 * wc.cpu_ms);
-    table.Row(std::string("one scroll step of the ") + name + " view" + at, Ms(step),
-              "the same step" + small + " " + Ms(step_small), step / step_small, "≤ 2",
-              step <= 2 * step_small);
+    const std::string what = std::string("one scroll step in the middle of the ") + name +
+                             " view; it reads at most 128 KiB and the lines in view" + at(largest);
+    table.Row(what, Ms(step), "`wc -l` " + Ms(wc_largest_ms), step / wc_largest_ms, "≤ 0.1",
+              step <= 0.1 * wc_largest_ms);
+    table.Row(what, Ms(step), "the same step" + small + " " + Ms(step_small), step / step_small,
+              "≤ 1.2", step <= 1.2 * step_small);
   }
   const double paint = figure("long_message_paint"), reads = figure("long_message_reads");
   table.Row("`PaintMessage` of the 5,000-line message", Ms(paint),
@@ -345,12 +405,32 @@ int main(int argc, char** argv) {
             "5 ms", commit / 5, "< 5 ms", commit < 5);
 
   table.Row("process start to first idle, headless (and logoff)", Ms(idle.cpu_ms),
-            "`/bin/true` " + Ms(truth.cpu_ms), idle.cpu_ms / truth.cpu_ms, "report", true, false);
-  const double more_kb = views3.peak_kb - views1.peak_kb;
-  table.Row(
-      "peak resident memory, indexing and painting" + at, Kb(views3.peak_kb),
-      "the same on " + Mb(static_cast<double>(fs::file_size(logs[0]))) + " " + Kb(views1.peak_kb),
-      views3.peak_kb / views1.peak_kb, "< 2 MB more (" + Kb(more_kb) + ")", more_kb < 2048);
+            "`/bin/true` " + Ms(truth.cpu_ms), idle.cpu_ms / truth.cpu_ms, "≤ 5",
+            idle.cpu_ms <= 5 * truth.cpu_ms);
+  // The first screen of a log: `velna LOG` to its first idle with the
+  // messages listed (it reads the whole log), beside a pager's first screen
+  // of the log (iconv reads the log as the pager asks for it); wall time.
+  for (const fs::path& log : {logs[0], logs[2]}) {
+    Command shown{{velna, log.string()},
+                  {"VELNA_SCREEN=headless", "VELNA_SCRIPT=" + Script(work, "first.txt", "")},
+                  false};
+    const Sample first = Measure({shown}, reps)[0];
+    std::vector<double> pager;
+    for (int r = 0; r < reps; ++r) pager.push_back(PagerFirstScreenMs(log));
+    const double pager_ms = Median(pager);
+    if (pager_ms <= 0) continue;
+    const bool small_log = log == logs[0];
+    table.Row("the messages of `velna LOG` listed, start-up included (wall)" + at(log),
+              Ms(first.wall_ms),
+              "`iconv -f CP932 -t UTF-8 LOG` piped to `less`, to its first screen " + Ms(pager_ms),
+              first.wall_ms / pager_ms, small_log ? "≤ 1.0" : "≤ 2.0",
+              first.wall_ms <= (small_log ? 1.0 : 2.0) * pager_ms);
+  }
+  const double more_kb = views_largest.peak_kb - views1.peak_kb;
+  table.Row("peak resident memory, indexing and painting" + at(largest), Kb(views_largest.peak_kb),
+            "the same on " + Mb(bytes_of(logs[0])) + " " + Kb(views1.peak_kb),
+            views_largest.peak_kb / views1.peak_kb, "< 2 MB more (" + Kb(more_kb) + ")",
+            more_kb < 2048);
 
   // The editor wait: a reply whose editor sleeps, less the same reply with
   // an editor that ends at once; processor time over the time waited. The
