@@ -90,9 +90,9 @@ TEST(CommandLineTest, HelpVersionAndRefusalsAnswerWithoutAWindow) {
     dir.SetCommandLine({"--help"});
     dir.SetEnvironment("LANG", lang);
     const std::string help = dir.Run("").stdout_text;
-    for (const char* word : {"velna.ini", "window_places.ini", "tmp.txt", "__signat.ure", "id.lst",
-                             "up.txt", "VELNA_SCREEN ", "VELNA_SCREEN_SIZE", "VELNA_SCRIPT",
-                             "VELNA_TRACE", "--version", "-h, --help", "--  "}) {
+    for (const char* word : {"velna.ini", "window_places.ini", "tmp.txt", "tmp.lck", "__signat.ure",
+                             "id.lst", "up.txt", "VELNA_SCREEN ", "VELNA_SCREEN_SIZE",
+                             "VELNA_SCRIPT", "VELNA_TRACE", "--version", "-h, --help", "--  "}) {
       EXPECT_NE(help.find(word), std::string::npos) << lang << ": " << word;
     }
   }

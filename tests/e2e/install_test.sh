@@ -80,6 +80,14 @@ for lang in en ja; do
   [ "$(echo "$options" | wc -l)" -ge 3 ] || fail "--help ($lang) lists no options"
   [ "$(as_user man -l "$page" | page_options)" = "$options" ] ||
     fail "$page lists $(as_user man -l "$page" | page_options | tr '\n' ' '), --help $(echo $options)"
+  # The files beside the program too.
+  help_files=$(as_user LANG=$locale LC_ALL= "$home/.local/bin/velna" --help |
+    awk '/^[^ ]/ { on = /~\/\.local\/share\/velna/; next } on && /^  [^ ]/ { print $1 }' | sort)
+  page_files=$(as_user man -l "$page" |
+    awk '/^[^ ]/ { on = ($0 == "FILES" || $0 == "ファイル"); next }
+      on && /^       [^ ]/ { print $1 }' | grep -E '^[A-Za-z_][A-Za-z0-9_]*[.][A-Za-z]+$' | sort)
+  [ "$(echo "$help_files" | wc -l)" -ge 6 ] && [ "$help_files" = "$page_files" ] ||
+    fail "$page names the files $(echo $page_files), --help $(echo $help_files)"
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS" "SEE ALSO"; do
     [ $lang = ja ] && break
     as_user man -l "$page" | grep -qx "$section" || fail "$page has no $section"
