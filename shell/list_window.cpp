@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "shell/main_window.h"
 #include "shell/message_table.h"
 #include "shell/window_places.h"
 #include "state/app_state.h"
@@ -96,6 +97,12 @@ int FillMessageList() {
 int ResetMessageList() {
   if (App.ListFilled) SendMessage(App.ListBox, LB_RESETCONTENT, 0, 0);
   return 1;
+}
+
+bool TranslateListKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || !App.ListBox) return false;
+  if (message.hwnd != App.ListBox && message.hwnd != GetParent(App.ListBox)) return false;
+  return RunCommandKey(message.wParam);
 }
 
 void HighlightShownMessage() {

@@ -19,4 +19,9 @@ int ResetMessageList();
 // without a notification.
 void HighlightShownMessage();
 
+// A key pressed in the List that is a command key of the main window runs
+// that command there (the list box gives those keys no meaning); true when
+// the message was such a key and needs no dispatching.
+bool TranslateListKey(const MSG& message);
+
 }  // namespace velna

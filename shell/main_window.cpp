@@ -153,6 +153,33 @@ constexpr Command kCommands[] = {
     {IDM_FINDPREVIOUS, FindPrevious, Ending::InvalidateOnly},
 };
 
+// The keys of commands, as the menu shows them after a tab; the Ctrl and
+// Shift keys held must be exactly these.
+struct CommandKey {
+  WPARAM key;
+  bool ctrl;
+  bool shift;
+  WPARAM command;
+};
+
+constexpr CommandKey kCommandKeys[] = {
+    {'C', true, false, IDM_COPY},           {VK_INSERT, true, false, IDM_COPY},
+    {'F', true, false, IDM_FIND},           {VK_F3, false, false, IDM_FINDNEXT},
+    {VK_F3, false, true, IDM_FINDPREVIOUS},
+};
+
+// "コピー" is grey while nothing is shown that it could copy.
+void UpdateMenuStates(HWND window) {
+  const bool shown = App.ViewMode == kStatusView || App.ViewMode == kBoardView ||
+                     (App.ViewMode == kMessageView && App.CurMsg != -1);
+  EnableMenuItem(GetMenu(window), IDM_COPY, shown ? MF_ENABLED : MF_GRAYED);
+}
+
+LRESULT OnInitMenu(HWND window, WPARAM, LPARAM) {
+  UpdateMenuStates(window);
+  return 0;
+}
+
 LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   for (const Command& command : kCommands) {
     if (command.id != wParam) continue;
@@ -211,6 +238,7 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
     EndWait(previous);
   }
   EndPaint(window, &paint);
+  UpdateMenuStates(window);
   return 0;
 }
 
@@ -224,7 +252,6 @@ LRESULT OnVScroll(HWND window, WPARAM wParam, LPARAM) {
 }
 
 bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
-bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 // Space pages down and, from the last position of the message view, goes
 // on to the next message from its top; at the end of the last message it
@@ -256,7 +283,6 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
   }
-  WPARAM command = 0;
   if (wParam == VK_SPACE) {
     if (ShiftDown()) {
       SendMessage(window, WM_VSCROLL, SB_PAGEUP, 0);
@@ -265,12 +291,8 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  if ((wParam == 'C' || wParam == VK_INSERT) && CtrlDown()) command = IDM_COPY;
-  if (wParam == 'F' && CtrlDown()) command = IDM_FIND;
-  if (wParam == VK_F3) command = ShiftDown() ? IDM_FINDPREVIOUS : IDM_FINDNEXT;
-  if (command == 0) return DefWindowProc(window, WM_KEYDOWN, wParam, lParam);
-  SendMessage(window, WM_COMMAND, command, 0);
-  return 0;
+  if (RunCommandKey(wParam)) return 0;
+  return DefWindowProc(window, WM_KEYDOWN, wParam, lParam);
 }
 
 LRESULT OnDestroy(HWND window, WPARAM, LPARAM) {
@@ -288,7 +310,7 @@ LRESULT OnDestroy(HWND window, WPARAM, LPARAM) {
 constexpr MessageHandler kHandlers[] = {
     {WM_CREATE, OnCreate},   {WM_SIZE, OnSize},       {WM_TIMER, OnTimer},
     {WM_COMMAND, OnCommand}, {WM_PAINT, OnPaint},     {WM_VSCROLL, OnVScroll},
-    {WM_KEYDOWN, OnKeyDown}, {WM_DESTROY, OnDestroy},
+    {WM_KEYDOWN, OnKeyDown}, {WM_DESTROY, OnDestroy}, {WM_INITMENU, OnInitMenu},
 };
 
 }  // namespace
@@ -296,6 +318,20 @@ constexpr MessageHandler kHandlers[] = {
 bool HasCommand(WPARAM id) {
   for (const Command& command : kCommands) {
     if (command.id == id) return true;
+  }
+  return false;
+}
+
+bool RunCommandKey(WPARAM key) {
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = ShiftDown();
+  for (const CommandKey& k : kCommandKeys) {
+    if (k.key != key || k.ctrl != ctrl || k.shift != shift) continue;
+    UpdateMenuStates(App.MainWindow);
+    const UINT state = GetMenuState(GetMenu(App.MainWindow), k.command, MF_BYCOMMAND);
+    const bool grey = state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED));
+    if (!grey) SendMessage(App.MainWindow, WM_COMMAND, k.command, 0);
+    return true;
   }
   return false;
 }

@@ -12,6 +12,12 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True when the command table has a row for menu command `id`.
 bool HasCommand(WPARAM id);
 
+// Runs the main window's command of `key` pressed with the modifiers held
+// now, as its menu shows them after a tab, and says whether the key is one;
+// a grey command's key does nothing. The List passes on the keys that a
+// list box gives no meaning of its own this way.
+bool RunCommandKey(WPARAM key);
+
 // Marks or unmarks CurMsg (at most five marks, kept in marking order).
 void ToggleMark();
 

@@ -90,6 +90,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show
   velna::OpenLogOfCommandLine(velna::App.MainWindow, command_line);
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) {
+    if (velna::TranslateListKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessage(&message);
   }

@@ -290,25 +290,37 @@ void key_command(const std::string& name_utf8) {
   const std::string name = trim(name_utf8);
   // Key name, virtual key.
   static const std::pair<const char*, UINT> kKeys[] = {
-      {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},     {"Up", VK_UP},
-      {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT}, {"PageUp", VK_PRIOR},
-      {"PageDown", VK_NEXT}, {"Home", VK_HOME},     {"End", VK_END},     {"Backspace", VK_BACK},
-      {"Delete", VK_DELETE}, {"Space", VK_SPACE},   {"Alt", VK_MENU},    {"Insert", VK_INSERT},
-      {"F1", VK_F1},         {"F2", VK_F2},         {"F3", VK_F3},       {"F4", VK_F4},
-      {"F5", VK_F5},         {"F6", VK_F6},         {"F7", VK_F7},       {"F8", VK_F8},
-      {"F9", VK_F9},         {"F10", VK_F10},       {"F11", VK_F11},     {"F12", VK_F12},
+      {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE},  {"Tab", VK_TAB},
+      {"Up", VK_UP},          {"Down", VK_DOWN},     {"Left", VK_LEFT},   {"Right", VK_RIGHT},
+      {"PageUp", VK_PRIOR},   {"PageDown", VK_NEXT}, {"Home", VK_HOME},   {"End", VK_END},
+      {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Space", VK_SPACE}, {"Alt", VK_MENU},
+      {"Insert", VK_INSERT},  {"F1", VK_F1},         {"F2", VK_F2},       {"F3", VK_F3},
+      {"F4", VK_F4},          {"F5", VK_F5},         {"F6", VK_F6},       {"F7", VK_F7},
+      {"F8", VK_F8},          {"F9", VK_F9},         {"F10", VK_F10},     {"F11", VK_F11},
+      {"F12", VK_F12},
+  };
+  // Shift+, Ctrl+ and Alt+ in any order and combination, each held down
+  // before the key in the order written and let go after it the other way.
+  static const std::pair<const char*, std::pair<std::uint32_t, UINT>> kModifiers[] = {
+      {"Shift+", {screen::kModShift, VK_SHIFT}},
+      {"Ctrl+", {screen::kModCtrl, VK_CONTROL}},
+      {"Alt+", {screen::kModAlt, VK_MENU}},
   };
   std::uint32_t modifiers = 0;
+  std::vector<std::pair<std::uint32_t, UINT>> held;
   std::string key_name = name;
-  if (key_name.rfind("Shift+", 0) == 0) {
-    modifiers = screen::kModShift;
-    key_name = key_name.substr(6);
-  } else if (key_name.rfind("Alt+", 0) == 0) {
-    modifiers = screen::kModAlt;
-    key_name = key_name.substr(4);
-  } else if (key_name.rfind("Ctrl+", 0) == 0) {
-    modifiers = screen::kModCtrl;
-    key_name = key_name.substr(5);
+  for (bool more = true; more;) {
+    more = false;
+    for (const auto& [prefix, modifier] : kModifiers) {
+      const std::string p = prefix;
+      if (key_name.size() > p.size() && key_name.compare(0, p.size(), p) == 0 &&
+          !(modifiers & modifier.first)) {
+        modifiers |= modifier.first;
+        held.push_back(modifier);
+        key_name = key_name.substr(p.size());
+        more = true;
+      }
+    }
   }
   UINT key = 0;
   for (const auto& [n, vk] : kKeys) {
@@ -321,23 +333,19 @@ void key_command(const std::string& name_utf8) {
   }
   if (!key) fail("unknown key \"" + name + "\"");
   InputEvent e;
-  e.modifiers = modifiers;
-  const UINT modifier_key = modifiers == screen::kModAlt    ? VK_MENU
-                            : modifiers == screen::kModCtrl ? VK_CONTROL
-                                                            : VK_SHIFT;
-  if (modifiers == screen::kModAlt || modifiers == screen::kModCtrl) {
-    e.kind = InputKind::KeyDown;
-    e.key = modifier_key;
+  e.kind = InputKind::KeyDown;
+  for (const auto& [mask, vk] : held) {
+    e.modifiers |= mask;
+    e.key = vk;
     add_event(e);
   }
-  e.kind = InputKind::KeyDown;
   e.key = key;
   add_event(e);
   e.kind = InputKind::KeyUp;
   add_event(e);
-  if (modifiers) {
-    e.key = modifier_key;
-    e.modifiers = 0;
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    e.modifiers &= ~it->first;
+    e.key = it->second;
     add_event(e);
   }
 }

@@ -30,6 +30,7 @@ enum class Part {
   Dialogs,      // dialog.cpp
   Trace,        // trace.cpp
   Session,      // message.cpp
+  Switch,       // window_switch.cpp
   Count
 };
 

@@ -278,11 +278,14 @@ void mouse_wheel(Window& w, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// Alt+F4 closes the top-level window, F10 selects its menu bar.
+// Alt+F4 closes the top-level window, F10 selects its menu bar; Alt+F6,
+// Alt+Tab and Alt+Esc switch windows.
 void sys_key_down(HWND window, WPARAM key, LPARAM flags) {
   Window* top = top_of(window);
   if (!top) return;
-  if (key == 0x73 && (flags & (LPARAM(1) << 29))) {  // Alt+F4
+  const bool alt = (flags & (LPARAM(1) << 29)) != 0;
+  if (alt && switch_by_key(window, key, GetKeyState(VK_SHIFT) < 0)) return;
+  if (key == 0x73 && alt) {  // Alt+F4
     PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (key == VK_F10) {
     send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);

@@ -186,8 +186,9 @@ void key(const screen::InputEvent& e, bool down) {
     if (down) {
       s.alt_alone = true;
       if (target) PostMessage(target, WM_SYSKEYDOWN, VK_MENU, flags | (LPARAM(1) << 29));
-    } else if (target) {
-      PostMessage(target, WM_SYSKEYUP, VK_MENU, flags);
+    } else {
+      end_switch();
+      if (target) PostMessage(target, WM_SYSKEYUP, VK_MENU, flags);
     }
     return;
   }

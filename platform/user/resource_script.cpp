@@ -24,6 +24,8 @@
 //     colours (0 black ... F white), '.' is transparent
 //   END
 //
+// In a quoted string \" is a quote, \\ a backslash and \t a tab (which
+// puts the keys of a menu item in a column of their own).
 // Names (of menus, dialogs, icons) are words or quoted strings and are found
 // regardless of ASCII case. Numbers are decimal (a leading '-' allowed) or
 // 0x hexadecimal; an id of -1 means none. A style is names of user.h styles
@@ -173,8 +175,8 @@ struct Parser {
         bool closed = false;
         while (i < line.size()) {
           if (line[i] == '\\' && i + 1 < line.size() &&
-              (line[i + 1] == '"' || line[i + 1] == '\\')) {
-            t.text += line[i + 1];
+              (line[i + 1] == '"' || line[i + 1] == '\\' || line[i + 1] == 't')) {
+            t.text += line[i + 1] == 't' ? '\t' : line[i + 1];
             i += 2;
           } else if (line[i] == '"') {
             closed = true;

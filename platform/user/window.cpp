@@ -312,6 +312,28 @@ void z_to_top(HWND window) {
   zorder.insert(zorder.begin(), window);
 }
 
+namespace {
+
+bool is_owned_by(HWND window, HWND owner) {
+  for (const Window* w = find_window(window); w && w->owner; w = find_window(w->owner)) {
+    if (w->owner == owner) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void z_to_bottom(HWND window) {
+  std::vector<HWND>& zorder = table().zorder;
+  std::vector<HWND> family;
+  for (HWND h : zorder) {
+    if (h == window || is_owned_by(h, window)) family.push_back(h);
+  }
+  std::erase_if(zorder, [&](HWND h) { return std::ranges::find(family, h) != family.end(); });
+  zorder.insert(zorder.end(), family.begin(), family.end());
+  mark_dirty(desktop_rect());
+}
+
 Tracker& tracker() { return part<Tracker>(Part::Tracker); }
 
 void stop_tracking() { tracker() = std::monostate{}; }

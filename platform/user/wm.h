@@ -259,6 +259,13 @@ const std::vector<HWND>& z_order();
 void z_to_top(HWND window);
 // The window goes to the top, with its owned windows above it.
 void z_raise(HWND window);
+// The window and the windows it owns go below all others, in their order.
+void z_to_bottom(HWND window);
+// Alt+F6, Alt+Tab or Alt+Esc pressed in `window` (Shift held: the other
+// way); false for any other key. The Tab order holds until end_switch(),
+// when Alt comes up.
+bool switch_by_key(HWND window, WPARAM key, bool shift);
+void end_switch();
 LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::string upper_ascii(std::string_view text);
 bool same_name(std::string_view a, std::string_view b);

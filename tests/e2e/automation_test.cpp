@@ -79,3 +79,42 @@ TEST_F(AutomationEndToEnd, AWindowSizedFarPastTheScreenStopsAtTheScreenWithItsBo
 
 }  // namespace
 }  // namespace velna::e2e
+
+namespace velna::e2e {
+namespace {
+
+// "コピー" is grey while nothing is shown: `menu` refuses it as a click on
+// it would do nothing, and the dump says so; once a message is shown it is
+// chosen, and the dump shows it enabled.
+TEST_F(AutomationEndToEnd, AGreyMenuItemIsRefusedAndTheDumpShowsItsState) {
+  const ProgramDir::Result refused = dir.Run("dump DIR/start.json\nmenu 編集/コピー\n");
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_NE(refused.stderr_text.find("automation: 2: menu item \"コピー\" is greyed"),
+            std::string::npos)
+      << refused.stderr_text;
+  const auto edit_menu = [](const nlohmann::json& dump) {
+    for (const auto& item : WindowOf(dump, "翠灯")["menu"]) {
+      if (item["text"] == "編集") return item;
+    }
+    return nlohmann::json();
+  };
+  const nlohmann::json start = edit_menu(dir.Dump("start.json"));
+  EXPECT_EQ(start["items"][0], "コピー  Ctrl+C");
+  EXPECT_EQ(start["grayed"], nlohmann::json({0}));
+
+  const ProgramDir::Result chosen = dir.Run(
+      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nselect List 0\n"
+      "menu 編集/コピー\ndump DIR/shown.json\n");
+  EXPECT_EQ(chosen.exit_code, 0) << chosen.stderr_text;
+  bool found = false;
+  const nlohmann::json shown = dir.Dump("shown.json");
+  for (const auto& item : WindowOf(shown, "翠灯 （QN0101.LOG： 翠風）")["menu"]) {
+    if (item["text"] != "編集") continue;
+    found = true;
+    EXPECT_FALSE(item.contains("grayed"));
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace velna::e2e
