@@ -17,6 +17,7 @@ class HeadlessScreen final : public Screen {
   int width() const override { return width_; }
   int height() const override { return height_; }
   void present(const gfx::Surface&, const RECT&) override {}
+  bool shows_frames() const override { return false; }
 
   bool wait_event(InputEvent&, int timeout_ms) override {
     if (timeout_ms < 0) {

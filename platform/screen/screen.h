@@ -64,6 +64,9 @@ class Screen {
   // Shows the desktop; only `dirty` (desktop coordinates) changed since the
   // last call.
   virtual void present(const gfx::Surface& desktop, const RECT& dirty) = 0;
+  // Whether present shows anything. The desktop of a screen that shows
+  // nothing is composed only when it is looked at (a dump, a snapshot).
+  virtual bool shows_frames() const { return true; }
   // Waits up to timeout_ms (-1: no limit, 0: just poll) for one event.
   // Returns false when none arrived.
   virtual bool wait_event(InputEvent& event, int timeout_ms) = 0;

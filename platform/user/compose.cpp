@@ -52,11 +52,19 @@ bool covers(const RECT& outer, const RECT& inner) {
 
 }  // namespace
 
+// The desktop's pixels, made when they are first composed.
+gfx::Surface& desktop_pixels(Desktop& d) {
+  if (d.surface.width == 0 && d.screen) {
+    d.surface.resize(d.screen->width(), d.screen->height(),
+                     gfx::pixel_of(sys_color(COLOR_BACKGROUND)));
+  }
+  return d.surface;
+}
+
 void attach_screen(std::unique_ptr<screen::Screen> screen) {
   Desktop& d = desktop();
   d.screen = std::move(screen);
-  d.surface.resize(d.screen->width(), d.screen->height(),
-                   gfx::pixel_of(sys_color(COLOR_BACKGROUND)));
+  d.surface = gfx::Surface();
   d.dirty = desktop_rect();
 }
 
@@ -69,12 +77,18 @@ screen::Screen& current_screen() {
 
 const gfx::Surface& desktop_surface() {
   ensure_started();
+  compose();
   return desktop().surface;
 }
 
+bool screen_shows_frames() {
+  const Desktop& d = desktop();
+  return d.screen && d.screen->shows_frames();
+}
+
 RECT desktop_rect() {
-  const gfx::Surface& surface = desktop().surface;
-  return RECT{0, 0, surface.width, surface.height};
+  const Desktop& d = desktop();
+  return d.screen ? RECT{0, 0, d.screen->width(), d.screen->height()} : RECT{};
 }
 
 void mark_dirty(const RECT& r) {
@@ -95,7 +109,7 @@ void compose() {
   const RECT dirty = d.dirty;
   if (gfx::is_empty(dirty)) return;
   d.dirty = RECT{};
-  gfx::Surface& desk = d.surface;
+  gfx::Surface& desk = desktop_pixels(d);
   // The topmost window whose surface covers the whole changed region hides
   // the desktop, the icons and every window below it: composing starts there.
   std::size_t lowest = zorder.size();  // index in zorder, topmost first

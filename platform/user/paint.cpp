@@ -148,5 +148,5 @@ int ReleaseDC(HWND window, HDC dc) {
 
 void plat::user::present_desktop() {
   ensure_started();
-  compose();
+  if (screen_shows_frames()) compose();
 }

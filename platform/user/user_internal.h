@@ -129,9 +129,10 @@ bool load_resource_script(std::string_view utf8, std::string* error);
 // window-manager call takes the screen chosen from the environment.
 void attach_screen(std::unique_ptr<screen::Screen> screen);
 screen::Screen& current_screen();
-// The desktop as composed so far (automation snapshots, tests).
+// The desktop with every change composed (automation snapshots, tests).
 const gfx::Surface& desktop_surface();
-// Composes and presents every change since the last call.
+// Composes and presents every change since the last call, on a screen that
+// shows frames; the headless screen's desktop is composed when it is read.
 void present_desktop();
 
 }  // namespace plat::user

@@ -360,6 +360,8 @@ HWND last_press_window();
 bool take_alt_alone();
 // The compositor.
 void compose();
+// Whether the attached screen shows each frame (the headless screen does not).
+bool screen_shows_frames();
 RECT icon_rect(const Window& window);
 // The distance between neighbouring icons of the desktop, across and up.
 int icon_spacing(bool vertical);
