@@ -154,6 +154,10 @@ BOOL SetCaretPos(int x, int y) {
   return TRUE;
 }
 
+void GetCaretPos(POINT* point) {
+  if (point != nullptr) *point = the_caret().pos;
+}
+
 BOOL ShowCaret(HWND window) {
   Caret& c = the_caret();
   if (!c.window || (window && window != c.window)) return FALSE;

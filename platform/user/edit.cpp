@@ -65,12 +65,19 @@ FitTest fit_test(HWND window, const Edit& edit) {
   return [width](std::string_view candidate) { return gfx::text_width(candidate) <= width; };
 }
 
+// A caret that passes the right edge scrolls the text ten characters on,
+// as Windows documents ES_AUTOHSCROLL, so that typing at the end does not
+// scroll at every key (in a field narrower than twenty characters, half
+// its width); one that passes the left edge brings a third of the width
+// before it into view.
 void keep_caret_in_view(HWND window, Edit& edit) {
   if (!scrolls(edit)) return;
+  constexpr int kStepCharacters = 10;
   const RECT area = text_area(window);
   const int width = area.right - area.left;
   const int caret = gfx::text_width(text_of(edit).substr(0, caret_of(edit)));
-  if (caret - edit.scroll > width) edit.scroll = caret - width;
+  const int step = std::min(kStepCharacters * gfx::kCellWidth, width / 2);
+  if (caret - edit.scroll > width) edit.scroll = caret - width + step;
   if (caret < edit.scroll) edit.scroll = std::max(0, caret - width / 3);
 }
 

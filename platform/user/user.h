@@ -600,6 +600,8 @@ HWND GetCapture();
 BOOL CreateCaret(HWND window, std::nullptr_t no_bitmap, int width, int height);
 BOOL DestroyCaret();
 BOOL SetCaretPos(int x, int y);
+// The caret's position in its window's client coordinates.
+void GetCaretPos(POINT* point);
 BOOL ShowCaret(HWND window);
 BOOL HideCaret(HWND window);
 // Milliseconds the caret stays on, and then off.

@@ -177,6 +177,19 @@ TEST_F(ProfileDialogTest, WritesTheTypedValuesInOrderAfterTheConfirmation) {
                         "LogDir=/logs/qn/\n"));
 }
 
+// The fields scroll sideways, so a value as long as its field's limit is
+// typed whole, however narrow the field: nothing is cut at its width.
+TEST_F(ProfileDialogTest, ValuesUpToTheirLimitAreTypedWholeInNarrowFields) {
+  const std::string up_file = "/home/member/communication/uploads/" + std::string(45, 'u');
+  const std::string log_dir = "/home/member/communication/logs/" + std::string(47, 'd');
+  const std::string handle = std::string(10, 'h') + "翠風翠風翠";
+  ASSERT_EQ(up_file.size(), 80u);
+  ASSERT_EQ(log_dir.size(), 79u);  // the separator makes 80
+  RunProfile(TypeProfile("ABCDEFGH", up_file, handle, log_dir), [&](HWND) {});
+  EXPECT_EQ(Ini(), Sjis("[Net- 1]\nINDEX=ABCDEFGH\nHANDLE=" + handle + "\nUpFilePath=" + up_file +
+                        "\nLogDir=" + log_dir + "/\n"));
+}
+
 TEST_F(ProfileDialogTest, IndexIsUpperCasedAndLogDirEndsInOneSeparator) {
   struct Case {
     const char* index;

@@ -2,6 +2,7 @@
 // bounded by the field's width and by the limit, double-byte input, the
 // bounded text copy, selection messages and notifications.
 #include <string>
+#include <vector>
 
 #include "platform/controls/window_fixture.h"
 
@@ -46,6 +47,43 @@ TEST_F(EditTest, TypingStopsWhenTheTextWouldNotFitTheField) {
   const HWND scrolling = child("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, RECT{10, 40, 94, 64}, 4);
   type(scrolling, std::string(30, 'W'));
   EXPECT_EQ(text_of(scrolling), std::string(30, 'W'));
+}
+
+// Typing past the right edge scrolls ten characters on at once (half the
+// width in a narrow field), the caret always within the field; Home and a
+// click show the start again, and every byte stays up to the limit.
+TEST_F(EditTest, AutoScrollKeepsTheCaretInViewInStepsOfTenCharacters) {
+  const HWND edit = child("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, RECT{10, 10, 214, 34}, 3);
+  SetFocus(edit);
+  RECT client;
+  GetClientRect(edit, &client);
+  const int width = client.right - 4;  // the text area: the margins left out
+  const auto caret_x = [] {
+    POINT at;
+    GetCaretPos(&at);
+    return at.x;
+  };
+  std::vector<int> positions;
+  for (int typed = 1; typed <= 60; ++typed) {
+    type(edit, "W");
+    positions.push_back(caret_x());
+    EXPECT_GE(positions.back(), 2) << typed;
+    EXPECT_LE(positions.back(), 2 + width) << typed;
+  }
+  EXPECT_EQ(text_of(edit), std::string(60, 'W'));
+  // Each scroll left the caret ten cells short of the right edge.
+  int jumps = 0;
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    if (positions[i] >= positions[i - 1]) continue;
+    ++jumps;
+    EXPECT_EQ(positions[i], 2 + width - 80) << i;
+  }
+  EXPECT_GE(jumps, 3);
+  SendMessage(edit, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(caret_x(), 2);
+  SendMessage(edit, WM_KEYDOWN, VK_END, 0);
+  EXPECT_LE(caret_x(), 2 + width);
+  EXPECT_GE(caret_x(), 2 + width - 80);
 }
 
 TEST_F(EditTest, LimitAndDoubleByteInputKeepWholeCharacters) {
