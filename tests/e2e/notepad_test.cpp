@@ -13,12 +13,11 @@
 namespace velna::e2e {
 namespace {
 
-TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
+void TypeReplyInTheBuiltInEditor(const std::string& editer) {
   ProgramDir dir;
   const std::string d = dir.path().string();
-  // No [EDITER] section: the editor command is "notepad.exe".
   dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                 "/up.txt\nLogDir=" + d + "/\n");
+                                 "/up.txt\nLogDir=" + d + "/\n" + editer);
   dir.CopyFixture("sample.log.txt", "QN0101.LOG");
   const ProgramDir::Result result = dir.Run(
       "move List 910 100\nclick 500 400\n"
@@ -38,6 +37,8 @@ TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
   EXPECT_EQ(editor["active"], true);
   EXPECT_GE(editor["rect"][2].get<int>(), 80 * 8);
   EXPECT_EQ(WindowOf(editing, "翠灯 （QN0101.LOG： 翠風）")["state"], "minimized");
+  EXPECT_NE(editor["controls"][0].value("text", "").find("＞今日の話題"), std::string::npos)
+      << editor.dump();
   // Closing the editor ends its task: the program asks at once.
   const auto asked = dir.Dump("asked.json");
   EXPECT_EQ(FindWindow(asked, "notepad - tmp.txt"), nullptr);
@@ -53,6 +54,15 @@ TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
   ASSERT_GE(up.str().size(), typed.size());
   EXPECT_EQ(up.str().substr(up.str().size() - typed.size()), typed);
   EXPECT_LT(up.str().find(quoted), up.str().size() - typed.size());
+}
+
+// No PATH in [EDITER]: the editor command is "notepad.exe", which works in
+// Shift-JIS whether or not ENCODING asks for UTF-8.
+TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
+  for (const std::string editer : {"", "[EDITER]\nENCODING=UTF-8\n"}) {
+    SCOPED_TRACE(editer);
+    TypeReplyInTheBuiltInEditor(editer);
+  }
 }
 
 // Past a file size limit the editor's save fails as on a full disk: it is
