@@ -34,7 +34,7 @@ void BuildCommandLine(char (&line)[212]) {
 // program is waited for until it ends.
 HTASK EditorTask(UINT exec_result) {
   const HTASK task = FindEditorTask(App.Instance, exec_result);
-  if (task || exec_result < 32) return task;
+  if (task) return task;
   return GetInstanceTask(HINSTANCE(static_cast<WORD>(exec_result)));
 }
 

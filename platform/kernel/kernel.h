@@ -238,7 +238,11 @@ DWORD GetTickCount();
 // Starts a program. The command line is split Windows-style (blanks separate,
 // double quotes group); no shell is involved. A program of the platform's
 // own (the editor "notepad.exe") runs as another task of this process.
-// Returns the new instance (above 32) or an error code below 32.
+// Returns the new instance (above 32) or an error code below 32, also for
+// a program that was found but cannot be executed (5 without permission or
+// for a directory, 2 for a script whose interpreter is missing, 11 for a
+// file of no executable format): the failure of the exec itself is
+// reported, as Windows reports a program it cannot load.
 UINT WinExec(LPCSTR command_line, UINT show);
 // True while the process of that task is running (a built-in program's
 // task: while its window exists).

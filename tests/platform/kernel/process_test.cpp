@@ -3,6 +3,7 @@
 #include "kernel/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,10 @@ TEST_F(ProcessTest, ErrorCodes) {
   const std::string no_exec = path("not_executable");
   const std::string missing_dir = path("file_as_dir/prog");
   write_host(path("file_as_dir"), "");
+  // A script whose interpreter is missing fails in the exec, after the
+  // program itself was found.
+  write_host(path("no_interpreter"), "#!/no/such/interpreter\n");
+  ::chmod(path("no_interpreter").c_str(), 0755);
   struct Case {
     std::string line;
     UINT expected;
@@ -89,6 +94,8 @@ TEST_F(ProcessTest, ErrorCodes) {
       {"\x85\x40 arg", 2},  // no UTF-8 form
       {no_exec, 5},
       {missing_dir, 3},
+      {path("no_interpreter") + " arg", 2},
+      {dir_, 5},  // a directory
   };
   for (const Case& c : cases) EXPECT_EQ(WinExec(c.line.c_str(), 1), c.expected) << c.line;
   EXPECT_EQ(WinExec(nullptr, 1), 2u);
