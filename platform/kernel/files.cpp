@@ -324,6 +324,45 @@ BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
   return TRUE;
 }
 
+// The worker threads' files pass no fault seam and count no host reads:
+// both live in the platform's state, which only the window thread touches.
+BOOL OpenThreadFile(LPCSTR path, THREADFILE* file) {
+  std::string host;
+  if (path == nullptr || file == nullptr || !cp932_to_utf8(path, host)) return FALSE;
+  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FALSE;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return FALSE;
+  }
+  file->descriptor = fd;
+  return TRUE;
+}
+
+UINT ReadThreadFile(const THREADFILE* file, std::int64_t offset, void* buffer, UINT count) {
+  if (file == nullptr || file->descriptor < 0 || offset < 0 || buffer == nullptr)
+    return LREAD_ERROR;
+  char* const bytes = static_cast<char*>(buffer);
+  UINT done = 0;
+  while (done < count) {
+    const ssize_t n =
+        ::pread(file->descriptor, bytes + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return LREAD_ERROR;
+    if (n == 0) break;
+    done += static_cast<UINT>(n);
+  }
+  return done;
+}
+
+void CloseThreadFile(THREADFILE* file) {
+  if (file == nullptr || file->descriptor < 0) return;
+  ::close(file->descriptor);
+  file->descriptor = -1;
+}
+
 BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
   std::string host;
   if (directory == nullptr || each == nullptr || !cp932_to_utf8(directory, host)) return FALSE;

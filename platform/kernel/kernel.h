@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "wintypes.h"
@@ -121,6 +122,21 @@ using DIRECTORYENTRYPROC = BOOL (*)(const WIN32_FIND_DATA* entry, void* context)
 // when the directory cannot be read, or its entries cannot be looked at.
 // It keeps nothing in the platform's state: any thread may call it.
 BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context);
+
+// Platform extension: a file opened for reading by one worker thread. Its
+// handle lives in the caller's record and nothing of it in the platform's
+// state, so worker threads may each read their own files while the window
+// thread uses OpenFile, _lread and the rest. Only a regular file opens
+// (links followed), never blocking on a FIFO, as with OpenFile; a path with
+// no UTF-8 form fails like a missing file.
+struct THREADFILE {
+  int descriptor = -1;
+};
+BOOL OpenThreadFile(LPCSTR path, THREADFILE* file);
+// Reads up to `count` bytes at `offset`: the count read (fewer only at the
+// end of the file, 0 past it) or LREAD_ERROR.
+UINT ReadThreadFile(const THREADFILE* file, std::int64_t offset, void* buffer, UINT count);
+void CloseThreadFile(THREADFILE* file);
 
 // Writes the file's data through to the disk; FALSE on an error.
 BOOL _lflush(HFILE file);

@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host_files.h"
 #include "kernel/kernel.h"
@@ -336,6 +339,57 @@ TEST_F(FilesTest, ListDirectoryTellsEachEntrysKindAndTimeFollowingLinks) {
   EXPECT_FALSE(ListDirectory(path("missing").c_str(), Collect, &none));
   EXPECT_FALSE(ListDirectory(path("a.log").c_str(), Collect, &none)) << "a file";
   EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Worker threads read their files while the window thread opens, reads and
+// closes others through the handle table.
+TEST_F(FilesTest, ThreadFilesAreReadByManyThreadsBesideTheHandleFunctions) {
+  std::string content;
+  for (int i = 0; i < 20000; ++i) content += static_cast<char>('a' + i % 26);
+  write_host(path("shared.log"), content);
+  write_host(path("mine.txt"), "mine");
+  std::vector<std::thread> readers;
+  std::atomic<int> exact = 0;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round) {
+        THREADFILE file;
+        if (!OpenThreadFile(path("shared.log").c_str(), &file)) return;
+        std::string got(3000, '\0');
+        const std::int64_t at = (t * 3001 + round * 97) % 17000;
+        const UINT n = ReadThreadFile(&file, at, got.data(), 3000);
+        CloseThreadFile(&file);
+        if (n == 3000 && got == content.substr(static_cast<std::size_t>(at), 3000)) ++exact;
+      }
+    });
+  }
+  for (int round = 0; round < 200; ++round) {
+    const HFILE f = open("mine.txt", OF_READ);
+    EXPECT_EQ(read_at(f, 0, 4), "mine");
+    _lclose(f);
+  }
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(exact, 200);
+
+  THREADFILE file;
+  ASSERT_TRUE(OpenThreadFile(path("mine.txt").c_str(), &file));
+  char tail[8];
+  EXPECT_EQ(ReadThreadFile(&file, 2, tail, sizeof tail), 2u) << "fewer at the end";
+  EXPECT_EQ(ReadThreadFile(&file, 10, tail, sizeof tail), 0u);
+  CloseThreadFile(&file);
+  EXPECT_EQ(file.descriptor, -1);
+  EXPECT_EQ(ReadThreadFile(&file, 0, tail, sizeof tail), LREAD_ERROR) << "closed";
+
+  ASSERT_EQ(::mkfifo(path("pipe.log").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("dir.log"));
+  for (const char* refused : {"pipe.log", "dir.log", "missing.log"}) {
+    THREADFILE none;
+    EXPECT_FALSE(OpenThreadFile(path(refused).c_str(), &none)) << refused;
+  }
 }
 
 }  // namespace
