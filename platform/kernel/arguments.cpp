@@ -47,6 +47,26 @@ bool user_wants_japanese() {
   return japanese_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
+std::string in_user_charset(const std::string& utf8) {
+  std::string_view locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return utf8;
+  const std::string codeset(locale.substr(dot + 1, locale.find('@') - dot - 1));
+  std::string lower;
+  for (const char c : codeset) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  std::string converted;
+  if (lower == "utf-8" || lower == "utf8" || !utf8_to_charset(codeset.c_str(), utf8, converted))
+    return utf8;
+  return converted;
+}
+
 bool windows_command_line(const std::vector<std::string>& files, std::string& line,
                           std::string& unconvertible) {
   line.clear();

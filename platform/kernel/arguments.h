@@ -26,6 +26,10 @@ Arguments read_arguments(int argc, const char* const* argv, std::size_t max_file
 // empty names a Japanese locale ("ja", "ja_JP.UTF-8", ...).
 bool japanese_locale(const char* lc_all, const char* lc_messages, const char* lang);
 bool user_wants_japanese();
+// UTF-8 text for the user's terminal: in the codeset that the first of
+// LC_ALL, LC_CTYPE and LANG names ("ja_JP.eucJP"), as it is when that is
+// UTF-8, names none, or cannot hold the text.
+std::string in_user_charset(const std::string& utf8);
 
 // The command line WinMain receives for `files`: each name in CP932, a
 // blank between two, in double quotes when it is empty or holds a blank

@@ -46,6 +46,10 @@ bool utf8_to_cp932(std::string_view utf8, std::string& out) {
   return convert("CP932", "UTF-8", utf8, out);
 }
 
+bool utf8_to_charset(const char* charset, std::string_view utf8, std::string& out) {
+  return convert(charset, "UTF-8", utf8, out);
+}
+
 std::string cp932_to_utf8_lossy(std::string_view cp932) {
   std::string result;
   std::size_t i = 0;

@@ -12,6 +12,9 @@ bool cp932_to_utf8(std::string_view cp932, std::string& out);
 bool utf8_to_cp932(std::string_view utf8, std::string& out);
 // For display only: every byte that does not convert becomes U+FFFD.
 std::string cp932_to_utf8_lossy(std::string_view cp932);
+// UTF-8 text in another character set that iconv knows by `charset`
+// (a locale's codeset such as "eucJP"); false when it has no form there.
+bool utf8_to_charset(const char* charset, std::string_view utf8, std::string& out);
 // For display only: a host text (a file name) in CP932 with every byte
 // accounted for: a character with no CP932 form as U+XXXX, a byte that is
 // not part of a UTF-8 character as \xNN.

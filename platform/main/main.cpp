@@ -9,9 +9,9 @@
 #include "kernel/arguments.h"
 #include "kernel/codepage.h"
 #include "kernel/process.h"
+#include "main/sdl_loader.h"
 #include "notepad/notepad.h"
 #include "program.h"
-#include "main/sdl_loader.h"
 #include "user/user.h"
 #include "user/user_internal.h"
 
@@ -19,31 +19,34 @@ namespace {
 
 // --help, --version and a refusal end the run here, before any window
 // exists or any file is touched: the exit code, or -1 to run the program.
-int answer_arguments(const plat::kernel::Arguments& arguments, const char* program) {
+int answer_arguments(const plat::kernel::Arguments& arguments, const std::string& program) {
   using Action = plat::kernel::Arguments::Action;
   const ProgramUsage& usage = ProgramUsageText();
   const bool japanese = plat::kernel::user_wants_japanese();
-  const char* const usage_text = japanese ? usage.japanese : usage.english;
+  std::string text = japanese ? usage.japanese : usage.english;
   switch (arguments.action) {
     case Action::kRun:
       return -1;
     case Action::kHelp:
-      std::fputs(usage_text, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      break;
     case Action::kVersion:
-      std::printf("%s\n", usage.version);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      text = std::string(usage.version) + "\n";
+      break;
     case Action::kRefuseOption:
-      std::fprintf(stderr, japanese ? "%s: 不明なオプションです: %s\n" : "%s: unknown option: %s\n",
-                   program, arguments.refused.c_str());
+      text = program + (japanese ? ": 不明なオプションです: " : ": unknown option: ") +
+             arguments.refused + "\n" + text;
       break;
     case Action::kRefuseExtra:
-      std::fprintf(stderr, japanese ? "%s: 引数が多すぎます: %s\n" : "%s: too many arguments: %s\n",
-                   program, arguments.refused.c_str());
+      text = program + (japanese ? ": 引数が多すぎます: " : ": too many arguments: ") +
+             arguments.refused + "\n" + text;
       break;
   }
-  std::fputs(usage_text, stderr);
-  return 2;
+  const bool refused =
+      arguments.action == Action::kRefuseOption || arguments.action == Action::kRefuseExtra;
+  std::FILE* const out = refused ? stderr : stdout;
+  std::fputs(plat::kernel::in_user_charset(text).c_str(), out);
+  if (std::fflush(out) != 0) return 1;
+  return refused ? 2 : 0;
 }
 
 // A name with no CP932 form cannot reach the program: it is shown whole,
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
   const std::string program = argc > 0 ? std::string(argv[0]) : std::string("velna");
   const plat::kernel::Arguments arguments =
       plat::kernel::read_arguments(argc, argv, ProgramUsageText().max_files);
-  const int answered = answer_arguments(arguments, program.substr(program.rfind('/') + 1).c_str());
+  const int answered = answer_arguments(arguments, program.substr(program.rfind('/') + 1));
   if (answered >= 0) return answered;
   // Past a file-size limit a write then fails with EFBIG and takes the path
   // of a full disk, instead of the process dying in the middle of it.

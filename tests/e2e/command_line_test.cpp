@@ -44,7 +44,8 @@ TEST(CommandLineTest, HelpVersionAndRefusalsAnswerWithoutAWindow) {
       {{"-h"}, nullptr, nullptr, "ja_JP.UTF-8", 0, japanese, ""},
       {{"--help"}, "C", "ja_JP.UTF-8", "ja_JP.UTF-8", 0, english, ""},
       {{"--help"}, "", "ja_JP.UTF-8", "C", 0, japanese, ""},
-      {{"--help"}, "", "", "ja_JP.eucJP", 0, japanese, ""},
+      // In the codeset the locale names: "使い方" in EUC-JP.
+      {{"--help"}, "", "", "ja_JP.eucJP", 0, "\xBB\xC8\xA4\xA4\xCA\xFD: velna [--] [", ""},
       {{"--help"}, "ja_JP.UTF-8", "C", "C", 0, japanese, ""},
       {{"QN0101.LOG", "--help"}, nullptr, nullptr, nullptr, 0, english, ""},
       {{"--version"}, nullptr, nullptr, "ja_JP.UTF-8", 0, version, ""},
@@ -75,6 +76,7 @@ TEST(CommandLineTest, HelpVersionAndRefusalsAnswerWithoutAWindow) {
     dir.SetEnvironment("LC_ALL", c.lc_all);
     dir.SetEnvironment("LC_MESSAGES", c.lc_messages);
     dir.SetEnvironment("LANG", c.lang);
+    dir.SetEnvironment("LC_CTYPE", nullptr);
     const ProgramDir::Result result = dir.Run("dump DIR/start.json\n");
     EXPECT_EQ(result.exit_code, c.exit_code) << shown << result.stderr_text;
     EXPECT_EQ(result.stdout_text.substr(0, c.out.size()), c.out) << shown;
