@@ -15,6 +15,17 @@ bool LockFilePath(char (&path)[81]) {
   return App.TmpPath[0] != '\0' && ModuleFilePath(kLockFileName, path);
 }
 
+// The lock is taken on a handle for reading, so the lock file needs no
+// write permission; it is created only when it is missing, so that nothing
+// standing there is ever emptied.
+HFILE OpenLockFile(const char (&path)[81]) {
+  constexpr UINT kFileNotFound = 2;  // the DOS error in OFSTRUCT
+  OFSTRUCT info;
+  const HFILE file = OpenFile(path, &info, OF_READ);
+  if (file != HFILE_ERROR || info.nErrCode != kFileNotFound) return file;
+  return OpenFile(path, &info, OF_CREATE | OF_READWRITE);
+}
+
 }  // namespace
 
 CompositionLock::~CompositionLock() { Release(); }
@@ -33,8 +44,7 @@ CompositionLock::Outcome CompositionLock::Take() {
   char path[81];
   if (!LockFilePath(path)) return Outcome::NoLockFile;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    OFSTRUCT info;
-    const HFILE file = OpenFile(path, &info, OF_CREATE | OF_READWRITE);
+    const HFILE file = OpenLockFile(path);
     if (file == HFILE_ERROR) return Outcome::NoLockFile;
     if (_llock(file)) {
       file_ = file;

@@ -221,6 +221,28 @@ TEST_F(WriteDialogsTest, AnotherCopysCompositionIsLeftAlone) {
   _lclose(theirs);
 }
 
+// Whatever stands in the lock file's place is never emptied, and a lock
+// file without write permission locks all the same.
+TEST_F(WriteDialogsTest, TheLockFileIsNeverWrittenThrough) {
+  WriteBytes(dir() / "other.txt", "keep");
+  std::filesystem::create_symlink(dir() / "other.txt", dir() / "tmp.lck");
+  Command(IDM_NEWWRITE, "select 新規書き込み 1\nbutton 登録\n");
+  EXPECT_EQ(ReadBytes(dir() / "other.txt"), "keep");
+  EXPECT_TRUE(UpExists());
+  std::filesystem::remove(dir() / "tmp.lck");
+
+  WriteBytes(dir() / "tmp.lck", "");
+  std::filesystem::permissions(dir() / "tmp.lck", std::filesystem::perms::owner_read);
+  OFSTRUCT info;
+  const HFILE theirs = OpenFile((dir_sjis() + "tmp.lck").c_str(), &info, OF_READ);
+  ASSERT_TRUE(_llock(theirs));
+  boxes.clear();
+  Command(IDM_NEWWRITE, "select 新規書き込み 1\nbutton 登録\n");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "書き込み中");
+  _lclose(theirs);
+}
+
 TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
   struct Case {
     const char* what;
