@@ -5,6 +5,7 @@
 // editor runs.
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -246,7 +247,10 @@ LRESULT OnVScroll(HWND window, WPARAM wParam, LPARAM) {
   const int position = GetScrollPos(window, SB_VERT);
   const auto next = ScrolledPosition(position, wParam);
   if (!next) return 0;
-  SetScrollPos(window, SB_VERT, *next, TRUE);
+  // While the view fits the window its range runs from 0 down to a
+  // negative end, which the bar would let the view follow; the view never
+  // goes above its first line.
+  SetScrollPos(window, SB_VERT, std::max(0, *next), TRUE);
   InvalidateAll(window);
   return 0;
 }

@@ -69,7 +69,9 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
              places.main_maximized && show == SW_SHOWNORMAL ? SW_SHOWMAXIMIZED : show);
   UpdateWindow(App.MainWindow);
 
-  const RECT list_place = places.list_known ? places.list : RECT{100, 100, 200, 300};
+  // The first size is wide enough to show the whole title beside the
+  // caption's three boxes.
+  const RECT list_place = places.list_known ? places.list : RECT{100, 100, 212, 300};
   const HWND list =
       CreateWindow("ListClass", "List", WS_OVERLAPPEDWINDOW, list_place.left, list_place.top,
                    list_place.right - list_place.left, list_place.bottom - list_place.top,

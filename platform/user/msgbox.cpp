@@ -1,10 +1,10 @@
 // MessageBox: a modal dialog built from a template made here, with the text
 // in a static control and the buttons the type asks for, sized to the text
-// and centred over the owner.
+// (wrapped to fit the desktop) and centred over the owner.
 #include <algorithm>
 
-#include "kernel/sjis.h"
 #include "user/context.h"
+#include "user/static_model.h"
 #include "user/wm.h"
 
 namespace plat::user {
@@ -99,25 +99,25 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const std::string title = caption ? caption : utf8_to_sjis("エラー");
   if (const MessageBoxHook& hook = message_box_hook()) return hook(owner, body, title, type);
 
-  std::string shown;
-  int lines = 1;
-  int widest = 0;
-  int line_start = 0;
-  for (std::size_t i = 0; i <= body.size(); ++i) {
-    if (i == body.size() || body[i] == '\n') {
-      std::string line = body.substr(line_start, i - line_start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      widest = std::max(widest, gfx::text_width(line));
-      shown += line;
-      if (i < body.size()) {
-        shown += '\n';
-        ++lines;
-      }
-      line_start = static_cast<int>(i) + 1;
-    } else {
-      i += sjis::char_length(body, i) - 1;
-    }
+  // Lines wider than three quarters of the desktop wrap, so that the box
+  // always fits on it; the static, exactly that wide then, wraps them the
+  // same way.
+  const int wrap_width = std::max(160, (desktop_rect().right - desktop_rect().left) * 3 / 4) /
+                         kDialogUnitX * kDialogUnitX;
+  std::string shown;  // the text without the CR of its CR LF line ends
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '\r' || i + 1 >= body.size() || body[i + 1] != '\n') shown += body[i];
   }
+  const std::vector<LineSpan> unwrapped = layout_lines(shown, 0, false);
+  const std::vector<LineSpan> spans = layout_lines(shown, wrap_width, true);
+  int widest = 0;
+  for (const LineSpan& span : spans) {
+    widest =
+        std::max(widest, gfx::text_width(std::string_view(shown).substr(span.start, span.length)));
+  }
+  const bool wrapped = spans.size() > unwrapped.size();
+  if (wrapped) widest = wrap_width;
+  const int lines = static_cast<int>(spans.size());
   const std::vector<BoxButton> buttons = buttons_for(type);
   const std::size_t chosen = default_button(type, buttons.size());
   const int count = static_cast<int>(buttons.size());
@@ -139,7 +139,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   label.style = SS_LEFT | SS_NOPREFIX;
   label.x = kMargin / kDialogUnitX;
   label.y = kMargin / kDialogUnitY;
-  label.width = to_units(widest, kDialogUnitX) + 1;
+  label.width = wrapped ? wrap_width / kDialogUnitX : to_units(widest, kDialogUnitX) + 1;
   label.height = to_units(text_height, kDialogUnitY);
   t.items.push_back(label);
   int x = (t.width * kDialogUnitX - buttons_width) / 2;

@@ -8,29 +8,32 @@ namespace plat::user {
 
 namespace {
 
+// A line may break after a blank and on either side of a double-byte
+// character (Japanese text has no blanks between its words); a run of
+// single-byte characters without blanks is a word, broken between its
+// characters only when it is wider than a whole line.
 void wrap_line(std::string_view text, std::size_t start, std::size_t end, int width,
                std::vector<LineSpan>& out) {
   while (start < end) {
     std::size_t at = start;
-    std::size_t last_blank_end = 0;  // just after the last blank, 0 when none
+    std::size_t last_break = 0;  // where the line may end, 0 when nowhere yet
     int used = 0;
     while (at < end) {
       const std::size_t length = sjis::char_length(text, at);
       const int w = gfx::text_width(text.substr(at, length));
+      if (length > 1 && at > start) last_break = at;
       if (used + w > width && at > start) break;
       used += w;
       at += length;
-      if (length == 1 && text[at - 1] == ' ') last_blank_end = at;
+      if (length > 1 || text[at - 1] == ' ') last_break = at;
     }
     std::size_t line_end = at;
-    if (at < end && last_blank_end > start) line_end = last_blank_end;
+    if (at < end && last_break > start) line_end = last_break;
     std::size_t shown = line_end;
     while (shown > start && text[shown - 1] == ' ') --shown;
     out.push_back(LineSpan{start, shown - start});
     start = line_end;
-    if (start < end) {
-      while (start < end && text[start] == ' ') ++start;
-    }
+    while (start < end && text[start] == ' ') ++start;
   }
 }
 

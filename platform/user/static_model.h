@@ -14,8 +14,10 @@ struct LineSpan {
 };
 
 // Lines end at "\n" (a "\r" before it is dropped). With `wrap`, a line wider
-// than `width` pixels breaks after its last blank, or between characters
-// when it has none; blanks at the start of a wrapped line are skipped.
+// than `width` pixels breaks at its last word break that fits: after a
+// blank, or before or after a double-byte character; a word wider than the
+// line breaks between its characters. Blanks at the start of a wrapped line
+// are skipped.
 std::vector<LineSpan> layout_lines(std::string_view text, int width, bool wrap);
 
 }  // namespace plat::user

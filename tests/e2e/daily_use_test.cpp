@@ -359,7 +359,7 @@ TEST_F(DailyUseTest, WindowPlacesAreRememberedWhereTheyCanBeReached) {
     nlohmann::json list;
   };
   const nlohmann::json usual_main = {102, 76, 816, 608};
-  const nlohmann::json usual_list = {100, 100, 100, 200};
+  const nlohmann::json usual_list = {100, 100, 112, 200};
   const Case cases[] = {
       // caption off the left edge but for 30 pixels; caption below the screen
       {"[Main]\r\nPlace=-580,20,600,400\r\nMaximized=0\r\n[List]\r\nPlace=300,760,200,250\r\n",

@@ -37,6 +37,12 @@ TEST(StaticLayout, BreaksLinesAndWrapsToTheWidth) {
       {a + a + a, 40, true, {a + a, a}},  // never between the bytes of あ
       {"ab  cd", 24, true, {"ab", "cd"}},
       {"x", 0, true, {"x"}},  // at least one character per line
+      // Double-byte text breaks at any character, even where a blank
+      // stands earlier on the line; single-byte words stay whole.
+      {"ab " + a + a + a + a, 64, true, {"ab " + a + a, a + a}},
+      {"abc" + a + "def", 40, true, {"abc" + a, "def"}},
+      {a + "abcdef", 48, true, {a, "abcdef"}},
+      {"path /a/very/long/name", 96, true, {"path", "/a/very/long", "/name"}},
       {"", 100, true, {""}},
   };
   for (const Case& c : cases) {

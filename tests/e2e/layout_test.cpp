@@ -1,0 +1,77 @@
+// End to end: what the program shows keeps to the screen and to its text:
+// a message box with a long text fits on the desktop, and no scroll of a
+// short message goes above its first line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "run_velna.h"
+
+namespace velna::e2e {
+namespace {
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string d = dir.path().string();
+    // An editor that adds a line "//", which the append refuses at length.
+    std::ofstream(dir.path() / "editor.sh") << "printf 'first\\r\\n//\\r\\n' >> \"$1\"\n";
+    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=sh " + d +
+                                   "/editor.sh\n");
+    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  }
+  ProgramDir dir;
+};
+
+const std::string kOpenLog =
+    "move List 650 100\nclick 300 300\n"
+    "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\n";
+const char kTitle[] = "翠灯 （QN0101.LOG： 翠風）";
+
+TEST_F(LayoutTest, ARefusalWithALongTextFitsOnTheDesktop) {
+  for (const char* size : {"800x600", "640x480"}) {
+    dir.SetScreenSize(size);
+    const ProgramDir::Result result =
+        dir.Run(kOpenLog +
+                "select List 0\nmenu レスをつける\nwaitexit editor.sh 5000\n"
+                "button はい\ndump DIR/refused.json\nbutton いいえ\n");
+    ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
+    const nlohmann::json dump = dir.Dump("refused.json");
+    const int screen_width = dump["screen"]["width"];
+    const nlohmann::json& box = WindowOf(dump, "アペンド");
+    ASSERT_TRUE(box.contains("rect")) << size;
+    const int left = box["rect"][0];
+    const int width = box["rect"][2];
+    EXPECT_GE(left, 0) << size;
+    EXPECT_LE(left + width, screen_width) << size;
+    // The text, whole, in a static that lies inside the box.
+    const nlohmann::json& text = box["controls"][0];
+    EXPECT_NE(text["text"].get<std::string>().find("もう一度エディターで直しますか"),
+              std::string::npos);
+    EXPECT_LE(text["rect"][0].get<int>() + text["rect"][2].get<int>(), left + width) << size;
+  }
+}
+
+// A message shorter than the window: every way up leaves it where it is,
+// its first line at the top.
+TEST_F(LayoutTest, NoScrollGoesAboveTheFirstLineOfAShortMessage) {
+  const std::string scroll = std::string("scroll \"") + kTitle + "\" ";
+  const std::string ups[] = {"key Up", "key PageUp", "key Shift+Space", scroll + "lineup",
+                             scroll + "pageup"};
+  for (const std::string& up : ups) {
+    const ProgramDir::Result result =
+        dir.Run(kOpenLog + "select List 0\nclick 300 300\n" + up + "\ndump DIR/up.json\n");
+    ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
+    const nlohmann::json dump = dir.Dump("up.json");
+    const nlohmann::json& main = WindowOf(dump, kTitle);
+    EXPECT_EQ(main["vscroll"]["pos"], 0) << up;
+    ASSERT_FALSE(main["text"].empty()) << up;
+    EXPECT_EQ(main["text"][0]["y"], 0) << up;
+  }
+}
+
+}  // namespace
+}  // namespace velna::e2e
