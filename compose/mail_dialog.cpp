@@ -6,7 +6,8 @@
 
 #include <string_view>
 
-#include "look/dialog_look.h"
+#include "look/dialog_table.h"
+#include "resources/control_ids.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -51,7 +52,7 @@ void FillBroadcastList(HWND dialog) {
   std::int32_t position = 0;
   char entry[256];
   while (NextAddressEntry(file, position, entry)) {
-    SendDlgItemMessage(dialog, kMailBroadcastList, LB_ADDSTRING, 0,
+    SendDlgItemMessage(dialog, IDC_SENDMAIL_BROADCAST, LB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(entry));
   }
   _lclose(file);
@@ -71,12 +72,13 @@ int TakeBroadcastIds(HWND dialog) {
   App.MailBroadcastIds[0] = '\0';
   char left_out[256] = "";
   int taken = 0;
-  const LRESULT count = SendDlgItemMessage(dialog, kMailBroadcastList, LB_GETCOUNT, 0, 0);
+  const LRESULT count = SendDlgItemMessage(dialog, IDC_SENDMAIL_BROADCAST, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    if (SendDlgItemMessage(dialog, kMailBroadcastList, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0)
+    if (SendDlgItemMessage(dialog, IDC_SENDMAIL_BROADCAST, LB_GETSEL, static_cast<WPARAM>(i), 0) <=
+        0)
       continue;
     char entry[256] = "";
-    SendDlgItemMessage(dialog, kMailBroadcastList, LB_GETTEXT, static_cast<WPARAM>(i),
+    SendDlgItemMessage(dialog, IDC_SENDMAIL_BROADCAST, LB_GETTEXT, static_cast<WPARAM>(i),
                        reinterpret_cast<LPARAM>(entry));
     const std::string_view id = EntryId(entry);
     const std::size_t used = TextOf(App.MailBroadcastIds).size();
@@ -98,17 +100,33 @@ int TakeBroadcastIds(HWND dialog) {
   return taken;
 }
 
-void TakeMail(HWND dialog) {
+bool TakeMail(HWND dialog) {
   const int broadcast = TakeBroadcastIds(dialog);
   char id[21];
-  GetDlgItemText(dialog, kMailIdField, id, sizeof id);
+  GetDlgItemText(dialog, IDC_SENDMAIL_ID, id, sizeof id);
   CopyText(App.MailId, TextOf(id));
   if (App.MailId[0] != '\0') AppendText(App.MailId, "\r\n");
-  GetDlgItemText(dialog, kMailSubjectField, App.MailSubject, sizeof App.MailSubject);
+  GetDlgItemText(dialog, IDC_SENDMAIL_SUBJECT, App.MailSubject, sizeof App.MailSubject);
   App.MailDialogOk = 1;
   if (broadcast == 0 && App.MailId[0] == '\0') App.MailDialogOk = 0;
   if (App.MailSubject[0] == '\0') App.MailDialogOk = 0;
+  return true;
 }
+
+bool CancelMail(HWND) {
+  App.MailDialogOk = 0;
+  return true;
+}
+
+BOOL InitMailDialog(HWND dialog) {
+  SendDlgItemMessage(dialog, IDC_SENDMAIL_ID, EM_LIMITTEXT, 20, 0);
+  SendDlgItemMessage(dialog, IDC_SENDMAIL_SUBJECT, EM_LIMITTEXT, sizeof App.MailSubject - 1, 0);
+  FillBroadcastList(dialog);
+  return TRUE;
+}
+
+constexpr DialogCommand kMailCommands[] = {{IDOK, TakeMail}, {IDCANCEL, CancelMail}};
+constexpr DialogTable kMailDialog{InitMailDialog, kMailCommands};
 
 }  // namespace
 
@@ -138,26 +156,7 @@ bool NextAddressEntry(HFILE file, std::int32_t& position, char (&entry)[256]) {
 }
 
 BOOL SENDMAIL(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      SendDlgItemMessage(dialog, kMailIdField, EM_LIMITTEXT, 20, 0);
-      SendDlgItemMessage(dialog, kMailSubjectField, EM_LIMITTEXT, sizeof App.MailSubject - 1, 0);
-      FillBroadcastList(dialog);
-      return TRUE;
-    case WM_COMMAND:
-      if (wParam == IDOK) {
-        TakeMail(dialog);
-      } else if (wParam == IDCANCEL) {
-        App.MailDialogOk = 0;
-      } else {
-        return FALSE;
-      }
-      EndProgramDialog(dialog);
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kMailDialog, dialog, message, wParam, lParam);
 }
 
 }  // namespace velna

@@ -8,11 +8,6 @@
 
 namespace velna {
 
-// Dialog control ids.
-inline constexpr int kMailIdField = 500;
-inline constexpr int kMailSubjectField = 501;
-inline constexpr int kMailBroadcastList = 502;
-
 BOOL SENDMAIL(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The next entry of the address list from `position` on (which it moves

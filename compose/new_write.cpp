@@ -7,7 +7,8 @@
 #include "compose/editor_run.h"
 #include "compose/reply.h"
 #include "compose/up_file.h"
-#include "look/dialog_look.h"
+#include "look/dialog_table.h"
+#include "resources/control_ids.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -40,56 +41,56 @@ void ReportNoCompositionFile(HWND owner) {
   MessageBox(owner, text, "File Open4", MB_OK);
 }
 
+bool TakeNewWrite(HWND dialog) {
+  App.NewWriteDialogOk = 1;
+  App.NewWriteBoard = SelectedBoard(dialog, IDC_NEWWRITE_BOARDS);
+  GetDlgItemText(dialog, IDC_NEWWRITE_SUBJECT, App.NewWriteSubject, sizeof App.NewWriteSubject);
+  if (App.NewWriteBoard == -1) App.NewWriteDialogOk = 0;
+  return true;
+}
+
+bool CancelNewWrite(HWND) {
+  App.NewWriteDialogOk = 0;
+  return true;
+}
+
+BOOL InitNewWriteDialog(HWND dialog) {
+  FillBoardList(dialog, IDC_NEWWRITE_BOARDS);
+  SendDlgItemMessage(dialog, IDC_NEWWRITE_SUBJECT, EM_LIMITTEXT, sizeof App.NewWriteSubject - 1, 0);
+  return TRUE;
+}
+
+constexpr DialogCommand kNewWriteCommands[] = {{IDOK, TakeNewWrite}, {IDCANCEL, CancelNewWrite}};
+constexpr DialogTable kNewWriteDialog{InitNewWriteDialog, kNewWriteCommands};
+
+bool TakeMoveReply(HWND dialog) {
+  App.MoveReplyDialogOk = 1;
+  App.MoveReplyBoard = SelectedBoard(dialog, IDC_MOVERES_BOARDS);
+  if (App.MoveReplyBoard == -1) App.MoveReplyDialogOk = 0;
+  return true;
+}
+
+bool CancelMoveReply(HWND) {
+  App.MoveReplyDialogOk = 0;
+  return true;
+}
+
+BOOL InitMoveReplyDialog(HWND dialog) {
+  FillBoardList(dialog, IDC_MOVERES_BOARDS);
+  return TRUE;
+}
+
+constexpr DialogCommand kMoveReplyCommands[] = {{IDOK, TakeMoveReply}, {IDCANCEL, CancelMoveReply}};
+constexpr DialogTable kMoveReplyDialog{InitMoveReplyDialog, kMoveReplyCommands};
+
 }  // namespace
 
 BOOL NEWWRITE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      FillBoardList(dialog, kNewWriteBoardList);
-      SendDlgItemMessage(dialog, kNewWriteSubjectField, EM_LIMITTEXT,
-                         sizeof App.NewWriteSubject - 1, 0);
-      return TRUE;
-    case WM_COMMAND:
-      if (wParam == IDOK) {
-        App.NewWriteDialogOk = 1;
-        App.NewWriteBoard = SelectedBoard(dialog, kNewWriteBoardList);
-        GetDlgItemText(dialog, kNewWriteSubjectField, App.NewWriteSubject,
-                       sizeof App.NewWriteSubject);
-        if (App.NewWriteBoard == -1) App.NewWriteDialogOk = 0;
-      } else if (wParam == IDCANCEL) {
-        App.NewWriteDialogOk = 0;
-      } else {
-        return FALSE;
-      }
-      EndProgramDialog(dialog);
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kNewWriteDialog, dialog, message, wParam, lParam);
 }
 
 BOOL MOVERES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      FillBoardList(dialog, kMoveReplyBoardList);
-      return TRUE;
-    case WM_COMMAND:
-      if (wParam == IDOK) {
-        App.MoveReplyDialogOk = 1;
-        App.MoveReplyBoard = SelectedBoard(dialog, kMoveReplyBoardList);
-        if (App.MoveReplyBoard == -1) App.MoveReplyDialogOk = 0;
-      } else if (wParam == IDCANCEL) {
-        App.MoveReplyDialogOk = 0;
-      } else {
-        return FALSE;
-      }
-      EndProgramDialog(dialog);
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kMoveReplyDialog, dialog, message, wParam, lParam);
 }
 
 std::int16_t ComposeNewWrite(HWND main_window, int mode) {

@@ -8,11 +8,6 @@
 
 namespace velna {
 
-// Dialog control ids.
-inline constexpr int kNewWriteBoardList = 300;
-inline constexpr int kNewWriteSubjectField = 301;
-inline constexpr int kMoveReplyBoardList = 800;
-
 BOOL NEWWRITE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL MOVERES(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -7,16 +7,16 @@ namespace velna {
 
 namespace {
 
-bool IsCheckBox(WORD control) {
+bool IsPushButton(WORD control) {
   const LONG kind = GetWindowLong(HWND(control), GWL_STYLE) & 0x0F;
-  return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX;
+  return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
-// A check box stands on the dialog's colour like a static text; push
-// buttons keep their face.
+// Check boxes, radio buttons and group boxes stand on the dialog's colour
+// like a static text; push buttons keep their face.
 BOOL DialogColors(WPARAM wParam, LPARAM lParam) {
   const WORD type = HIWORD(lParam);
-  switch (type == CTLCOLOR_BTN && IsCheckBox(LOWORD(lParam)) ? CTLCOLOR_STATIC : type) {
+  switch (type == CTLCOLOR_BTN && !IsPushButton(LOWORD(lParam)) ? CTLCOLOR_STATIC : type) {
     case CTLCOLOR_DLG:
       return App.DialogBrush.value;
     case CTLCOLOR_STATIC: {

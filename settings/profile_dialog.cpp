@@ -7,7 +7,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "look/dialog_look.h"
+#include "look/dialog_table.h"
+#include "resources/control_ids.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -15,13 +16,6 @@
 namespace velna {
 
 namespace {
-
-constexpr int kIndexField = 250;
-constexpr int kUpFileField = 251;
-constexpr int kHandleField = 252;
-constexpr int kLogDirField = 253;
-constexpr int kNumberBar = 254;
-constexpr int kNumberText = 255;
 
 constexpr char kOverwriteWarning[] =
     "その番号にはすでに、\n"
@@ -46,19 +40,19 @@ struct Field {
   int size;
 };
 constexpr Field kFields[] = {
-    {kIndexField, [](NetProfile& p) { return p.INDEX; }, sizeof NetProfile::INDEX},
-    {kHandleField, [](NetProfile& p) { return p.HANDLE; }, sizeof NetProfile::HANDLE},
-    {kUpFileField, [](NetProfile& p) { return p.UpFilePath; }, sizeof NetProfile::UpFilePath},
-    {kLogDirField, [](NetProfile& p) { return p.LogDir; }, sizeof NetProfile::LogDir},
+    {IDC_PROFILE_INDEX, [](NetProfile& p) { return p.INDEX; }, sizeof NetProfile::INDEX},
+    {IDC_PROFILE_HANDLE, [](NetProfile& p) { return p.HANDLE; }, sizeof NetProfile::HANDLE},
+    {IDC_PROFILE_UPFILE, [](NetProfile& p) { return p.UpFilePath; }, sizeof NetProfile::UpFilePath},
+    {IDC_PROFILE_LOGDIR, [](NetProfile& p) { return p.LogDir; }, sizeof NetProfile::LogDir},
 };
 
-HWND NumberBar(HWND dialog) { return GetDlgItem(dialog, kNumberBar); }
+HWND NumberBar(HWND dialog) { return GetDlgItem(dialog, IDC_PROFILE_NUMBERBAR); }
 
 void ShowNumber(HWND dialog, int number) {
   SetScrollPos(NumberBar(dialog), SB_CTL, number, TRUE);
   char digits[8];
   wsprintf(digits, "%d", number);
-  SetDlgItemText(dialog, kNumberText, digits);
+  SetDlgItemText(dialog, IDC_PROFILE_NUMBER, digits);
 }
 
 void TakeTypedProfile(HWND dialog) {
@@ -80,7 +74,7 @@ void ReportLogDirTooLong(HWND dialog) {
              "ログのディレクトリが長すぎます。\n"
              "最後に付ける「/」を含めて80バイトまでにしてください。",
              "入力エラー", MB_OK | MB_ICONEXCLAMATION);
-  SetFocus(GetDlgItem(dialog, kLogDirField));
+  SetFocus(GetDlgItem(dialog, IDC_PROFILE_LOGDIR));
 }
 
 // Whether a path names the composition file, which every composition
@@ -96,25 +90,31 @@ void ReportUpFileIsCompositionFile(HWND dialog) {
       "アップファイルパスが、書く文のファイル（翠灯のディレクトリの tmp.txt）を指しています。\n"
       "書くたびに作り直されるファイルなので、別のファイルを指定してください。",
       "入力エラー", MB_OK | MB_ICONEXCLAMATION);
-  SetFocus(GetDlgItem(dialog, kUpFileField));
+  SetFocus(GetDlgItem(dialog, IDC_PROFILE_UPFILE));
 }
 
-void InitDialog(HWND dialog) {
+BOOL InitDialog(HWND dialog) {
   SetScrollRange(NumberBar(dialog), SB_CTL, 1, kProfileCount, FALSE);
   ShowNumber(dialog, 1);
   for (const Field& field : kFields) {
     SendDlgItemMessage(dialog, field.id, EM_LIMITTEXT, field.size - 1, 0);
   }
+  return TRUE;
 }
 
-void OnScroll(HWND dialog, WPARAM code) {
+BOOL OnScroll(HWND dialog, UINT message, WPARAM code, LPARAM) {
+  if (message != WM_HSCROLL) return FALSE;
   ShowNumber(dialog, SteppedProfileNumber(GetScrollPos(NumberBar(dialog), SB_CTL), code));
+  return TRUE;
 }
 
-void OnFinish(HWND dialog) {
-  if (ConfirmProfileOverwrite(dialog) && !ConfirmAndWriteProfile(dialog)) return;
-  EndProgramDialog(dialog);
+// The dialog stays open while a typed value is refused.
+bool OnFinish(HWND dialog) {
+  return !ConfirmProfileOverwrite(dialog) || ConfirmAndWriteProfile(dialog);
 }
+
+constexpr DialogCommand kProfileCommands[] = {{IDOK, OnFinish}, {IDCANCEL, EndsDialog}};
+constexpr DialogTable kProfileDialog{InitDialog, kProfileCommands, OnScroll};
 
 }  // namespace
 
@@ -173,27 +173,7 @@ bool WriteNetProfile() {
 }
 
 BOOL SETPROFILE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      InitDialog(dialog);
-      return TRUE;
-    case WM_HSCROLL:
-      OnScroll(dialog, wParam);
-      return TRUE;
-    case WM_COMMAND:
-      if (wParam == IDOK) {
-        OnFinish(dialog);
-        return TRUE;
-      }
-      if (wParam == IDCANCEL) {
-        EndProgramDialog(dialog);
-        return TRUE;
-      }
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kProfileDialog, dialog, message, wParam, lParam);
 }
 
 }  // namespace velna

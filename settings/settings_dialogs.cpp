@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "look/dialog_look.h"
+#include "look/dialog_table.h"
+#include "resources/control_ids.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -13,14 +14,6 @@
 namespace velna {
 
 namespace {
-
-constexpr int kEditorField = 400;
-constexpr int kBrowseButton = 401;
-constexpr int kUtf8Box = 402;
-constexpr int kCurrentQuoteHeader = 700;
-constexpr int kQuoteHeaderField = 701;
-constexpr int kHandleField = 600;
-constexpr int kNicknameField = 601;
 
 constexpr char kEditorFilter[] = "Exe Files(*.exe)\0*.exe\0All Files(*.*)\0*.*\0";
 
@@ -39,7 +32,7 @@ bool IsQuoted(std::string_view text) {
 // A chosen path with a blank in it is shown in double quotes, so that the
 // editor's command line names the program whole; the file dialog is offered
 // the path without them, and leaves room for them.
-void BrowseForEditor(HWND dialog) {
+bool BrowseForEditor(HWND dialog) {
   char before[sizeof App.EditorPathEntry];
   CopyText(before, TextOf(App.EditorPathEntry));
   if (IsQuoted(TextOf(before))) {
@@ -64,33 +57,63 @@ void BrowseForEditor(HWND dialog) {
     wsprintf(quoted, "\"%s\"", App.EditorPathEntry);
     CopyText(App.EditorPathEntry, TextOf(quoted));
   }
-  SetDlgItemText(dialog, kEditorField, App.EditorPathEntry);
+  SetDlgItemText(dialog, IDC_EDITER_PATH, App.EditorPathEntry);
+  return false;
 }
 
-void RegisterEditor(HWND dialog) {
-  GetDlgItemText(dialog, kEditorField, App.EditorPathEntry, sizeof App.EditorPathEntry);
+bool RegisterEditor(HWND dialog) {
+  GetDlgItemText(dialog, IDC_EDITER_PATH, App.EditorPathEntry, sizeof App.EditorPathEntry);
   App.EditorDialogOk = 1;
   if (App.EditorPathEntry[0] != '\0') CopyText(App.EditorCommand, TextOf(App.EditorPathEntry));
-  App.EditorUtf8 = IsDlgButtonChecked(dialog, kUtf8Box) != 0 ? 1 : 0;
-  EndProgramDialog(dialog);
+  App.EditorUtf8 = IsDlgButtonChecked(dialog, IDC_EDITER_UTF8) != 0 ? 1 : 0;
+  return true;
 }
+
+bool CancelEditor(HWND) {
+  App.EditorDialogOk = 0;
+  return true;
+}
+
+// The box shows the setting as the file holds it, so that "登録" changes
+// only what the user changed.
+BOOL InitEditorDialog(HWND dialog) {
+  LimitField(dialog, IDC_EDITER_PATH, sizeof App.EditorPathEntry);
+  CheckDlgButton(dialog, IDC_EDITER_UTF8, ReadEditorUtf8() ? 1 : 0);
+  return TRUE;
+}
+
+constexpr DialogCommand kEditorCommands[] = {
+    {IDC_EDITER_BROWSE, BrowseForEditor}, {IDOK, RegisterEditor}, {IDCANCEL, CancelEditor}};
+constexpr DialogTable kEditorDialog{InitEditorDialog, kEditorCommands};
 
 // ---- Quote header ------------------------------------------------------------
 
-void ChangeQuoteHeader(HWND dialog) {
-  GetDlgItemText(dialog, kQuoteHeaderField, App.NewQuoteHeader, sizeof App.NewQuoteHeader);
+bool ChangeQuoteHeader(HWND dialog) {
+  GetDlgItemText(dialog, IDC_INYO_NEW, App.NewQuoteHeader, sizeof App.NewQuoteHeader);
   WriteSetting("INYOHEADA", "STRING", App.NewQuoteHeader);
   CopyText(App.QuoteHeader, TextOf(App.NewQuoteHeader));
-  EndProgramDialog(dialog);
+  return true;
 }
+
+// The focus starts in the field to be typed, not on the first button.
+BOOL InitQuoteHeaderDialog(HWND dialog) {
+  SetDlgItemText(dialog, IDC_INYO_CURRENT, App.QuoteHeader);
+  LimitField(dialog, IDC_INYO_NEW, sizeof App.NewQuoteHeader);
+  SetFocus(GetDlgItem(dialog, IDC_INYO_NEW));
+  return FALSE;
+}
+
+constexpr DialogCommand kQuoteHeaderCommands[] = {{IDOK, ChangeQuoteHeader},
+                                                  {IDCANCEL, EndsDialog}};
+constexpr DialogTable kQuoteHeaderDialog{InitQuoteHeaderDialog, kQuoteHeaderCommands};
 
 // ---- Handle header -----------------------------------------------------------
 
 // A handle that the settings file could not give back as it was typed is
 // refused while the dialog is still open, so that it can be corrected.
-void RegisterHandleHeader(HWND dialog) {
-  GetDlgItemText(dialog, kHandleField, App.HeaderHandle, sizeof App.HeaderHandle);
-  GetDlgItemText(dialog, kNicknameField, App.HeaderNickname, sizeof App.HeaderNickname);
+bool RegisterHandleHeader(HWND dialog) {
+  GetDlgItemText(dialog, IDC_HEADER_HANDLE, App.HeaderHandle, sizeof App.HeaderHandle);
+  GetDlgItemText(dialog, IDC_HEADER_NICKNAME, App.HeaderNickname, sizeof App.HeaderNickname);
   const bool both = App.HeaderHandle[0] != '\0' && App.HeaderNickname[0] != '\0';
   if (both && !CanStoreAsKey(TextOf(App.HeaderHandle))) {
     MessageBox(dialog,
@@ -98,90 +121,41 @@ void RegisterHandleHeader(HWND dialog) {
                "「=」を含むもの、「[」や「;」で始まるもの、\n"
                "前後に空白があるものは使えません。",
                "入力エラー", MB_OK | MB_ICONEXCLAMATION);
-    SetFocus(GetDlgItem(dialog, kHandleField));
-    return;
+    SetFocus(GetDlgItem(dialog, IDC_HEADER_HANDLE));
+    return false;
   }
   App.HeaderDialogOk = both ? 1 : 0;
-  EndProgramDialog(dialog);
+  return true;
 }
+
+bool CancelHandleHeader(HWND) {
+  App.HeaderDialogOk = 0;
+  return true;
+}
+
+BOOL InitHandleHeaderDialog(HWND dialog) {
+  LimitField(dialog, IDC_HEADER_HANDLE, sizeof App.HeaderHandle);
+  LimitField(dialog, IDC_HEADER_NICKNAME, sizeof App.HeaderNickname);
+  SetFocus(GetDlgItem(dialog, IDC_HEADER_HANDLE));
+  return FALSE;
+}
+
+constexpr DialogCommand kHandleHeaderCommands[] = {{IDOK, RegisterHandleHeader},
+                                                   {IDCANCEL, CancelHandleHeader}};
+constexpr DialogTable kHandleHeaderDialog{InitHandleHeaderDialog, kHandleHeaderCommands};
 
 }  // namespace
 
 BOOL SETEDITER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      LimitField(dialog, kEditorField, sizeof App.EditorPathEntry);
-      // The box shows the setting as the file holds it, so that "登録"
-      // changes only what the user changed.
-      CheckDlgButton(dialog, kUtf8Box, ReadEditorUtf8() ? 1 : 0);
-      return TRUE;
-    case WM_COMMAND:
-      switch (wParam) {
-        case kBrowseButton:
-          BrowseForEditor(dialog);
-          return TRUE;
-        case IDOK:
-          RegisterEditor(dialog);
-          return TRUE;
-        case IDCANCEL:
-          App.EditorDialogOk = 0;
-          EndProgramDialog(dialog);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kEditorDialog, dialog, message, wParam, lParam);
 }
 
-// The focus starts in the field to be typed, not on the first button.
 BOOL INYO(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      SetDlgItemText(dialog, kCurrentQuoteHeader, App.QuoteHeader);
-      LimitField(dialog, kQuoteHeaderField, sizeof App.NewQuoteHeader);
-      SetFocus(GetDlgItem(dialog, kQuoteHeaderField));
-      return FALSE;
-    case WM_COMMAND:
-      if (wParam == IDOK) {
-        ChangeQuoteHeader(dialog);
-        return TRUE;
-      }
-      if (wParam == IDCANCEL) {
-        EndProgramDialog(dialog);
-        return TRUE;
-      }
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kQuoteHeaderDialog, dialog, message, wParam, lParam);
 }
 
 BOOL HEADER(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      LimitField(dialog, kHandleField, sizeof App.HeaderHandle);
-      LimitField(dialog, kNicknameField, sizeof App.HeaderNickname);
-      SetFocus(GetDlgItem(dialog, kHandleField));
-      return FALSE;
-    case WM_COMMAND:
-      if (wParam == IDOK) {
-        RegisterHandleHeader(dialog);
-        return TRUE;
-      }
-      if (wParam == IDCANCEL) {
-        App.HeaderDialogOk = 0;
-        EndProgramDialog(dialog);
-        return TRUE;
-      }
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kHandleHeaderDialog, dialog, message, wParam, lParam);
 }
 
 }  // namespace velna

@@ -10,7 +10,8 @@
 
 #include "log/log_checks.h"
 #include "log/search.h"
-#include "look/dialog_look.h"
+#include "look/dialog_table.h"
+#include "resources/control_ids.h"
 #include "shell/list_window.h"
 #include "shell/open_log.h"
 #include "state/app_state.h"
@@ -19,10 +20,6 @@
 namespace velna {
 
 namespace {
-
-constexpr int kTextField = 900;
-constexpr int kMatchCaseBox = 901;
-constexpr int kPreviousButton = 902;
 
 enum FindChoice : std::int16_t { kCancelled = 0, kForward = 1, kBackward = 2 };
 
@@ -64,20 +61,38 @@ void Find(HWND window, bool forward) {
   ScrollLineIntoView(window, found.line, found.lines);
 }
 
-void CloseFindDialog(HWND dialog, FindChoice choice) {
-  App.FindMatchCase = SendDlgItemMessage(dialog, kMatchCaseBox, BM_GETCHECK, 0, 0) ? 1 : 0;
+bool CloseFindDialog(HWND dialog, FindChoice choice) {
+  App.FindMatchCase = SendDlgItemMessage(dialog, IDC_FIND_MATCHCASE, BM_GETCHECK, 0, 0) ? 1 : 0;
   App.FindDialogChoice = kCancelled;
   if (choice != kCancelled) {
     char text[sizeof App.FindText];
-    GetDlgItemText(dialog, kTextField, text, sizeof text);
+    GetDlgItemText(dialog, IDC_FIND_TEXT, text, sizeof text);
     // An empty text searches nothing and is not kept.
     if (text[0] != '\0') {
       CopyText(App.FindText, TextOf(text));
       App.FindDialogChoice = choice;
     }
   }
-  EndProgramDialog(dialog);
+  return true;
 }
+
+// The focus starts in the text field with the last text selected, so that
+// typing replaces it.
+BOOL InitFindDialog(HWND dialog) {
+  SendDlgItemMessage(dialog, IDC_FIND_TEXT, EM_LIMITTEXT, sizeof App.FindText - 1, 0);
+  SetDlgItemText(dialog, IDC_FIND_TEXT, App.FindText);
+  SendDlgItemMessage(dialog, IDC_FIND_MATCHCASE, BM_SETCHECK, App.FindMatchCase ? 1 : 0, 0);
+  SetFocus(GetDlgItem(dialog, IDC_FIND_TEXT));
+  SendDlgItemMessage(dialog, IDC_FIND_TEXT, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+  return FALSE;
+}
+
+constexpr DialogCommand kFindCommands[] = {
+    {IDOK, [](HWND dialog) { return CloseFindDialog(dialog, kForward); }},
+    {IDC_FIND_PREVIOUS, [](HWND dialog) { return CloseFindDialog(dialog, kBackward); }},
+    {IDCANCEL, [](HWND dialog) { return CloseFindDialog(dialog, kCancelled); }},
+};
+constexpr DialogTable kFindDialog{InitFindDialog, kFindCommands};
 
 }  // namespace
 
@@ -102,35 +117,8 @@ void FindPrevious(HWND window) {
   }
 }
 
-// The focus starts in the text field with the last text selected, so that
-// typing replaces it.
 BOOL FINDTEXT(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const auto answer = AnswerDialogLook(message, wParam, lParam)) return *answer;
-  switch (message) {
-    case WM_INITDIALOG:
-      SendDlgItemMessage(dialog, kTextField, EM_LIMITTEXT, sizeof App.FindText - 1, 0);
-      SetDlgItemText(dialog, kTextField, App.FindText);
-      SendDlgItemMessage(dialog, kMatchCaseBox, BM_SETCHECK, App.FindMatchCase ? 1 : 0, 0);
-      SetFocus(GetDlgItem(dialog, kTextField));
-      SendDlgItemMessage(dialog, kTextField, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
-      return FALSE;
-    case WM_COMMAND:
-      switch (wParam) {
-        case IDOK:
-          CloseFindDialog(dialog, kForward);
-          return TRUE;
-        case kPreviousButton:
-          CloseFindDialog(dialog, kBackward);
-          return TRUE;
-        case IDCANCEL:
-          CloseFindDialog(dialog, kCancelled);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    default:
-      return FALSE;
-  }
+  return RunDialogTable(kFindDialog, dialog, message, wParam, lParam);
 }
 
 }  // namespace velna

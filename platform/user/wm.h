@@ -421,8 +421,8 @@ bool dialog_message(HWND dialog, MSG& message);
 // The focus moved to `focus`: in a dialog the default border follows it.
 void dialog_focus_changed(HWND focus);
 
-// Resources, by name in any ASCII case; null when none is loaded.
-const DialogTemplate* find_dialog_template(std::string_view name);
+// Resources, by name in any ASCII case; null when none is loaded (dialog
+// templates: user_internal.h).
 const std::vector<MenuTemplateItem>* find_menu_template(std::string_view name);
 const gfx::IndexedImage* find_icon_template(std::string_view name);
 

@@ -12,6 +12,7 @@
 #include "resources/command_ids.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "user/user_internal.h"
 
 namespace velna {
 namespace {
@@ -30,22 +31,41 @@ class DialogClicksTest : public test::WindowsTest {
   }
 };
 
+// The fields of a template: its edit fields, list boxes and the buttons
+// that are not push buttons or group boxes.
+std::vector<int> FieldsOf(const char* template_name) {
+  const plat::user::DialogTemplate* t = plat::user::find_dialog_template(template_name);
+  EXPECT_TRUE(t) << template_name;
+  if (!t) return {};
+  std::vector<int> fields;
+  for (const plat::user::DialogItem& item : t->items) {
+    const DWORD kind = item.style & 0x0F;
+    const bool field_button = item.class_name == "BUTTON" && kind != BS_PUSHBUTTON &&
+                              kind != BS_DEFPUSHBUTTON && kind != BS_GROUPBOX;
+    if (item.class_name == "EDIT" || item.class_name == "LISTBOX" || field_button)
+      fields.push_back(item.id);
+  }
+  EXPECT_FALSE(fields.empty()) << template_name;
+  return fields;
+}
+
 TEST_F(DialogClicksTest, AClickIntoAFieldFocusesIt) {
   struct Dialog {
     WPARAM command;
-    std::vector<int> fields;  // edit fields, list boxes and check boxes
-    const char* close;        // the script line that closes it
+    std::vector<int> fields;
+    const char* close;  // the script line that closes it
   };
   const Dialog dialogs[] = {
-      {IDM_PROFILE, {250, 251, 252, 253}, "button 完了"},
-      {IDM_EDITOR, {400}, "button 取り消し"},
-      {IDM_QUOTEHEADER, {701}, "button 取り消し"},
-      {IDM_HANDLEHEADER, {600, 601}, "button 取り消し"},
-      {IDM_NEWWRITE, {300, 301}, "button 戻る"},
-      {IDM_MOVERES, {800}, "button 戻る"},
-      {IDM_SENDMAIL, {500, 501, 502}, "button 取り消し"},
+      {IDM_PROFILE, FieldsOf("PROFILE"), "button 完了"},
+      {IDM_EDITOR, FieldsOf("EDITER"), "button 取り消し"},
+      {IDM_QUOTEHEADER, FieldsOf("INYO"), "button 取り消し"},
+      {IDM_HANDLEHEADER, FieldsOf("HEADER"), "button 取り消し"},
+      {IDM_NEWWRITE, FieldsOf("NEWWRITE"), "button 戻る"},
+      {IDM_MOVERES, FieldsOf("MOVERES"), "button 戻る"},
+      {IDM_SENDMAIL, FieldsOf("SENDMAIL"), "button 取り消し"},
+      // The file dialog is the platform's own, built without a template.
       {IDM_OPENLOG, {1152, 1120, 1121, 1136}, "button キャンセル"},
-      {IDM_FIND, {900, 901}, "button キャンセル"},
+      {IDM_FIND, FieldsOf("FIND"), "button キャンセル"},
   };
   for (const Dialog& d : dialogs) {
     std::map<std::string, std::function<void()>> hooks;
