@@ -47,9 +47,26 @@ std::string_view LineText(const char* bytes, UINT length, std::size_t cap, bool 
   return std::string_view(bytes, n);
 }
 
-// What pass 1 found, besides the message offsets it records in App: the
-// board lines recorded, the board numbers they name, and what was lost.
+// The tables that one build fills: App's, or a LogIndex of a caller's own.
+struct Tables {
+  std::int16_t& count;
+  std::int32_t* offsets;
+  HeadEntry* heads;
+  HeadEntry* infos;
+  TitleEntry* titles;
+  std::int32_t* board_line_offsets;  // kMaxBoards of them
+};
+
+Tables AppTables() {
+  return Tables{App.MsgCount, App.MsgOffsets, App.MsgHeads,
+                App.MsgInfos, App.MsgTitles,  App.BoardLineOffsets};
+}
+
+// What pass 1 found, besides the message offsets it records in the tables:
+// the board lines recorded, the board numbers they name, and what was lost.
 struct LineStarts {
+  explicit LineStarts(const Tables& filled) : tables(filled) {}
+  Tables tables;
   int board_lines = 0;
   std::bitset<kBoardNumberCount> recorded_boards;
   IndexLosses losses;
@@ -62,8 +79,8 @@ struct LineStarts {
 void RecordLineStart(std::string_view view, std::string_view head, std::int32_t offset,
                      LineStarts& found) {
   if (IsMessageHeader(view) || IsMailHeader(view)) {
-    if (App.MsgCount < kMaxMessages) {
-      App.MsgOffsets[App.MsgCount++] = offset;
+    if (found.tables.count < kMaxMessages) {
+      found.tables.offsets[found.tables.count++] = offset;
     } else {
       ++found.losses.messages;
     }
@@ -71,7 +88,7 @@ void RecordLineStart(std::string_view view, std::string_view head, std::int32_t 
   if (IsBoardLine(view)) {
     const int number = BoardNumberOf(view);
     if (found.board_lines < kMaxBoards) {
-      App.BoardLineOffsets[found.board_lines++] = offset;
+      found.tables.board_line_offsets[found.board_lines++] = offset;
       found.recorded_boards.set(static_cast<std::size_t>(number));
     } else if (!found.recorded_boards.test(static_cast<std::size_t>(number)) &&
                BoardLineLongEnough(head)) {
@@ -224,7 +241,7 @@ constexpr std::int64_t kChunkReach = kLineBufSize + kBoardLineMinimum;
 constexpr std::size_t kBlockPadding = kLineBufSize + kScanStep;
 
 struct Block {
-  HFILE file;
+  const LogFile& log;
   char* bytes;  // kBlockSize of them, and kBlockPadding more
   std::int64_t start = 0;
   std::int64_t end = 0;  // one past the last byte held
@@ -235,8 +252,7 @@ struct Block {
 // to the end of the file; false after a read error.
 bool Cover(Block& block, std::int64_t at) {
   if (at >= block.start && (block.at_file_end || at + kChunkReach <= block.end)) return true;
-  if (_llseek(block.file, static_cast<LONG>(at), FILE_BEGIN) != at) return false;
-  const UINT got = _lread(block.file, block.bytes, kBlockSize);
+  const UINT got = ReadLog(block.log, at, block.bytes, kBlockSize);
   if (got == LREAD_ERROR) return false;
   block.start = at;
   block.end = at + got;
@@ -252,11 +268,11 @@ bool Cover(Block& block, std::int64_t at) {
 // offset recorded is a true line start. A line longer than a chunk is
 // recorded only once a later chunk shows a line end after it: a last line
 // without one is never indexed, whatever its length.
-void FindLineStarts(HFILE file, std::int32_t limit, Searches searches, LineStarts& found) {
+void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, LineStarts& found) {
   char block_bytes[kBlockSize + kBlockPadding] = {};
-  Block block{file, block_bytes};
+  Block block{log, block_bytes};
   std::int64_t pos = 0;
-  App.MsgCount = 0;
+  found.tables.count = 0;
   char long_line[kBoardLineMinimum];  // the first bytes of a line longer than a chunk
   std::size_t long_line_size = 0;
   std::int64_t long_line_offset = -1;
@@ -328,9 +344,9 @@ void FindLineStarts(HFILE file, std::int32_t limit, Searches searches, LineStart
 constexpr std::int64_t kHeaderLineReach = 64 * 1024;
 
 // NextLineStart with the CR looked for below start + reach only.
-std::int32_t NextLineStartWithin(HFILE file, std::int32_t start, std::int64_t reach, char* buffer,
-                                 UINT& count, UINT& length) {
-  count = ReadAt(file, start, buffer);
+std::int32_t NextLineStartWithin(const LogFile& log, std::int32_t start, std::int64_t reach,
+                                 char* buffer, UINT& count, UINT& length) {
+  count = ReadLog(log, start, buffer, kLineBufSize);
   if (count == LREAD_ERROR) {
     count = 0;
     length = 0;
@@ -345,7 +361,7 @@ std::int32_t NextLineStartWithin(HFILE file, std::int32_t start, std::int64_t re
     const std::int64_t search_end = std::min<std::int64_t>(start + reach, kMaxIndexedOffset);
     for (std::int64_t at = std::int64_t{start} + kLineBufSize; at < search_end;
          at += kLineBufSize) {
-      const UINT got = ReadAt(file, static_cast<std::int32_t>(at), scan);
+      const UINT got = ReadLog(log, at, scan, kLineBufSize);
       if (got == LREAD_ERROR || got == 0) break;
       const std::size_t c = FirstCr(scan, got);
       if (c < got && at + static_cast<std::int64_t>(c) < search_end) {
@@ -360,13 +376,13 @@ std::int32_t NextLineStartWithin(HFILE file, std::int32_t start, std::int64_t re
 }
 
 // Pass 2 for message k.
-void ReadMessageTexts(HFILE file, int k) {
-  char* const buf = App.LineBuf;
+void ReadMessageTexts(const LogFile& log, const Tables& tables, int k) {
+  char buf[kLineBufSize];
   UINT count = 0;
   UINT length = 0;
 
   const std::int32_t line2 =
-      NextLineStartWithin(file, App.MsgOffsets[k], kHeaderLineReach, buf, count, length);
+      NextLineStartWithin(log, tables.offsets[k], kHeaderLineReach, buf, count, length);
   const std::string_view line1 = LineText(buf, length, 63, false);
   char head[64] = "";
   const bool mail = line1.size() > 8 && line1[0] == 'P' && line1[8] == 'M';
@@ -388,30 +404,30 @@ void ReadMessageTexts(HFILE file, int k) {
     AppendText(head, " ");
     AppendText(head, From(line1, 24));
   }
-  CopyText(App.MsgHeads[k], TextOf(head));
+  CopyText(tables.heads[k], TextOf(head));
 
   std::int32_t line3 = -1;
   if (line2 >= 0) {
-    line3 = NextLineStartWithin(file, line2, kHeaderLineReach, buf, count, length);
+    line3 = NextLineStartWithin(log, line2, kHeaderLineReach, buf, count, length);
     const std::string_view info = LineText(buf, length, 63, true);
-    CopyText(App.MsgInfos[k], mail ? std::string_view() : From(info, 24));
+    CopyText(tables.infos[k], mail ? std::string_view() : From(info, 24));
   } else {
-    App.MsgInfos[k][0] = '\0';
+    tables.infos[k][0] = '\0';
   }
   if (line3 >= 0) {
-    NextLineStartWithin(file, line3, kHeaderLineReach, buf, count, length);
+    NextLineStartWithin(log, line3, kHeaderLineReach, buf, count, length);
     const std::string_view title = LineText(buf, length, 69, true);
-    CopyText(App.MsgTitles[k], mail ? title : From(title, 6));
+    CopyText(tables.titles[k], mail ? title : From(title, 6));
   } else {
-    App.MsgTitles[k][0] = '\0';
+    tables.titles[k][0] = '\0';
   }
 }
 
 // Pass 3 for one board line; appends a board unless the line is short or
 // its number is already listed.
-void ReadBoardLine(HFILE file, std::int32_t offset) {
+void ReadBoardLine(const LogFile& log, std::int32_t offset) {
   char work[kLineBufSize];
-  const UINT n = ReadAt(file, offset, work);
+  const UINT n = ReadLog(log, offset, work, kLineBufSize);
   if (n == LREAD_ERROR || !BoardLineLongEnough(std::string_view(work, n))) return;
   const int number = BoardNumberOf(std::string_view(work, n));
   for (int b = 0; b < App.BoardCount; ++b) {
@@ -429,6 +445,18 @@ void ReadBoardLine(HFILE file, std::int32_t offset) {
   wsprintf(App.BoardNames[App.BoardCount], work[6] == '#' ? "%3d#%s" : "%3d %s", number, work + 15);
   App.BoardNumbers[App.BoardCount] = static_cast<std::int16_t>(number);
   ++App.BoardCount;
+}
+
+// Passes 2 and 3 into App.
+void ReadTexts(const LogFile& log, int board_lines) {
+  const Tables tables = AppTables();
+  for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(log, tables, k);
+  for (int b = 0; b < kMaxBoards; ++b) {
+    App.BoardNames[b][0] = '\0';
+    App.BoardNumbers[b] = 0;
+  }
+  App.BoardCount = 0;
+  for (int b = 0; b < board_lines; ++b) ReadBoardLine(log, App.BoardLineOffsets[b]);
 }
 
 }  // namespace
@@ -481,24 +509,46 @@ void TellIndexLosses(HWND owner, const IndexLosses& losses) {
   if (text[0] != '\0') MessageBox(owner, text, "Index", MB_OK);
 }
 
-void ReadIndexedTexts(HFILE file, int board_lines) {
-  for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(file, k);
-  for (int b = 0; b < kMaxBoards; ++b) {
-    App.BoardNames[b][0] = '\0';
-    App.BoardNumbers[b] = 0;
-  }
-  App.BoardCount = 0;
-  for (int b = 0; b < board_lines; ++b) ReadBoardLine(file, App.BoardLineOffsets[b]);
+void ReadIndexedTexts(HFILE file, int board_lines) { ReadTexts(LogFile{file}, board_lines); }
+
+UINT ReadLog(const LogFile& log, std::int64_t offset, char* buffer, UINT count) {
+  if (log.stop != nullptr && log.stop->load(std::memory_order_relaxed)) return LREAD_ERROR;
+  if (log.shared != nullptr) return ReadThreadFile(log.shared, offset, buffer, count);
+  if (offset > kMaxIndexedOffset ||
+      _llseek(log.file, static_cast<LONG>(offset), FILE_BEGIN) != offset)
+    return LREAD_ERROR;
+  return _lread(log.file, buffer, count);
 }
 
 UINT ReadAt(HFILE file, std::int32_t offset, char* buffer) {
-  if (_llseek(file, offset, FILE_BEGIN) != offset) return LREAD_ERROR;
-  return _lread(file, buffer, kLineBufSize);
+  return ReadLog(LogFile{file}, offset, buffer, kLineBufSize);
 }
 
 std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& count,
                            UINT& length) {
-  return NextLineStartWithin(file, start, kMaxIndexedOffset, buffer, count, length);
+  return NextLineStartWithin(LogFile{file}, start, kMaxIndexedOffset, buffer, count, length);
+}
+
+void IndexLog(const LogFile& log, LogIndex& index) {
+  std::int32_t board_line_offsets[kMaxBoards];
+  LineStarts found(Tables{index.count, index.offsets, index.heads, index.infos, index.titles,
+                          board_line_offsets});
+  FindLineStarts(log, kMaxIndexedOffset, Searches{WideVectorsAvailable()}, found);
+  for (int k = 0; k < index.count; ++k) ReadMessageTexts(log, found.tables, k);
+}
+
+std::string MessageListText(std::string_view head, std::string_view info, std::string_view title) {
+  if (head.size() > 9 && head[0] == 'M' && head[5] == 'f' && head[9] == ' ')
+    return std::string(head);
+  std::string line;
+  if (info.size() > 9 && info[9] == ':') {
+    line = info.substr(8, 1);
+  } else if (info.size() > 8) {
+    line = info.substr(8, 2);
+  }
+  line += ' ';
+  line += title;
+  return line;
 }
 
 std::int16_t BuildMessageIndex(HWND owner) {
@@ -523,10 +573,11 @@ std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_lim
                                  IndexSearches searches) {
   ForgetRawViewPlaces();
   RememberIndexedLog(file);
-  LineStarts found;
-  FindLineStarts(file, offset_limit,
+  LineStarts found(AppTables());
+  const LogFile log{file};
+  FindLineStarts(log, offset_limit,
                  Searches{searches == IndexSearches::kWidest && WideVectorsAvailable()}, found);
-  ReadIndexedTexts(file, found.board_lines);
+  ReadTexts(log, found.board_lines);
   _lclose(file);
   TellIndexLosses(owner, found.losses);
   return 1;

@@ -3,12 +3,15 @@
 // readers of a log recognise.
 #pragma once
 
+#include <atomic>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "state/app_state.h"
 #include "win.h"
 
 namespace velna {
@@ -34,6 +37,34 @@ enum class IndexSearches { kWidest, kPortable };
 HFILE OpenLogToIndex(HWND owner);
 std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit,
                                  IndexSearches searches = IndexSearches::kWidest);
+
+// A log being read: a handle of OpenFile (window thread only), or, when
+// `shared` is set, a file that any thread may read.
+// A read fails once `stop` (when given) is true.
+struct LogFile {
+  HFILE file = HFILE_ERROR;
+  const THREADFILE* shared = nullptr;
+  const std::atomic<bool>* stop = nullptr;
+};
+// Reads up to `count` bytes at `offset`; the count read or LREAD_ERROR.
+UINT ReadLog(const LogFile& log, std::int64_t offset, char* buffer, UINT count);
+
+// The message tables of a log of the caller's own, for threads that must
+// not touch App: the messages that opening the log gives, in the same
+// entries (the first kMaxMessages of them).
+struct LogIndex {
+  std::int16_t count = 0;
+  std::int32_t offsets[kMaxMessages] = {};
+  HeadEntry heads[kMaxMessages] = {};
+  HeadEntry infos[kMaxMessages] = {};
+  TitleEntry titles[kMaxMessages] = {};
+};
+// Passes 1 and 2 into `index`: what BuildMessageIndex puts in App's message
+// tables, without the board list and without telling anything.
+void IndexLog(const LogFile& log, LogIndex& index);
+
+// The text the List shows for a message with these three header texts.
+std::string MessageListText(std::string_view head, std::string_view info, std::string_view title);
 
 // Passes 2 and 3, after pass 1 found App.MsgCount messages and
 // `board_lines` board lines (App.MsgOffsets, App.BoardLineOffsets): each

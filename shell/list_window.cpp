@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "log/message_index.h"
 #include "shell/main_window.h"
 #include "shell/message_table.h"
 #include "shell/window_places.h"
@@ -70,19 +71,8 @@ LRESULT SUBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::string MessageListLine(int k) {
-  const std::string_view head = TextOf(App.MsgHeads[k]);
-  if (head.size() > 9 && head[0] == 'M' && head[5] == 'f' && head[9] == ' ')
-    return std::string(head);
-  const std::string_view info = TextOf(App.MsgInfos[k]);
-  std::string line;
-  if (info.size() > 9 && info[9] == ':') {
-    line = info.substr(8, 1);
-  } else if (info.size() > 8) {
-    line = info.substr(8, 2);
-  }
-  line += ' ';
-  line += TextOf(App.MsgTitles[k]);
-  return line;
+  return MessageListText(TextOf(App.MsgHeads[k]), TextOf(App.MsgInfos[k]),
+                         TextOf(App.MsgTitles[k]));
 }
 
 int FillMessageList() {
