@@ -18,6 +18,7 @@ namespace {
 
 constexpr UINT kEntryRead = 255;
 constexpr char kCtrlZ = '\x1a';
+constexpr char kNulStandIn = 0x7F;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -146,11 +147,15 @@ bool NextAddressEntry(HFILE file, std::int32_t& position, char (&entry)[256]) {
     } else {
       position += static_cast<std::int32_t>(count);
     }
-    // The entry is a C string: a NUL byte ends it.
-    line = line.substr(0, line.find('\0'));
     line = line.substr(0, CompleteLength(line));
     if (line.empty() || line[0] == '#') continue;
     CopyText(entry, line);
+    // The entry is a C string: a NUL would cut its ID short and address the
+    // mail to another member. It stays a control byte (DEL, shown as a box),
+    // which the append refuses, naming the entry.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (entry[i] == '\0') entry[i] = kNulStandIn;
+    }
     return true;
   }
 }

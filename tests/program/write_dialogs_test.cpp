@@ -15,6 +15,7 @@
 #include "resources/command_ids.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "user/user_internal.h"
 
 namespace velna {
 namespace {
@@ -157,6 +158,42 @@ TEST_F(WriteDialogsTest, MailsGoToTypedAndListedAddressees) {
   }
 }
 
+// Line breaks pasted into the ID field, and an id.lst entry whose ID held a
+// NUL, never reach the up file: the append is refused naming the field.
+TEST_F(WriteDialogsTest, ControlBytesFromTheMailDialogAreRefusedNamingTheField) {
+  WriteBytes(dir() / "id.lst", std::string("QN\0"
+                                           "042\r\n",
+                                           7));
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* field;  // UTF-8, in the box
+  };
+  const Case cases[] = {
+      {"pasted line breaks",
+       "focus メールを送る 500\ncall paste\nfocus メールを送る 501\ntype s\nbutton 送る\n",
+       "メールの宛先のID"},
+      {"a NUL in id.lst", "select メールを送る 0\nfocus メールを送る 501\ntype s\nbutton 送る\n",
+       "同報メール（id.lst）の 1 番目のID"},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    const std::string error = plat::automation::run_script(
+        "call command\n" + c.script,
+        {{"command", [] { SendMessage(App.MainWindow, WM_COMMAND, IDM_SENDMAIL, 0); }},
+         {"paste", [] {
+            plat::user::set_clipboard_text("QN1\r\n0\r\nx;y;\r\nem");
+            SendMessage(GetFocus(), WM_PASTE, 0, 0);
+          }}});
+    EXPECT_EQ(error, "") << c.what;
+    EXPECT_FALSE(UpExists()) << c.what;
+    // The question whether to append, then the refusal.
+    ASSERT_EQ(boxes.size(), 2u) << c.what;
+    EXPECT_NE(boxes[1].text.find(c.field), std::string::npos) << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find("何も追加していません"), std::string::npos) << boxes[1].text;
+  }
+}
+
 TEST_F(WriteDialogsTest, BroadcastIdsBeyondTheirRoomAreLeftOutAndNamed) {
   // 30 IDs of 7 bytes: 28 of them with their CR LF fill 252 of the 255 bytes.
   std::string list;
@@ -263,9 +300,12 @@ TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
        long_entry + "tail\r\nB2\r\n",
        {std::string(254, 'L'), "B2"}},
       {"a lone lead byte at a line's end is dropped", "A1\x83\r\nB2\x83", {"A1", "B2"}},
-      {"a NUL byte ends an entry; one at a line's start leaves none",
+      {"a NUL byte stays, as DEL, so that no ID is cut short",
        std::string("A1\0x\r\n\0B\r\nC3\r\n", 14),
-       {"A1", "C3"}},
+       {"A1\x7fx",
+        "\x7f"
+        "B",
+        "C3"}},
       {"empty file", "", {}},
   };
   char pattern[] = "/tmp/velna-idlst-XXXXXX";
