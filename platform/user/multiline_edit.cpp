@@ -181,27 +181,50 @@ bool in_dialog(HWND window) {
   return parent && is_dialog(*parent);
 }
 
-// The dialog manager asks before each key: Tab (without Ctrl) moves the
-// focus and Enter (without ES_WANTRETURN or Ctrl) presses the default
-// button; the edit takes every other key, Escape included, which closes
-// the dialog as its Close would.
-LRESULT dialog_code(HWND window, LPARAM lParam) {
-  const LRESULT all = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-  const auto* message = reinterpret_cast<const MSG*>(lParam);
-  if (!message || message->message != WM_KEYDOWN || ctrl_down()) return all;
-  const bool wants_return = (GetWindowLong(window, GWL_STYLE) & ES_WANTRETURN) != 0;
-  if (message->wParam == VK_TAB || (message->wParam == VK_RETURN && !wants_return)) {
-    return all & ~DLGC_WANTALLKEYS;
+// The edit takes every key from the dialog manager (DLGC_WANTALLKEYS) and
+// gives the dialog's keys their meaning itself: Tab (without Ctrl) moves
+// the focus, Enter (without ES_WANTRETURN or Ctrl) presses the default
+// button, Escape closes the dialog as its Close would. Ctrl+Tab and
+// Ctrl+Enter type a tab and a line break.
+constexpr LRESULT kDialogCode =
+    DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+
+// The default push button of the dialog, as a click on it would.
+void press_default_button(HWND dialog) {
+  const LRESULT answer = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  const int id = HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : IDOK;
+  const HWND button = GetDlgItem(dialog, id);
+  if (button && !IsWindowEnabled(button)) {
+    MessageBeep(0);
+    return;
   }
-  return all;
+  SendMessage(dialog, WM_COMMAND, static_cast<WORD>(id), MAKELPARAM(button.value, BN_CLICKED));
+}
+
+// True when the character was one of the dialog's keys.
+bool dialog_key(HWND window, unsigned char byte) {
+  if (!in_dialog(window)) return false;
+  const HWND dialog = GetParent(window);
+  if (byte == VK_ESCAPE) {
+    PostMessage(dialog, WM_CLOSE, 0, 0);
+    return true;
+  }
+  if (ctrl_down()) return false;
+  if (byte == '\t') {
+    SendMessage(dialog, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+    return true;
+  }
+  if (byte == '\r' && !(GetWindowLong(window, GWL_STYLE) & ES_WANTRETURN)) {
+    press_default_button(dialog);
+    return true;
+  }
+  return false;
 }
 
 void on_char(HWND window, MultilineEdit& edit, WPARAM wParam) {
   const auto byte = static_cast<unsigned char>(wParam);
-  if (byte == VK_ESCAPE && edit.buffer.pending_lead < 0) {
-    if (in_dialog(window)) PostMessage(GetParent(window), WM_CLOSE, 0, 0);
-    return;
-  }
+  if (edit.buffer.pending_lead < 0 && dialog_key(window, byte)) return;
+  if (byte == VK_ESCAPE && edit.buffer.pending_lead < 0) return;
   edit_char(window, edit, view_of(window, edit), byte);
 }
 
@@ -442,7 +465,7 @@ LRESULT multiline_edit_procedure(HWND window, UINT message, WPARAM wParam, LPARA
       lose_edit_focus(window, *edit);
       return 0;
     case WM_GETDLGCODE:
-      return dialog_code(window, lParam);
+      return kDialogCode;
     case WM_SETTEXT:
       return on_set_text(window, *edit, lParam);
     case EM_GETLINECOUNT:

@@ -1,7 +1,7 @@
 // Conformance of a multi-line edit in a dialog with the dialog manager, as
 // Windows documents it: one row a key pressed in the edit (which has the
-// focus), with what the dialog procedure heard, the edit's text and where
-// the focus went.
+// focus), with the edit's answer to WM_GETDLGCODE for that key, what the
+// dialog procedure heard, the edit's text and where the focus went.
 #include <string>
 #include <vector>
 
@@ -54,20 +54,25 @@ BOOL listening_dialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 TEST_F(SampleTest, AMultiLineEditInADialog) {
   struct Row {
     const char* keys;
+    UINT key;  // the virtual key WM_GETDLGCODE is asked about
     DWORD style;
     std::vector<std::string> heard;  // until the keys were handled
     const char* text;
     int focus;
   };
+  // Every key: DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS |
+  // DLGC_HASSETSEL; the edit itself gives Tab, Enter and Escape their
+  // meaning in the dialog.
+  constexpr LRESULT kAllKeys = 0x8D;
   const Row rows[] = {
-      {"key Escape", 0, {"WM_CLOSE", "WM_COMMAND 2"}, "", kEnded},
-      {"key Enter", 0, {"DM_GETDEFID", "WM_COMMAND 1"}, "", kEnded},
-      {"key Enter", ES_WANTRETURN, {}, "\r\n", kEdit},
-      {"key Ctrl+Enter", 0, {}, "\r\n", kEdit},
-      {"key Tab", 0, {}, "", kOther},
-      {"key Shift+Tab", 0, {}, "", IDCANCEL},
-      {"key Ctrl+Tab", 0, {}, "\t", kEdit},
-      {"type x\nkey Left\nkey Delete", 0, {}, "", kEdit},
+      {"key Escape", VK_ESCAPE, 0, {"WM_CLOSE", "WM_COMMAND 2"}, "", kEnded},
+      {"key Enter", VK_RETURN, 0, {"DM_GETDEFID", "WM_COMMAND 1"}, "", kEnded},
+      {"key Enter", VK_RETURN, ES_WANTRETURN, {}, "\r\n", kEdit},
+      {"key Ctrl+Enter", VK_RETURN, 0, {}, "\r\n", kEdit},
+      {"key Tab", VK_TAB, 0, {}, "", kOther},
+      {"key Shift+Tab", VK_TAB, 0, {}, "", IDCANCEL},
+      {"key Ctrl+Tab", VK_TAB, 0, {}, "\t", kEdit},
+      {"type x\nkey Left\nkey Delete", VK_LEFT, 0, {}, "", kEdit},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.keys);
@@ -85,14 +90,25 @@ TEST_F(SampleTest, AMultiLineEditInADialog) {
     dialog_log() = DialogLog{};
     std::vector<std::string> heard;
     int focus = kEnded;
+    LRESULT code = 0;
     const bool ends = row.focus == kEnded;
-    run(std::string("call open\n") + row.keys + "\ncall look" + (ends ? "" : "\nbutton Cancel"),
+    run(std::string("call open\ncall ask\n") + row.keys + "\ncall look" +
+            (ends ? "" : "\nbutton Cancel"),
         {{"open",
           [&] { plat::user::run_dialog(HINSTANCE(1), t, rec().main, listening_dialog, 0); }},
+         {"ask",
+          [&] {
+            MSG key;
+            key.hwnd = GetFocus();
+            key.message = WM_KEYDOWN;
+            key.wParam = row.key;
+            code = SendMessage(GetFocus(), WM_GETDLGCODE, row.key, reinterpret_cast<LPARAM>(&key));
+          }},
          {"look", [&] {
             heard = dialog_log().heard;
             if (!ends) focus = GetDlgCtrlID(GetFocus());
           }}});
+    EXPECT_EQ(code, kAllKeys);
     EXPECT_EQ(heard, row.heard);
     EXPECT_EQ(dialog_log().text, row.text);
     EXPECT_EQ(focus, row.focus);
