@@ -3,6 +3,7 @@
 // automation script if one is asked for, and WinMain.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "automation/automation.h"
@@ -12,6 +13,7 @@
 #include "main/sdl_loader.h"
 #include "notepad/notepad.h"
 #include "program.h"
+#include "screen/sdl_module.h"
 #include "user/user.h"
 #include "user/user_internal.h"
 
@@ -64,6 +66,8 @@ void tell_unconvertible(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::getenv(plat::screen::kClipboardKeeperVariable))
+    return plat::screen::run_clipboard_keeper();
   const std::string program = argc > 0 ? std::string(argv[0]) : std::string("velna");
   const plat::kernel::Arguments arguments =
       plat::kernel::read_arguments(argc, argv, ProgramUsageText().max_files);

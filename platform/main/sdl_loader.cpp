@@ -44,4 +44,11 @@ std::unique_ptr<Screen> load_sdl_screen(int width, int height) {
   return std::unique_ptr<Screen>(entry(width, height));
 }
 
+int run_clipboard_keeper() {
+  void* module = open_module();
+  const auto entry =
+      module ? reinterpret_cast<SdlKeeperEntry>(dlsym(module, kSdlKeeperEntry)) : nullptr;
+  return entry ? entry() : 1;
+}
+
 }  // namespace plat::screen

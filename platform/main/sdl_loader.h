@@ -11,4 +11,7 @@ namespace plat::screen {
 // cannot start.
 std::unique_ptr<Screen> load_sdl_screen(int width, int height);
 
+// The run of the clipboard keeper (kClipboardKeeperVariable): its exit code.
+int run_clipboard_keeper();
+
 }  // namespace plat::screen

@@ -14,4 +14,11 @@ inline constexpr const char* kSdlModuleEntry = "velna_make_sdl_screen";
 // cannot start.
 using SdlModuleEntry = Screen* (*)(int width, int height);
 
+// Set in the environment of the program started again to keep the
+// clipboard's text after the program ended; it then runs only the module's
+// keeper entry, which returns the exit code.
+inline constexpr const char* kClipboardKeeperVariable = "VELNA_CLIPBOARD_KEEPER";
+inline constexpr const char* kSdlKeeperEntry = "velna_keep_clipboard";
+using SdlKeeperEntry = int (*)();
+
 }  // namespace plat::screen

@@ -17,6 +17,7 @@
 
 #include "kernel/codepage.h"
 #include "screen/sdl/sdl_beep.h"
+#include "screen/sdl/sdl_clipboard.h"
 #include "screen/sdl/sdl_keymap.h"
 #include "screen/sdl/sdl_viewport.h"
 #include "screen/text_input.h"
@@ -110,6 +111,7 @@ class SdlScreen final : public Screen, private TextInputHost {
   void start_text_input() override { SDL_StartTextInput(); }
   void stop_text_input() override { SDL_StopTextInput(); }
   void place_candidates(const RECT& caret) override;
+  void hand_over_clipboard_if_ours();
 
   const int width_;
   const int height_;
@@ -137,10 +139,12 @@ class SdlScreen final : public Screen, private TextInputHost {
   bool space_down_ = false;  // the latest key event pressed the space bar
   std::deque<InputEvent> pending_;
   TextInput ime_{*this, pending_};
+  std::string clipboard_;  // the text the program last put on the clipboard
   sdl::Beeper beeper_;
 };
 
 SdlScreen::~SdlScreen() {
+  hand_over_clipboard_if_ours();
   if (arrow_cursor_) SDL_FreeCursor(arrow_cursor_);
   if (wait_cursor_) SDL_FreeCursor(wait_cursor_);
   if (enlarged_) SDL_DestroyTexture(enlarged_);
@@ -466,7 +470,22 @@ void SdlScreen::beep() {
   SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
 }
 
-void SdlScreen::set_clipboard_text(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+void SdlScreen::set_clipboard_text(const std::string& utf8) {
+  clipboard_ = utf8;
+  SDL_SetClipboardText(utf8.c_str());
+}
+
+// On X the text would leave with the program: while it is still the
+// clipboard's, a keeper takes it over.
+void SdlScreen::hand_over_clipboard_if_ours() {
+  if (clipboard_.empty() || !sdl_.started) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return;
+  char* now = SDL_GetClipboardText();
+  const bool ours = now && clipboard_ == now;
+  SDL_free(now);
+  if (ours) sdl::hand_over_clipboard(clipboard_);
+}
 
 bool SdlScreen::clipboard_text(std::string& utf8) {
   if (!SDL_HasClipboardText()) return false;
