@@ -14,6 +14,7 @@
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "state/error_reason.h"
 
 namespace velna {
 
@@ -67,19 +68,11 @@ void ShowRefusalBox(HWND window, const char* caption, const char* why) {
 
 void ShowRefusal(HWND window, const char* why) { ShowRefusalBox(window, "アペンド", why); }
 
-// The system's reason for the last failed file call, after "理由：".
-template <std::size_t N>
-void LastReason(char (&reason)[N]) {
-  char text[160];
-  GetErrorText(GetLastError(), text, sizeof text);
-  wsprintf(reason, "理由：%s", text);
-}
-
 // "Not found file" under the caption of the step that failed, with what
 // could not be done and the system's reason.
 void ShowNotFound(HWND window, const char* caption, const char* what) {
   char reason[192];
-  LastReason(reason);
+  LastErrorReason(reason);
   char why[384];
   wsprintf(why, "Not found file\n%s\n%s", what, reason);
   ShowRefusalBox(window, caption, why);
@@ -210,7 +203,7 @@ enum class Failure { InUse, Write, ReadUp, ReadText };
 
 void ShowFailure(HWND window, Failure failure) {
   char reason[192];
-  LastReason(reason);
+  LastErrorReason(reason);
   char why[384];
   switch (failure) {
     case Failure::InUse:
@@ -470,7 +463,7 @@ std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, ch
   const HFILE text = OpenFile(App.TmpPath, &info, OF_READ);
   if (text == HFILE_ERROR) {
     char reason[192];
-    LastReason(reason);
+    LastErrorReason(reason);
     char why[384];
     wsprintf(why, "Not found file\n書いた文のファイルを開けませんでした。\n%s\n%s", App.TmpPath,
              reason);

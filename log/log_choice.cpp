@@ -7,6 +7,7 @@
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "state/error_reason.h"
 
 namespace velna {
 
@@ -102,10 +103,9 @@ int DeleteChosenFile(HWND window, void (*close_open_log)(HWND)) {
   OFSTRUCT info;
   char text[480];
   if (OpenFile(App.DeletePath, &info, OF_DELETE) == HFILE_ERROR) {
-    char reason[160];
-    GetErrorText(GetLastError(), reason, sizeof reason);
-    wsprintf(text, "Delete File\nファイルを削除できませんでした。\n%s\n理由：%s", App.DeletePath,
-             reason);
+    char reason[192];
+    LastErrorReason(reason);
+    wsprintf(text, "Delete File\nファイルを削除できませんでした。\n%s\n%s", App.DeletePath, reason);
   } else {
     if (log_existed && !LogExists()) close_open_log(window);
     wsprintf(text, "Delete File\nファイルを削除しました。\n%s", App.DeletePath);

@@ -7,6 +7,7 @@
 
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "state/error_reason.h"
 
 namespace velna {
 
@@ -107,8 +108,11 @@ bool WriteSetting(const char* section, const char* key, const char* value) {
   char path[82];
   if (!SettingsPath(path)) return false;
   if (WritePrivateProfileString(section, key, value, path)) return true;
-  char text[256];
-  wsprintf(text, "設定ファイルに書き込めませんでした。\n[%s] %s", section, key);
+  char reason[192];
+  LastErrorReason(reason);
+  char text[512];
+  wsprintf(text, "設定ファイルに書き込めませんでした。\n[%s] %s\n%s\n%s", section, key, path,
+           reason);
   MessageBox(App.MainWindow, text, "velna.ini", MB_OK);
   return false;
 }
@@ -117,8 +121,11 @@ bool WriteSettings(const char* section, const ProfileKey* keys, int count) {
   char path[82];
   if (!SettingsPath(path)) return false;
   if (WritePrivateProfileKeys(section, keys, count, path)) return true;
-  char text[256];
-  wsprintf(text, "設定ファイルに書き込めませんでした。何も変えていません。\n[%s]", section);
+  char reason[192];
+  LastErrorReason(reason);
+  char text[512];
+  wsprintf(text, "設定ファイルに書き込めませんでした。何も変えていません。\n[%s]\n%s\n%s", section,
+           path, reason);
   MessageBox(App.MainWindow, text, "velna.ini", MB_OK);
   return false;
 }

@@ -1,6 +1,7 @@
 // The settings file beside the program: the program directory, the choice
 // of the net profile for an opened log, the start-up loads and the writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,6 +196,9 @@ TEST_F(SettingsTest, EveryFailedWriteLeavesTheOldFileAndIsTold) {
       } else {
         EXPECT_EQ(Ini(), before);
         EXPECT_NE(boxes[0].text.find("[EDITER]"), std::string::npos) << boxes[0].text;
+        const char* reason = n % 2 ? "理由：ディスクの空きが足りません。"
+                                   : "理由：ディスクの読み書きでエラーが起きました。";
+        EXPECT_NE(boxes[0].text.find(reason), std::string::npos) << boxes[0].text;
       }
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir()),
                               std::filesystem::directory_iterator()),
@@ -204,6 +208,26 @@ TEST_F(SettingsTest, EveryFailedWriteLeavesTheOldFileAndIsTold) {
       ASSERT_LT(n, 10);
     }
   }
+}
+
+// A settings file the user made read-only is not replaced, whatever the
+// process's privileges: the write is refused with the system's reason.
+TEST_F(SettingsTest, AReadOnlySettingsFileIsRefusedWithItsReason) {
+  WriteIni("[EDITER]\nPATH=notepad.exe\n");
+  const std::string before = Ini();
+  std::filesystem::permissions(dir() / "velna.ini", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+  CopyText(App.EditorCommand, "vi");
+  WriteEditorPath();
+  EXPECT_EQ(Ini(), before);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find((dir() / "velna.ini").string()), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("理由：アクセスが拒否されました（読み取り専用"), std::string::npos)
+      << boxes[0].text;
+  struct stat st {};
+  ASSERT_EQ(stat((dir() / "velna.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 TEST_F(SettingsTest, ATooLongProgramDirectoryIsNeverUsed) {
