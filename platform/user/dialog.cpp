@@ -130,21 +130,33 @@ bool press_mnemonic(HWND dialog, char letter) {
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE); }
 
-// The focus back in the dialog (WM_SETFOCUS, activation): on the control
-// that last had it, else on the first tab stop. It stays on the dialog
-// itself when the dialog's procedure kept the dialog manager from choosing
-// and no control has had it since.
+// The control that last had the focus, while it can still take it.
+HWND remembered_focus(const Window& d) {
+  const Window* t = find_window(d.dialog_focus);
+  return t && t->parent == d.handle && t->visible && t->enabled ? d.dialog_focus : HWND();
+}
+
+// The focus given to the dialog itself (WM_SETFOCUS): on the control that
+// last had it, else on the first tab stop; an edit's text is selected.
+void take_focus(HWND dialog) {
+  Window* d = find_window(dialog);
+  if (!d) return;
+  HWND target = remembered_focus(*d);
+  if (!target) target = first_tab_item(dialog);
+  if (target) focus_control(target);
+}
+
+// The dialog activated: the focus back on the control that last had it.
+// When none has had it (WM_INITDIALOG answered FALSE and the procedure set
+// no focus), no window has the focus until the dialog is given it.
 void restore_focus(HWND dialog) {
   Window* d = find_window(dialog);
   if (!d) return;
-  HWND target = d->dialog_focus;
-  if (target == dialog) {
-    if (GetFocus() != dialog) SetFocus(dialog);
-    return;
+  if (const HWND target = remembered_focus(*d)) {
+    focus_control(target);
+  } else if (GetFocus() && !is_descendant(dialog, GetFocus())) {
+    SetFocus(HWND());
   }
-  const Window* t = find_window(target);
-  if (!t || t->parent != dialog || !t->visible || !t->enabled) target = first_tab_item(dialog);
-  if (target) focus_control(target);
 }
 
 // The arrow keys move among the controls of the focus's group, passing
@@ -359,7 +371,7 @@ namespace {
 void initialize_dialog(HWND dialog, LPARAM init_param) {
   const HWND first = first_tab_item(dialog);
   // FALSE from WM_INITDIALOG: the procedure chose the focus, or chose none.
-  find_window(dialog)->dialog_focus = dialog;
+  find_window(dialog)->dialog_focus = HWND();
   const LRESULT wants_focus = send(dialog, WM_INITDIALOG, first.value, init_param);
   if (Window* d = find_window(dialog); d && !d->dialog_ended) {
     if (wants_focus && first) d->dialog_focus = first;
@@ -437,7 +449,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC 
   } else {
     // Hidden until the caller shows it: the focus goes in with the first
     // activation.
-    find_window(dialog)->dialog_focus = dialog;
+    find_window(dialog)->dialog_focus = HWND();
     const HWND first = first_tab_item(dialog);
     if (send(dialog, WM_INITDIALOG, first.value, 0) && first) {
       if (Window* d = find_window(dialog)) d->dialog_focus = first;
@@ -569,7 +581,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SETFOCUS:
-      restore_focus(dialog);
+      take_focus(dialog);
       return 0;
     case DM_GETDEFID:
       return d->default_id

@@ -99,7 +99,7 @@ struct Window {
   bool dialog_ended = false;
   int dialog_result = 0;
   int default_id = 0;  // DM_SETDEFID; 0 when the dialog has no default push button
-  HWND dialog_focus;   // the control that last had the focus (the dialog: none chosen)
+  HWND dialog_focus;   // the control that last had the focus; none at first
 };
 
 struct MenuItem {

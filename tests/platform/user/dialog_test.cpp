@@ -343,6 +343,10 @@ TEST_F(SampleTest, TheDialogManagerMovesAndRestoresTheFocusAndTheDefaultStyle) {
       {"key Tab", kIdCase, MAKELONG(5, 5), def, push},
       {"key Shift+Tab", 10, MAKELONG(0, 5), def, push},  // Tab selects the whole text
       {"key End", 10, MAKELONG(5, 5), def, push},
+      // The focus given to the dialog: the edit that had it, its text selected.
+      {"call focus_dialog\nkey End", 10, MAKELONG(5, 5), def, push},
+      {"call focus_dialog", 10, MAKELONG(0, 5), def, push},
+      {"key End", 10, MAKELONG(5, 5), def, push},
       {"key Tab\nkey Alt+T", 10, MAKELONG(0, 5), def, push},  // so does a label's mnemonic
       {"key End\ncall box\nkey Enter", 10, MAKELONG(0, 5), def, push},  // and reactivation
       {"key Tab\nkey Tab", IDOK, MAKELONG(0, 5), def, push},
@@ -390,27 +394,41 @@ BOOL choosing_procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return message == WM_COMMAND;
 }
 
+// After FALSE from WM_INITDIALOG with no focus set, Windows 3.1 leaves no
+// window with the focus; the focus given to the dialog (SetFocus, whose
+// WM_SETFOCUS the dialog manager answers) goes to the control that last
+// had it, else to the first tab stop.
 TEST_F(SampleTest, InitDialogReturningFalseLeavesTheFocusToTheProcedure) {
   std::string error;
   ASSERT_TRUE(plat::user::load_resource_script(kFindScript, &error)) << error;
+  constexpr int kNone = -1;
   struct Row {
     int set_by_procedure;
-    int focus;  // 0: the dialog itself
-    int after_tab;
+    int focus;  // kNone: no window has the focus
+    const char* then;
+    int after;
   };
-  const Row rows[] = {{0, 0, 10}, {IDCANCEL, IDCANCEL, 10}, {kIdCase, kIdCase, IDOK}};
+  const Row rows[] = {
+      {0, kNone, "key Tab", 10},
+      {0, kNone, "call focus_dialog", 10},
+      {IDCANCEL, IDCANCEL, "key Tab", 10},
+      {kIdCase, kIdCase, "key Tab", IDOK},
+      {kIdCase, kIdCase, "call focus_dialog", kIdCase},
+  };
   for (const Row& row : rows) {
     g_init_focus = row.set_by_procedure;
     const auto focus_is = [&](int id) {
       return [&, id] {
         const HWND dialog = active();
-        EXPECT_EQ(GetFocus(), id ? GetDlgItem(dialog, id) : dialog) << row.set_by_procedure;
+        EXPECT_EQ(GetFocus(), id == kNone ? HWND() : GetDlgItem(dialog, id))
+            << row.set_by_procedure << " " << row.then;
       };
     };
-    run("call open\ncall before\nkey Tab\ncall after\nkey Escape",
+    run(std::string("call open\ncall before\n") + row.then + "\ncall after\nkey Escape",
         {{"open", [&] { DialogBox(HINSTANCE(1), "Find", rec().main, choosing_procedure); }},
          {"before", focus_is(row.focus)},
-         {"after", focus_is(row.after_tab)}});
+         {"focus_dialog", [&] { SetFocus(active()); }},
+         {"after", focus_is(row.after)}});
   }
 }
 
