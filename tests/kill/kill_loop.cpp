@@ -138,6 +138,22 @@ void FreshProgram(const fs::path& dir) {
   velna::AllocateIndexTables();
 }
 
+// A reply to message #1234 of board 12 with the text of `composition`,
+// appended to up.txt in `dir` on a fresh program.
+std::int16_t AppendReplyOf(const fs::path& dir, const fs::path& composition) {
+  using velna::App;
+  using velna::CopyText;
+  FreshProgram(dir);
+  CopyText(App.TmpPath, composition.string());
+  CopyText(App.ActiveProfile.UpFilePath, (dir / "up.txt").string());
+  App.MsgCount = 1;
+  App.CurMsg = 0;
+  CopyText(App.MsgHeads[0], "#1234 From: x");
+  CopyText(App.MsgInfos[0], "Board No12");
+  CopyText(App.MsgTitles[0], "title");
+  return velna::AppendReply(App.MainWindow, velna::kReplyMode);
+}
+
 std::vector<Scenario> Scenarios() {
   using velna::App;
   using velna::CopyText;
@@ -155,18 +171,7 @@ std::vector<Scenario> Scenarios() {
                    WriteFile(dir / "up.txt", earlier);
                    WriteFile(dir / "tmp.txt", reply_text);
                  },
-                 [](const fs::path& dir) {
-                   FreshProgram(dir);
-                   CopyText(App.TmpPath, (dir / "tmp.txt").string());
-                   CopyText(App.ActiveProfile.UpFilePath, (dir / "up.txt").string());
-                   App.MsgCount = 1;
-                   App.CurMsg = 0;
-                   CopyText(App.MsgHeads[0], "#1234 From: x");
-                   CopyText(App.MsgInfos[0], "Board No12");
-                   CopyText(App.MsgTitles[0], "title");
-                   velna::AppendReply(App.MainWindow, velna::kReplyMode);
-                 },
-                 "up.txt"});
+                 [](const fs::path& dir) { AppendReplyOf(dir, dir / "tmp.txt"); }, "up.txt"});
   // The window places written at the end of a session.
   all.push_back({"places",
                  [](const fs::path& dir) {
@@ -380,16 +385,9 @@ Figures Run(const Scenario& scenario, FileState state, const char* state_name, i
 // whole in the up file. Returns the count of trials that lost an entry.
 int Race(int trials, const fs::path& dir) {
   const auto append = [&](const char* text) {
-    WriteFile(dir / (std::string(text) + ".txt"), std::string(text) + "\r\n");
-    FreshProgram(dir);
-    velna::CopyText(velna::App.TmpPath, (dir / (std::string(text) + ".txt")).string());
-    velna::CopyText(velna::App.ActiveProfile.UpFilePath, (dir / "up.txt").string());
-    velna::App.MsgCount = 1;
-    velna::App.CurMsg = 0;
-    velna::CopyText(velna::App.MsgHeads[0], "#1234 From: x");
-    velna::CopyText(velna::App.MsgInfos[0], "Board No12");
-    velna::CopyText(velna::App.MsgTitles[0], "title");
-    return velna::AppendReply(velna::App.MainWindow, velna::kReplyMode);
+    const fs::path composition = dir / (std::string(text) + ".txt");
+    WriteFile(composition, std::string(text) + "\r\n");
+    return AppendReplyOf(dir, composition);
   };
   const std::string entry_a = "er12;1234;y;\r\nA\r\n//\r\ns\r\n";
   const std::string entry_b = "er12;1234;y;\r\nB\r\n//\r\ns\r\n";
