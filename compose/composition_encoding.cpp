@@ -128,7 +128,7 @@ bool AskToEditUnconvertible(HWND owner, const TextPlace& at, LONG character, uns
   wsprintf(text,
            "%s\nアップファイルには何も追加していません。\n\n"
            "もう一度エディターで直しますか？\n"
-           "（いいえ: 書いた文はエディターが保存したまま UTF-8 で次のファイルに残ります）\n%s",
+           "（いいえ: 書いた文は UTF-8 のまま次のファイルに残ります）\n%s",
            why, App.TmpPath);
   return MessageBox(owner, text, "UTF-8", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

@@ -59,9 +59,10 @@ bool CompositionLock::TakeForComposition(HWND owner) {
   if (Take() != Outcome::HeldElsewhere) return true;
   char text[512];
   wsprintf(text,
-           "別の翠灯が書き込みの途中です。同じディレクトリの翠灯は、書く文のファイルを一つしか"
-           "使えません。\n%s\n\n"
-           "その翠灯の書き込みを終えてから、もう一度始めてください。読むことはこのままできます。",
+           "別の翠灯が書き込みの途中です。\n"
+           "同じディレクトリの翠灯は、書く文のファイルを一つしか使えません。\n%s\n\n"
+           "その書き込みを終えてから、もう一度始めてください。\n"
+           "読むことはこのままできます。",
            App.TmpPath);
   MessageBox(owner, text, "書き込み中", MB_OK | MB_ICONEXCLAMATION);
   return false;

@@ -73,10 +73,10 @@ const char* ExecFailureReason(UINT code) {
 void ReportExecFailure(HWND main_window, UINT code) {
   char text[512];
   wsprintf(text,
-           "エディターを起動できませんでした（%s、エラー %u）。\n%s\n\n"
-           "何も書き込みません。「Others/エディターの登録」でエディターを確かめてください。\n"
+           "エディターを起動できませんでした。\n%s\n理由: %s（エラー %u）\n\n"
+           "何も書き込みません。「エディターの登録」で確かめてください。\n"
            "書く文は次のファイルに残っています。\n%s",
-           ExecFailureReason(code), code, App.EditorCommand, App.TmpPath);
+           App.EditorCommand, ExecFailureReason(code), code, App.TmpPath);
   MessageBox(main_window, text, "エディター", MB_OK | MB_ICONEXCLAMATION);
 }
 
