@@ -240,7 +240,7 @@ void validate(HWND window) {
 
 LRESULT set_text(Window& w, LPARAM text) {
   w.text = text ? reinterpret_cast<const char*>(text) : "";
-  w.nc_dirty = true;
+  invalidate_frame(w);
   mark_window_dirty(w);
   title_changed(w);
   return TRUE;
@@ -335,7 +335,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_NCACTIVATE:
-      w->nc_dirty = true;
+      invalidate_frame(*w);
       return TRUE;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != 0 && !HIWORD(lParam)) SetFocus(window);

@@ -19,6 +19,17 @@ int& modal_loops() { return part<Dialogs>(Part::Dialogs).modal_depth; }
 
 constexpr const char* kDialogClass = "#DIALOG";
 
+// What a dialog window keeps beside the window record.
+struct DialogRecord {
+  DLGPROC procedure = nullptr;
+  bool ended = false;
+  int result = 0;
+  int default_id = 0;  // DM_SETDEFID; 0 when the dialog has no default push button
+  HWND focus;          // the control that last had the focus; none at first
+};
+
+DialogRecord& dialog_of(Window& w) { return window_part<DialogRecord>(w, WindowPart::Dialog); }
+
 // What a control is and which keys it takes, as it answers WM_GETDLGCODE;
 // `message` is the key message about to be handled, when there is one.
 LRESULT dialog_code(HWND control, const MSG* message = nullptr) {
@@ -35,8 +46,8 @@ bool can_take_focus(const Window& w) { return w.visible && w.enabled && (w.style
 LRESULT dialog_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = find_window(window);
   if (!w) return 0;
-  if (w->dialog_proc) {
-    const DLGPROC proc = w->dialog_proc;
+  if (dialog_of(*w).procedure) {
+    const DLGPROC proc = dialog_of(*w).procedure;
     const BOOL result = proc(window, message, wParam, lParam);
     if (message == WM_CTLCOLOR || message == WM_INITDIALOG) {
       if (result) return result;
@@ -131,9 +142,10 @@ bool press_mnemonic(HWND dialog, char letter) {
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, HWND(), FALSE); }
 
 // The control that last had the focus, while it can still take it.
-HWND remembered_focus(const Window& d) {
-  const Window* t = find_window(d.dialog_focus);
-  return t && t->parent == d.handle && t->visible && t->enabled ? d.dialog_focus : HWND();
+HWND remembered_focus(Window& d) {
+  const HWND focus = dialog_of(d).focus;
+  const Window* t = find_window(focus);
+  return t && t->parent == d.handle && t->visible && t->enabled ? focus : HWND();
 }
 
 // The focus given to the dialog itself (WM_SETFOCUS): on the control that
@@ -222,9 +234,9 @@ void show_default_border(HWND dialog) {
   const Window* focus = find_window(GetFocus());
   const bool on_push_button = focus && !is_top_level(*focus) && focus->parent == dialog &&
                               is_push_button(dialog_code(focus->handle));
-  const HWND thick = on_push_button  ? GetFocus()
-                     : d->default_id ? GetDlgItem(dialog, d->default_id)
-                                     : HWND();
+  const HWND thick = on_push_button             ? GetFocus()
+                     : dialog_of(*d).default_id ? GetDlgItem(dialog, dialog_of(*d).default_id)
+                                                : HWND();
   for (HWND child : std::vector<HWND>(d->children)) {
     const LRESULT code = find_window(child) ? dialog_code(child) : 0;
     if (!is_push_button(code)) continue;
@@ -260,7 +272,7 @@ void dialog_focus_changed(HWND focus) {
   if (!w || is_top_level(*w)) return;
   Window* parent = find_window(w->parent);
   if (!parent || !is_dialog(*parent)) return;
-  parent->dialog_focus = focus;
+  dialog_of(*parent).focus = focus;
   show_default_border(parent->handle);
 }
 
@@ -328,11 +340,12 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGP
       DestroyWindow(dialog);
       return HWND();
     }
-    if (!d->default_id && (dialog_code(control) & DLGC_DEFPUSHBUTTON)) d->default_id = item.id;
+    if (!dialog_of(*d).default_id && (dialog_code(control) & DLGC_DEFPUSHBUTTON))
+      dialog_of(*d).default_id = item.id;
   }
   Window* d = find_window(dialog);
   if (!d) return HWND();
-  d->dialog_proc = procedure;
+  dialog_of(*d).procedure = procedure;
   return dialog;
 }
 
@@ -344,8 +357,8 @@ int dialog_loop(HWND dialog) {
   for (;;) {
     Window* d = find_window(dialog);
     if (!d) break;
-    if (d->dialog_ended) {
-      result = d->dialog_result;
+    if (dialog_of(*d).ended) {
+      result = dialog_of(*d).result;
       break;
     }
     MSG m;
@@ -371,10 +384,10 @@ namespace {
 void initialize_dialog(HWND dialog, LPARAM init_param) {
   const HWND first = first_tab_item(dialog);
   // FALSE from WM_INITDIALOG: the procedure chose the focus, or chose none.
-  find_window(dialog)->dialog_focus = HWND();
+  dialog_of(*find_window(dialog)).focus = HWND();
   const LRESULT wants_focus = send(dialog, WM_INITDIALOG, first.value, init_param);
-  if (Window* d = find_window(dialog); d && !d->dialog_ended) {
-    if (wants_focus && first) d->dialog_focus = first;
+  if (Window* d = find_window(dialog); d && !dialog_of(*d).ended) {
+    if (wants_focus && first) dialog_of(*d).focus = first;
     ShowWindow(dialog, SW_SHOWNORMAL);
     if (wants_focus && first && find_window(first)) focus_control(first);
   }
@@ -449,10 +462,10 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC 
   } else {
     // Hidden until the caller shows it: the focus goes in with the first
     // activation.
-    find_window(dialog)->dialog_focus = HWND();
+    dialog_of(*find_window(dialog)).focus = HWND();
     const HWND first = first_tab_item(dialog);
     if (send(dialog, WM_INITDIALOG, first.value, 0) && first) {
-      if (Window* d = find_window(dialog)) d->dialog_focus = first;
+      if (Window* d = find_window(dialog)) dialog_of(*d).focus = first;
     }
   }
   return find_window(dialog) ? dialog : HWND();
@@ -475,8 +488,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
 BOOL EndDialog(HWND dialog, int result) {
   Window* d = find_window(dialog);
   if (!d || !is_dialog(*d)) return FALSE;
-  d->dialog_ended = true;
-  d->dialog_result = result;
+  dialog_of(*d).ended = true;
+  dialog_of(*d).result = result;
   return TRUE;
 }
 
@@ -575,7 +588,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == 0) {
-        if (is_descendant(dialog, GetFocus()) && GetFocus() != dialog) d->dialog_focus = GetFocus();
+        if (is_descendant(dialog, GetFocus()) && GetFocus() != dialog)
+          dialog_of(*d).focus = GetFocus();
       } else {
         restore_focus(dialog);
       }
@@ -584,11 +598,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       take_focus(dialog);
       return 0;
     case DM_GETDEFID:
-      return d->default_id
-                 ? MAKELONG(static_cast<WORD>(d->default_id), static_cast<WORD>(DC_HASDEFID))
-                 : 0;
+      return dialog_of(*d).default_id ? MAKELONG(static_cast<WORD>(dialog_of(*d).default_id),
+                                                 static_cast<WORD>(DC_HASDEFID))
+                                      : 0;
     case DM_SETDEFID:
-      d->default_id = static_cast<WORD>(wParam);
+      dialog_of(*d).default_id = static_cast<WORD>(wParam);
       show_default_border(dialog);
       return TRUE;
     case WM_NEXTDLGCTL: {

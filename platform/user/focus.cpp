@@ -46,7 +46,7 @@ void set_active(HWND window, WPARAM how) {
   const HWND old = s.active;
   const bool minimized = w && w->show == ShowState::Minimized;
   if (Window* o = find_window(old)) {
-    o->nc_dirty = true;
+    invalidate_frame(*o);
     mark_window_dirty(*o);
     send(old, WM_NCACTIVATE, FALSE, 0);
     send(old, WM_ACTIVATE, 0, MAKELPARAM(target.value, 0));
@@ -54,7 +54,7 @@ void set_active(HWND window, WPARAM how) {
   s.active = target;
   if (!find_window(target)) return;
   if (is_descendant(old, s.focus) || (s.focus && !find_window(s.focus))) s.focus = HWND();
-  w->nc_dirty = true;
+  invalidate_frame(*w);
   mark_window_dirty(*w);
   send(target, WM_NCACTIVATE, TRUE, 0);
   send(target, WM_ACTIVATE, how, MAKELPARAM(old.value, minimized ? 1 : 0));
@@ -78,7 +78,7 @@ void activate_next(HWND leaving, HWND owner) {
   }
   if (s.active == leaving) {
     if (Window* w = find_window(leaving)) {
-      w->nc_dirty = true;
+      invalidate_frame(*w);
       send(leaving, WM_NCACTIVATE, FALSE, 0);
       send(leaving, WM_ACTIVATE, 0, 0);
     }

@@ -19,7 +19,7 @@ void start_caption_button(HWND window, LRESULT hit) {
   Window* w = find_window(window);
   if (!w) return;
   tracker() = CaptionButtonTracker{window, hit, true};
-  w->nc_dirty = true;
+  invalidate_frame(*w);
 }
 
 bool caption_button_pressed(const Window& w, LRESULT hit) {
@@ -38,12 +38,12 @@ void caption_button_input(const screen::InputEvent& e) {
   const bool over = nc_hit_test(*w, POINT{e.x, e.y}) == t.hit;
   if (over != t.pressed) {
     t.pressed = over;
-    w->nc_dirty = true;
+    invalidate_frame(*w);
   }
   if (e.kind != screen::InputKind::MouseUp) return;
   const CaptionButtonTracker done = t;
   stop_tracking();
-  w->nc_dirty = true;
+  invalidate_frame(*w);
   if (!over) return;
   WPARAM command = SC_MINIMIZE;
   if (done.hit == HTMAXBUTTON) command = w->show == ShowState::Maximized ? SC_RESTORE : SC_MAXIMIZE;

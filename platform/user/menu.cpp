@@ -37,7 +37,7 @@ void redraw_bar() {
   const MenuTracker* t = tracking<MenuTracker>();
   if (!t) return;
   if (Window* w = find_window(t->window)) {
-    w->nc_dirty = true;
+    invalidate_frame(*w);
     mark_window_dirty(*w);
   }
 }
@@ -509,7 +509,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 void DrawMenuBar(HWND window) {
   Window* w = find_window(window);
   if (!w || !is_top_level(*w) || !w->menu) return;
-  w->nc_dirty = true;
+  invalidate_frame(*w);
   mark_window_dirty(*w);
 }
 

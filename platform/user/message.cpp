@@ -91,8 +91,8 @@ void reap_if_due() {
 // with something to paint; non-client areas are drawn on the way.
 Window* window_to_paint(Window& w, HWND filter) {
   if (!is_shown(w)) return nullptr;
-  if (w.nc_dirty) draw_nc(w);
-  if (!gfx::is_empty(w.update) && for_filter(w.handle, filter)) return &w;
+  draw_frame_if_invalid(w);
+  if (needs_paint(w) && for_filter(w.handle, filter)) return &w;
   for (HWND child : w.children) {
     Window* c = find_window(child);
     if (!c) continue;

@@ -191,10 +191,18 @@ NcLayout nc_layout(const Window& w) {
   return nc_layout_for(w.style, child, rows, width, height);
 }
 
+namespace {
+
+struct Frame {
+  bool invalid = true;
+};
+
+Frame& frame_of(Window& w) { return window_part<Frame>(w, WindowPart::Frame); }
+
 // The frame draws through a context whose origin is the window's top-left
 // corner, clipped to the window (and, for a child, to its parent's client).
 void draw_nc(Window& w) {
-  w.nc_dirty = false;
+  frame_of(w).invalid = false;
   Window* top = top_level_of(&w);
   if (!top || !top->surface || !is_shown(w)) return;
   const POINT at = surface_offset(w);
@@ -210,11 +218,13 @@ void draw_nc(Window& w) {
   if (!gfx::is_empty(l.caption)) draw_caption(w, dc, l);
   if (!gfx::is_empty(l.menubar)) draw_menu_bar(w, dc, l);
   if (!gfx::is_empty(l.vscroll)) {
-    draw_scroll_bar(dc, scroll_geometry(l.vscroll, true, shown_info(w, SB_VERT, w.vscroll)),
+    draw_scroll_bar(dc,
+                    scroll_geometry(l.vscroll, true, shown_info(w, SB_VERT, bar_info(w, SB_VERT))),
                     pressed_part(w, SB_VERT));
   }
   if (!gfx::is_empty(l.hscroll)) {
-    draw_scroll_bar(dc, scroll_geometry(l.hscroll, false, shown_info(w, SB_HORZ, w.hscroll)),
+    draw_scroll_bar(dc,
+                    scroll_geometry(l.hscroll, false, shown_info(w, SB_HORZ, bar_info(w, SB_HORZ))),
                     pressed_part(w, SB_HORZ));
   }
   if (!gfx::is_empty(l.vscroll) && !gfx::is_empty(l.hscroll)) {
@@ -223,6 +233,14 @@ void draw_nc(Window& w) {
   }
   gdi::destroy_dc(dc);
   mark_window_dirty(w);
+}
+
+}  // namespace
+
+void invalidate_frame(Window& w) { frame_of(w).invalid = true; }
+
+void draw_frame_if_invalid(Window& w) {
+  if (frame_of(w).invalid) draw_nc(w);
 }
 
 LRESULT nc_hit_test(const Window& w, POINT screen) {

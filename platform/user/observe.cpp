@@ -90,9 +90,9 @@ std::optional<WindowView> describe(HWND window) {
   } else if (w->menu) {
     v.menu.emplace();
   }
-  v.vscroll = range_of(w->vscroll);
-  v.hscroll = range_of(w->hscroll);
-  v.painted_text.assign(w->painted_text.begin(), w->painted_text.end());
+  v.vscroll = range_of(bar_info(*w, SB_VERT));
+  v.hscroll = range_of(bar_info(*w, SB_HORZ));
+  v.painted_text.assign(painted_text(*w).begin(), painted_text(*w).end());
   v.children = w->children;
   return v;
 }

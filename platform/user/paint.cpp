@@ -9,6 +9,16 @@ namespace plat::user {
 
 namespace {
 
+struct Paint {
+  RECT update;  // client coordinates; empty when nothing to paint
+  bool erase = false;
+  gdi::TextLog painted_text;  // of the last completed WM_PAINT
+  gdi::TextLog painting_text;
+  bool in_paint = false;
+};
+
+Paint& paint_of(Window& w) { return window_part<Paint>(w, WindowPart::Paint); }
+
 RECT unite(const RECT& a, const RECT& b) {
   if (gfx::is_empty(a)) return b;
   if (gfx::is_empty(b)) return a;
@@ -42,12 +52,24 @@ HDC make_dc(Window& w, const RECT& client_part, gdi::TextLog* log) {
 
 }  // namespace
 
+bool needs_paint(const Window& w) {
+  const Paint* paint = existing_window_part<Paint>(w, WindowPart::Paint);
+  return paint && !gfx::is_empty(paint->update);
+}
+
+const gdi::TextLog& painted_text(const Window& w) {
+  static const gdi::TextLog kNone;
+  const Paint* paint = existing_window_part<Paint>(w, WindowPart::Paint);
+  return paint ? paint->painted_text : kNone;
+}
+
 void invalidate_tree(Window& w, const RECT& client_rect, bool erase) {
   const RECT whole = client_size(w);
   const RECT part = gfx::intersect(client_rect, whole);
   if (gfx::is_empty(part)) return;
-  w.update = unite(w.update, part);
-  w.erase = w.erase || erase;
+  Paint& paint = paint_of(w);
+  paint.update = unite(paint.update, part);
+  paint.erase = paint.erase || erase;
   // Children share the parent's surface, so what the parent paints over
   // they paint again.
   for (HWND child : w.children) {
@@ -55,7 +77,7 @@ void invalidate_tree(Window& w, const RECT& client_rect, bool erase) {
     if (!k || !k->visible) continue;
     const RECT overlap = gfx::intersect(part, k->rect);
     if (gfx::is_empty(overlap)) continue;
-    k->nc_dirty = true;
+    invalidate_frame(*k);
     const RECT kc = client_in_window(*k);
     const RECT local{overlap.left - k->rect.left - kc.left, overlap.top - k->rect.top - kc.top,
                      overlap.right - k->rect.left - kc.left, overlap.bottom - k->rect.top - kc.top};
@@ -80,31 +102,28 @@ void InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 void ValidateRect(HWND window, const RECT* rect) {
   Window* w = find_window(window);
   if (!w) return;
-  if (!rect) {
-    w->update = RECT{};
-    w->erase = false;
-    return;
-  }
+  Paint& paint = paint_of(*w);
   // With one rectangle per window, only a rectangle that covers the whole
   // update area can validate it.
-  const RECT covered = gfx::intersect(w->update, *rect);
-  if (covered.left == w->update.left && covered.top == w->update.top &&
-      covered.right == w->update.right && covered.bottom == w->update.bottom) {
-    w->update = RECT{};
-    w->erase = false;
+  const RECT covered = rect ? gfx::intersect(paint.update, *rect) : paint.update;
+  if (covered.left == paint.update.left && covered.top == paint.update.top &&
+      covered.right == paint.update.right && covered.bottom == paint.update.bottom) {
+    paint.update = RECT{};
+    paint.erase = false;
   }
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   Window* w = find_window(window);
   if (!w || !paint) return HDC();
-  const RECT update = gfx::is_empty(w->update) ? RECT{} : w->update;
-  const bool erase = w->erase;
-  w->update = RECT{};
-  w->erase = false;
-  w->painting_text.clear();
-  w->in_paint = true;
-  const HDC dc = make_dc(*w, update, &w->painting_text);
+  Paint& record = paint_of(*w);
+  const RECT update = gfx::is_empty(record.update) ? RECT{} : record.update;
+  const bool erase = record.erase;
+  record.update = RECT{};
+  record.erase = false;
+  record.painting_text.clear();
+  record.in_paint = true;
+  const HDC dc = make_dc(*w, update, &record.painting_text);
   paint->hdc = dc;
   paint->rcPaint = update;
   paint->fErase = FALSE;
@@ -123,11 +142,12 @@ void EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (paint && paint->hdc) gdi::destroy_dc(paint->hdc);
   Window* w = find_window(window);
   if (!w) return;
-  if (w->in_paint) {
+  Paint& record = paint_of(*w);
+  if (record.in_paint) {
     // Swapped, not moved: the next paint reuses the older log's strings.
-    std::swap(w->painted_text, w->painting_text);
-    w->painting_text.clear();
-    w->in_paint = false;
+    std::swap(record.painted_text, record.painting_text);
+    record.painting_text.clear();
+    record.in_paint = false;
   }
   mark_window_dirty(*w);
 }

@@ -19,10 +19,18 @@ constexpr auto kRepeat = std::chrono::milliseconds(50);
 
 bool is_scroll_control(const Window& w) { return same_name(w.class_name, "SCROLLBAR"); }
 
+// A window's bars; a scroll bar control keeps its one range as the
+// vertical bar's.
+struct ScrollBars {
+  ScrollBarInfo vertical;
+  ScrollBarInfo horizontal;
+};
+
 ScrollBarInfo* info_of(Window& w, int bar) {
-  if (bar == SB_CTL) return is_scroll_control(w) ? &w.vscroll : nullptr;
-  if (bar == SB_VERT) return &w.vscroll;
-  if (bar == SB_HORZ) return &w.hscroll;
+  ScrollBars& bars = window_part<ScrollBars>(w, WindowPart::Scroll);
+  if (bar == SB_CTL) return is_scroll_control(w) ? &bars.vertical : nullptr;
+  if (bar == SB_VERT) return &bars.vertical;
+  if (bar == SB_HORZ) return &bars.horizontal;
   return nullptr;
 }
 
@@ -30,7 +38,7 @@ void redraw_bar(Window& w, int bar) {
   if (bar == SB_CTL) {
     InvalidateRect(w.handle, nullptr, FALSE);
   } else {
-    w.nc_dirty = true;
+    invalidate_frame(w);
     mark_window_dirty(w);
   }
 }
@@ -81,6 +89,12 @@ int position_at(const ScrollGeometry& g, const ScrollBarInfo& info, POINT p, int
 
 }  // namespace
 
+ScrollBarInfo bar_info(const Window& w, int bar) {
+  const ScrollBars* bars = existing_window_part<ScrollBars>(w, WindowPart::Scroll);
+  if (!bars) return ScrollBarInfo{};
+  return bar == SB_HORZ ? bars->horizontal : bars->vertical;
+}
+
 // The info as drawn: while the thumb is dragged, at the tracked place.
 ScrollBarInfo shown_info(const Window& w, int bar, const ScrollBarInfo& info) {
   const ScrollTracker* t = tracking<ScrollTracker>();
@@ -123,7 +137,7 @@ void paint_control(HWND window) {
     if ((w = find_window(window))) {
       draw_scroll_bar(dc,
                       scroll_geometry(control_bar(*w), bar_vertical(*w, SB_CTL),
-                                      shown_info(*w, SB_CTL, w->vscroll)),
+                                      shown_info(*w, SB_CTL, bar_info(*w, SB_CTL))),
                       pressed_part(*w, SB_CTL), shaft);
     }
   }
@@ -159,7 +173,7 @@ void control_key(HWND window, UINT key) {
     default:
       return;
   }
-  notify(window, SB_CTL, vertical, code, w->vscroll.pos);
+  notify(window, SB_CTL, vertical, code, bar_info(*w, SB_CTL).pos);
   notify(window, SB_CTL, vertical, SB_ENDSCROLL, 0);
 }
 
@@ -272,15 +286,14 @@ std::optional<ScrollGeometry> scroll_bar_on_screen(const Window& w, int bar) {
     RECT local = control_bar(w);
     local =
         RECT{local.left + r.left, local.top + r.top, local.right + r.left, local.bottom + r.top};
-    return scroll_geometry(local, bar_vertical(w, bar), shown_info(w, bar, w.vscroll));
+    return scroll_geometry(local, bar_vertical(w, bar), shown_info(w, bar, bar_info(w, bar)));
   }
   const NcLayout l = nc_layout(w);
   const RECT& part = bar == SB_VERT ? l.vscroll : l.hscroll;
   if (gfx::is_empty(part)) return std::nullopt;
   const RECT on_screen{part.left + r.left, part.top + r.top, part.right + r.left,
                        part.bottom + r.top};
-  return scroll_geometry(on_screen, bar == SB_VERT,
-                         shown_info(w, bar, bar == SB_VERT ? w.vscroll : w.hscroll));
+  return scroll_geometry(on_screen, bar == SB_VERT, shown_info(w, bar, bar_info(w, bar)));
 }
 
 void start_scroll_tracking(HWND window, int bar, POINT screen) {

@@ -119,7 +119,7 @@ void show_owned_with_owner(HWND owner, bool show) {
       if ((w = find_window(h))) {
         w->visible = true;
         w->style |= WS_VISIBLE;
-        w->nc_dirty = true;
+        invalidate_frame(*w);
         invalidate_all(*w);
         mark_window_dirty(*w);
       }
@@ -235,7 +235,7 @@ bool appear(HWND window) {
   if (!w) return false;
   w->visible = true;
   w->style |= WS_VISIBLE;
-  w->nc_dirty = true;
+  invalidate_frame(*w);
   invalidate_all(*w);
   return true;
 }
@@ -264,7 +264,7 @@ bool place_in_state(HWND window, ShowState target) {
       w->rect = w->restore_rect;
     }
     fit_surface(*w);
-    w->nc_dirty = true;
+    invalidate_frame(*w);
     invalidate_all(*w);
     mark_window_dirty(*w);
     send_size_and_move(window);
@@ -616,8 +616,8 @@ BOOL ShowWindow(HWND window, int command) {
 void UpdateWindow(HWND window) {
   Window* w = find_window(window);
   if (!w || !is_shown(*w)) return;
-  if (w->nc_dirty) draw_nc(*w);
-  if (!gfx::is_empty(w->update)) send(window, WM_PAINT);
+  draw_frame_if_invalid(*w);
+  if (needs_paint(*w)) send(window, WM_PAINT);
   if (!(w = find_window(window))) return;
   for (HWND child : std::vector<HWND>(w->children)) UpdateWindow(child);
 }
@@ -644,14 +644,14 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
   if (top) {
     const bool refitted = fit_surface(*w);
     if (resized || repaint || refitted) {
-      w->nc_dirty = true;
+      invalidate_frame(*w);
       invalidate_all(*w);
     }
   } else {
     // A child draws into its top-level's surface: what it covered before is
     // the parent's to paint again, and it paints itself at its new place.
     if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, old, true);
-    w->nc_dirty = true;
+    invalidate_frame(*w);
     invalidate_all(*w);
   }
   mark_window_dirty(*w);
@@ -756,7 +756,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   // A control shows its state in its client area; a top-level window (an
   // owner under a modal dialog) keeps what it has painted.
   if ((w = find_window(window))) {
-    w->nc_dirty = true;
+    invalidate_frame(*w);
     if (!is_top_level(*w)) invalidate_all(*w);
   }
   return was_disabled;
@@ -858,7 +858,7 @@ BOOL FlashWindow(HWND window, BOOL invert) {
   if (!w) return FALSE;
   const BOOL was_active = GetActiveWindow() == window ? TRUE : FALSE;
   w->flashed = invert ? !w->flashed : false;
-  w->nc_dirty = true;
+  invalidate_frame(*w);
   mark_window_dirty(*w);
   return was_active;
 }

@@ -20,6 +20,7 @@
 // through GDI device contexts (gdi/gdi.h) with the painter (painter.h).
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -52,6 +53,17 @@ struct ScrollBarInfo {
 
 enum class ShowState { Normal, Minimized, Maximized };
 
+// The records that files of the room keep per window, one slot each, in
+// the manner of the context's parts (context.h): only the owning file names
+// the record's type, and the others reach it through its functions.
+enum class WindowPart {
+  Frame,   // nonclient.cpp: whether the frame is to be drawn again
+  Paint,   // paint.cpp: the update region and the text of the last paint
+  Scroll,  // scrollbar.cpp: the ranges and positions of the window's bars
+  Dialog,  // dialog.cpp: the dialog procedure, result, default and focus
+  Count
+};
+
 struct Window {
   HWND handle;
   std::string class_name;
@@ -74,9 +86,8 @@ struct Window {
   int icon_slot = -1;  // place among the desktop's icons while minimised
   bool flashed = false;
 
-  RECT update;  // client coordinates; empty when nothing to paint
-  bool erase = false;
-  bool nc_dirty = true;
+  // What files of the room keep per window (window_part).
+  std::array<std::shared_ptr<void>, static_cast<std::size_t>(WindowPart::Count)> parts;
 
   // Creation order, which is their z-order from the top: a new child goes
   // below its siblings, as a dialog's controls stand in template order.
@@ -86,21 +97,20 @@ struct Window {
   std::shared_ptr<void> state;
   std::unique_ptr<gfx::Surface> surface;  // top-level windows only
   POINT surface_origin;                   // the window point at the surface's top-left
-
-  gdi::TextLog painted_text;  // last completed WM_PAINT
-  gdi::TextLog painting_text;
-  bool in_paint = false;
-
-  ScrollBarInfo vscroll;
-  ScrollBarInfo hscroll;
-
-  // Dialogs
-  DLGPROC dialog_proc = nullptr;
-  bool dialog_ended = false;
-  int dialog_result = 0;
-  int default_id = 0;  // DM_SETDEFID; 0 when the dialog has no default push button
-  HWND dialog_focus;   // the control that last had the focus; none at first
 };
+
+// The window's record of a part, made on its first use.
+template <typename Record>
+Record& window_part(Window& window, WindowPart which) {
+  std::shared_ptr<void>& slot = window.parts[static_cast<std::size_t>(which)];
+  if (!slot) slot = std::make_shared<Record>();
+  return *static_cast<Record*>(slot.get());
+}
+// The record when it has been made; null before.
+template <typename Record>
+const Record* existing_window_part(const Window& window, WindowPart which) {
+  return static_cast<const Record*>(window.parts[static_cast<std::size_t>(which)].get());
+}
 
 struct MenuItem {
   std::string text;  // CP932, with the & marker
@@ -242,6 +252,10 @@ void mark_window_dirty(const Window& window);
 HWND main_window();
 void title_changed(const Window& window);
 void invalidate_tree(Window& window, const RECT& client_rect, bool erase);
+// Whether part of the client waits for WM_PAINT.
+bool needs_paint(const Window& window);
+// The TextOut calls of the window's last completed WM_PAINT.
+const gdi::TextLog& painted_text(const Window& window);
 // The whole client area (and the children on it), with erasing.
 void invalidate_all(Window& window);
 void set_active(HWND window, WPARAM how);
@@ -290,7 +304,11 @@ NcLayout nc_layout_for(DWORD style, bool child, int menu_rows, int width, int he
 inline constexpr int kMenuBarRow = 20;
 // The rows a window's menu bar takes when its first row is `first_row`.
 int menu_bar_rows(const Window& window, const RECT& first_row);
-void draw_nc(Window& window);
+// The frame (caption, menu bar, borders, window scroll bars) is drawn again
+// at the next paint; a new window's is from the start.
+void invalidate_frame(Window& window);
+// Draws the frame when it was invalidated since it was last drawn.
+void draw_frame_if_invalid(Window& window);
 LRESULT nc_hit_test(const Window& window, POINT screen);
 COLORREF sys_color(int index);
 
@@ -304,6 +322,9 @@ struct ScrollGeometry {
   RECT thumb;  // empty when the range is empty
 };
 ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarInfo& info);
+// A bar's range and position (SB_VERT, SB_HORZ; SB_CTL for a scroll bar
+// control), as the program set them.
+ScrollBarInfo bar_info(const Window& window, int bar);
 // A bar's info as drawn: while its thumb is dragged, at the tracked place.
 ScrollBarInfo shown_info(const Window& window, int bar, const ScrollBarInfo& info);
 ScrollPart scroll_part_at(const ScrollGeometry& geometry, POINT point);

@@ -189,9 +189,9 @@ TEST_F(MultilineEditTest, TheViewFollowsTheCaret) {
   EXPECT_EQ(GetScrollPos(edit, SB_VERT), 41 - shown);
   EXPECT_GT(GetScrollPos(edit, SB_HORZ), 0);
   const plat::user::Window* w = plat::user::find_window(edit);
-  ASSERT_FALSE(w->painted_text.empty());
-  EXPECT_EQ(w->painted_text.back().text, std::string(100, 'w'));
-  EXPECT_LT(w->painted_text.back().x, 0);
+  ASSERT_FALSE(plat::user::painted_text(*w).empty());
+  EXPECT_EQ(plat::user::painted_text(*w).back().text, std::string(100, 'w'));
+  EXPECT_LT(plat::user::painted_text(*w).back().x, 0);
 
   key(edit, VK_HOME, kModCtrl);
   EXPECT_EQ(GetScrollPos(edit, SB_VERT), 0);
