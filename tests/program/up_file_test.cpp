@@ -3,8 +3,11 @@
 // at all.
 #include "compose/up_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -261,6 +264,33 @@ TEST_F(UpFileTest, AnUpFileInUseIsNotAppendedTo) {
   EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext\r\n" + kTerminator);
 }
 
+// Another copy of the program in the middle of its append holds the lock
+// for milliseconds: the append waits for it and then lands after it.
+TEST_F(UpFileTest, AnotherCopysAppendIsWaitedFor) {
+  WriteBytes(up(), "old");
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  Text("text");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    const int fd = open(up().c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    (void)!write(ready[1], "r", 1);
+    usleep(300'000);
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext\r\n" + kTerminator);
+  waitpid(other, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
 // Every open, read, write, flush and lock of an append fails in turn: the up
 // file then holds exactly what it held before, or the whole new entry when
 // the append got round the failure, and the user was told of every failure.
@@ -440,24 +470,42 @@ TEST_F(UpFileTest, ATextWithATerminatorLineIsRefused) {
   }
 }
 
-// An up file that is the composition file would receive a copy of itself.
-TEST_F(UpFileTest, AnUpFileThatIsTheCompositionFileIsRefused) {
+// An up file that is another file of the program (the composition file,
+// the open log, the settings) would receive a copy of itself or damage it:
+// by its path, a link or another name, it is refused, naming that file.
+TEST_F(UpFileTest, AnUpFileThatIsAnotherFileOfTheProgramIsRefused) {
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
-  const std::function<void()> places[] = {
-      [&] { CopyText(App.ActiveProfile.UpFilePath, TextOf(App.TmpPath)); },
-      [&] { std::filesystem::create_symlink(dir() / "tmp.txt", up()); },
-      [&] { std::filesystem::create_hard_link(dir() / "tmp.txt", up()); },
+  plat::kernel::testing::set_module_path((dir() / "velna").string());
+  WriteBytes(dir() / "velna.ini", "[EDITER]\r\nPATH=vi\r\n");
+  WriteBytes(dir() / "QN0101.LOG", "log");
+  CopyText(App.LogPath, dir_sjis() + "QN0101.LOG");
+  struct Case {
+    std::function<void()> place;
+    const char* file;  // UTF-8, named in the box
+    const char* name;
   };
-  for (const auto& place : places) {
+  const Case cases[] = {
+      {[&] { CopyText(App.ActiveProfile.UpFilePath, TextOf(App.TmpPath)); }, "tmp.txt", "書く文"},
+      {[&] { std::filesystem::create_symlink(dir() / "tmp.txt", up()); }, "tmp.txt", "書く文"},
+      {[&] { std::filesystem::create_hard_link(dir() / "tmp.txt", up()); }, "tmp.txt", "書く文"},
+      {[&] { CopyText(App.ActiveProfile.UpFilePath, TextOf(App.LogPath)); }, "QN0101.LOG",
+       "開いているログファイル"},
+      {[&] { std::filesystem::create_symlink("QN0101.LOG", up()); }, "QN0101.LOG",
+       "開いているログファイル"},
+      {[&] { std::filesystem::create_symlink("velna.ini", up()); }, "velna.ini", "設定ファイル"},
+  };
+  for (const Case& c : cases) {
     std::filesystem::remove(up());
     CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "up.txt");
     Text("text\r\n");
-    place();
+    const std::string before = ReadBytes(dir() / c.file);
+    c.place();
     boxes.clear();
-    EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0);
-    EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "text\r\n");
-    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0) << c.name;
+    EXPECT_EQ(ReadBytes(dir() / c.file), before) << c.name;
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_NE(boxes[0].text.find(std::string(c.name)), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("同じファイル"), std::string::npos) << boxes[0].text;
   }
 }
