@@ -16,12 +16,7 @@ namespace {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.WriteSjis("velna.ini",
-                  "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + dir.path().string() +
-                      "/up.txt\nLogDir=" + dir.path().string() + "/\n");
-    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
-  }
+  void SetUp() override { dir.WriteSampleSetup(); }
   ProgramDir::Result RunOk(const std::string& script) {
     const ProgramDir::Result result = dir.Run(script);
     EXPECT_EQ(result.exit_code, 0) << result.stderr_text;

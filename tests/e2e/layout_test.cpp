@@ -15,13 +15,9 @@ namespace {
 class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string d = dir.path().string();
     // An editor that adds a line "//", which the append refuses at length.
     std::ofstream(dir.path() / "editor.sh") << "printf 'first\\r\\n//\\r\\n' >> \"$1\"\n";
-    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=sh " + d +
-                                   "/editor.sh\n");
-    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+    dir.WriteSampleSetup("[EDITER]\nPATH=sh " + dir.path().string() + "/editor.sh\n");
   }
   ProgramDir dir;
 };

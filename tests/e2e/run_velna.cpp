@@ -64,6 +64,13 @@ void ProgramDir::CopyFixture(const std::string& fixture, const std::string& name
   WriteSjis(name, ReadFile(std::filesystem::path(VELNA_TEST_DATA_DIR) / fixture));
 }
 
+void ProgramDir::WriteSampleSetup(const std::string& more) const {
+  const std::string d = path_.string();
+  WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                             "/up.txt\nLogDir=" + d + "/\n" + more);
+  CopyFixture("sample.log.txt", "QN0101.LOG");
+}
+
 ProgramDir::Result ProgramDir::Run(const std::string& script, long file_size_limit) const {
   return Wait(Start(script, "", file_size_limit));
 }

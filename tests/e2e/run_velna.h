@@ -24,6 +24,9 @@ class ProgramDir {
   void WriteSjis(const std::string& name, const std::string& utf8) const;
   // Copies a fixture of tests/data, turned into Shift-JIS CR LF bytes.
   void CopyFixture(const std::string& fixture, const std::string& name) const;
+  // velna.ini with the one net profile QN (handle 翠風, up.txt and the logs
+  // in this directory) and `more` after it; and the sample log QN0101.LOG.
+  void WriteSampleSetup(const std::string& more = "") const;
 
   struct Result {
     int exit_code = -1;
