@@ -380,44 +380,33 @@ void ReadMessageTexts(const LogFile& log, const Tables& tables, int k) {
   char buf[kLineBufSize];
   UINT count = 0;
   UINT length = 0;
+  // A header text is its pieces, each after the program's own bytes.
+  const auto compose = [&](auto& field, int which, bool mail) {
+    const std::string_view line(buf, length);
+    const HeadTextPieces pieces = HeadTextSources(which, mail, line);
+    char text[64] = "";
+    for (int p = 0; p < pieces.count; ++p) {
+      AppendText(text, pieces.piece[p].before);
+      AppendText(text, line.substr(pieces.piece[p].line_at, pieces.piece[p].size));
+    }
+    CopyText(field, TextOf(text));
+  };
 
   const std::int32_t line2 =
       NextLineStartWithin(log, tables.offsets[k], kHeaderLineReach, buf, count, length);
-  const std::string_view line1 = LineText(buf, length, 63, false);
-  char head[64] = "";
-  const bool mail = line1.size() > 8 && line1[0] == 'P' && line1[8] == 'M';
-  if (mail) {
-    std::string_view text = line1;
-    if (text.size() > 50) {
-      const std::size_t last = text.size() - 26;
-      for (std::size_t c = 25; c <= last; ++c) {
-        if (text[c] == ' ') {
-          text = text.substr(0, c);
-          break;
-        }
-      }
-    }
-    CopyText(head, "Mail from ");
-    AppendText(head, From(text, 25));
-  } else {
-    CopyText(head, line1.substr(std::min<std::size_t>(9, line1.size()), 5));
-    AppendText(head, " ");
-    AppendText(head, From(line1, 24));
-  }
-  CopyText(tables.heads[k], TextOf(head));
+  const bool mail = IsMailHead(std::string_view(buf, length));
+  compose(tables.heads[k], 0, mail);
 
   std::int32_t line3 = -1;
   if (line2 >= 0) {
     line3 = NextLineStartWithin(log, line2, kHeaderLineReach, buf, count, length);
-    const std::string_view info = LineText(buf, length, 63, true);
-    CopyText(tables.infos[k], mail ? std::string_view() : From(info, 24));
+    compose(tables.infos[k], 1, mail);
   } else {
     tables.infos[k][0] = '\0';
   }
   if (line3 >= 0) {
     NextLineStartWithin(log, line3, kHeaderLineReach, buf, count, length);
-    const std::string_view title = LineText(buf, length, 69, true);
-    CopyText(tables.titles[k], mail ? title : From(title, 6));
+    compose(tables.titles[k], 2, mail);
   } else {
     tables.titles[k][0] = '\0';
   }
@@ -471,6 +460,47 @@ int BoardNumberOf(std::string_view line) {
 bool BoardLineLongEnough(std::string_view head) {
   return head.size() >= kBoardLineMinimum &&
          FirstCr(head.data(), kBoardLineMinimum) == kBoardLineMinimum;
+}
+
+bool IsMailHead(std::string_view first_line) {
+  const std::string_view line1 =
+      LineText(first_line.data(), static_cast<UINT>(first_line.size()), 63, false);
+  return line1.size() > 8 && line1[0] == 'P' && line1[8] == 'M';
+}
+
+HeadTextPieces HeadTextSources(int which, bool mail, std::string_view line) {
+  HeadTextPieces pieces;
+  const auto add = [&](std::string_view before, std::string_view part) {
+    const std::size_t at = part.empty() ? 0 : static_cast<std::size_t>(part.data() - line.data());
+    pieces.piece[pieces.count++] = HeadTextPiece{before, at, part.size()};
+  };
+  const auto length = static_cast<UINT>(line.size());
+  if (which == 0) {
+    const std::string_view line1 = LineText(line.data(), length, 63, false);
+    if (mail) {
+      // The sender: from column 25 up to the first blank that leaves 26 bytes after it.
+      std::string_view text = line1;
+      if (text.size() > 50) {
+        const std::size_t last = text.size() - 26;
+        for (std::size_t c = 25; c <= last; ++c) {
+          if (text[c] == ' ') {
+            text = text.substr(0, c);
+            break;
+          }
+        }
+      }
+      add("Mail from ", From(text, 25));
+    } else {
+      add("", line1.substr(std::min<std::size_t>(9, line1.size()), 5));
+      add(" ", From(line1, 24));
+    }
+  } else if (which == 1) {
+    if (!mail) add("", From(LineText(line.data(), length, 63, true), 24));
+  } else {
+    const std::string_view title = LineText(line.data(), length, 69, true);
+    add("", mail ? title : From(title, 6));
+  }
+  return pieces;
 }
 
 void TellIndexLosses(HWND owner, const IndexLosses& losses) {

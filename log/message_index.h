@@ -66,6 +66,25 @@ void IndexLog(const LogFile& log, LogIndex& index);
 // The text the List shows for a message with these three header texts.
 std::string MessageListText(std::string_view head, std::string_view info, std::string_view title);
 
+// Where the bytes of a message's header texts (MsgHeads, MsgInfos,
+// MsgTitles) stand in its header lines: each text is up to two pieces of its
+// line, each after some bytes of the program's own (the blank between the
+// number and the sender, "Mail from "), then cut to its field.
+struct HeadTextPiece {
+  std::string_view before;  // the program's own bytes before the piece
+  std::size_t line_at = 0;
+  std::size_t size = 0;
+};
+struct HeadTextPieces {
+  HeadTextPiece piece[2];
+  int count = 0;
+};
+// Whether the message is a mail, told by its first header line.
+bool IsMailHead(std::string_view first_line);
+// The pieces of header text `which` (0 to 2) in its header line `line`
+// (the bytes before its CR within the kLineBufSize bytes at its start).
+HeadTextPieces HeadTextSources(int which, bool mail, std::string_view line);
+
 // Passes 2 and 3, after pass 1 found App.MsgCount messages and
 // `board_lines` board lines (App.MsgOffsets, App.BoardLineOffsets): each
 // message's header texts, then the board list. Every build of the index

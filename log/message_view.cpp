@@ -4,6 +4,8 @@
 #include "log/message_view.h"
 
 #include <algorithm>
+#include <bitset>
+#include <string>
 #include <string_view>
 
 #include "log/message_index.h"
@@ -22,39 +24,96 @@ bool IsMarked(std::int16_t message) {
   return false;
 }
 
-void DrawText(HDC dc, int x, std::int64_t y, std::string_view text) {
+// The bytes of a drawn text that show a hit of the last find.
+using Highlights = std::bitset<kLineBufSize>;
+
+// Draws `text`, the characters whose first byte is marked in the colours
+// of a selection, the rest as usual.
+void DrawText(HDC dc, int x, std::int64_t y, std::string_view text, const Highlights& marked) {
   // Lines far outside the window are clipped by the platform; y is kept
   // within the platform's 32-bit coordinates.
   if (y < INT32_MIN / 2 || y > INT32_MAX / 2) return;
-  const std::string_view find = TextOf(App.FindText);
-  const bool match_case = App.FindMatchCase != 0;
-  const std::size_t first_hit = App.FindHighlightMsg == App.CurMsg
-                                    ? FindInLine(text, find, match_case)
-                                    : std::string_view::npos;
-  if (first_hit == std::string_view::npos) {
+  if (marked.none()) {
     TextOut(dc, x, static_cast<int>(y), text.data(), static_cast<int>(text.size()));
     return;
   }
-  // The hits of the last find in the colours of a selection, the rest of
-  // the line around them as usual.
   std::size_t done = 0;
+  bool lit = false;
   auto draw = [&](std::size_t end) {
     if (end == done) return;
     const auto n = static_cast<int>(end - done);
+    if (lit) {
+      SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    }
     TextOut(dc, x, static_cast<int>(y), text.data() + done, n);
     x += LOWORD(GetTextExtent(dc, text.data() + done, n));
+    if (lit) {
+      SetBkColor(dc, App.WindowColor);
+      SetTextColor(dc, App.TextColor);
+    }
     done = end;
   };
-  for (std::size_t hit = first_hit; hit != std::string_view::npos;
-       hit = FindInLine(text, find, match_case, done)) {
-    draw(hit);
-    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    draw(hit + find.size());
-    SetBkColor(dc, App.WindowColor);
-    SetTextColor(dc, App.TextColor);
+  for (std::size_t at = 0; at < text.size(); at += CharLength(text[at])) {
+    const bool here = at < marked.size() && marked.test(at);
+    if (here != lit) {
+      draw(at);
+      lit = here;
+    }
   }
   draw(text.size());
+}
+
+// A line of the message as the paint searches it: the bytes before its CR
+// within its first kLineBufSize bytes (`buf`, `length`, `count` as
+// NextLineStart left them), and, for a line that goes on, as many more as
+// a hit that begins in those bytes can cover.
+std::string SearchedLine(HFILE file, std::int32_t start, const char* buf, UINT count, UINT length) {
+  std::string line(buf, length);
+  if (length < kLineBufSize || count < kLineBufSize) return line;
+  char more[kLineBufSize];
+  const UINT got = ReadAt(file, start + kLineBufSize, more);
+  if (got == LREAD_ERROR) return line;
+  const std::string_view rest(more, std::min<std::size_t>(got, kMaxSearchTextSize));
+  line.append(rest.substr(0, std::min(rest.size(), rest.find('\r'))));
+  return line;
+}
+
+// Calls `mark(from, to)` for every hit of the last find in `line`.
+template <typename Mark>
+void ForEachHit(const SearchText& text, std::string_view line, Mark mark) {
+  for (std::size_t hit = FindInLine(text, line); hit != std::string_view::npos;
+       hit = FindInLine(text, line, hit + text.bytes.size()))
+    mark(hit, hit + text.bytes.size());
+}
+
+// The bytes of a line's drawn beginning (`shown` bytes) that hits cover.
+Highlights LineHighlights(const SearchText& text, std::string_view line, std::size_t shown) {
+  Highlights marked;
+  ForEachHit(text, line, [&](std::size_t from, std::size_t to) {
+    for (std::size_t b = from; b < std::min(to, shown); ++b) marked.set(b);
+  });
+  return marked;
+}
+
+// The bytes of a header text that come from bytes of its header line that
+// hits cover; the program's own bytes are never marked.
+Highlights HeadHighlights(const SearchText& text, std::string_view line, int which, bool mail) {
+  const HeadTextPieces pieces = HeadTextSources(which, mail, line.substr(0, kLineBufSize));
+  Highlights in_line;
+  ForEachHit(text, line, [&](std::size_t from, std::size_t to) {
+    for (std::size_t b = from; b < std::min<std::size_t>(to, kLineBufSize); ++b) in_line.set(b);
+  });
+  Highlights marked;
+  std::size_t at = 0;  // in the text
+  for (int p = 0; p < pieces.count; ++p) {
+    const HeadTextPiece& piece = pieces.piece[p];
+    at += piece.before.size();
+    for (std::size_t b = 0; b < piece.size && at + b < marked.size(); ++b)
+      marked.set(at + b, in_line.test(piece.line_at + b));
+    at += piece.size;
+  }
+  return marked;
 }
 
 }  // namespace
@@ -67,14 +126,19 @@ std::int16_t PaintMessage(HWND window, HDC dc) {
   SetBkColor(dc, App.WindowColor);
   SetTextColor(dc, App.TextColor);
 
-  DrawText(dc, 0, -pos, std::string_view(App.MsgHeads[k]));
-  DrawText(dc, 0, line - pos, std::string_view(App.MsgInfos[k]));
-  DrawText(dc, 0, 2 * line - pos, std::string_view(App.MsgTitles[k]));
+  // The hits of the last find, in the log's lines, while its message is shown.
+  const bool highlight = App.FindHighlightMsg == k;
+  const SearchText find =
+      highlight ? PrepareSearchText(TextOf(App.FindText), App.FindMatchCase != 0) : SearchText{};
+  const std::string_view heads[3] = {TextOf(App.MsgHeads[k]), TextOf(App.MsgInfos[k]),
+                                     TextOf(App.MsgTitles[k])};
   App.BodyLines = 0;
 
   OFSTRUCT info;
   const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
   if (file == HFILE_ERROR) {
+    for (int header = 0; header < 3; ++header)
+      DrawText(dc, 0, header * line - pos, heads[header], Highlights());
     MessageBox(window, "Not found file", "File Open6", MB_OK);
     ValidateRect(window, nullptr);
     return 0;
@@ -84,8 +148,18 @@ std::int16_t PaintMessage(HWND window, HDC dc) {
   UINT count = 0;
   UINT length = 0;
   std::int32_t next = App.MsgOffsets[k];
-  for (int header = 0; header < 3 && next >= 0; ++header)
-    next = NextLineStart(file, next, buf, count, length);
+  bool mail = false;
+  for (int header = 0; header < 3; ++header) {
+    Highlights marked;
+    if (next >= 0) {
+      const std::int32_t start = next;
+      next = NextLineStart(file, start, buf, count, length);
+      if (header == 0) mail = IsMailHead(std::string_view(buf, length));
+      if (highlight && count > 0)
+        marked = HeadHighlights(find, SearchedLine(file, start, buf, count, length), header, mail);
+    }
+    DrawText(dc, 0, header * line - pos, heads[header], marked);
+  }
 
   std::int64_t y = 3 * line;
   while (next >= 0) {
@@ -93,7 +167,9 @@ std::int16_t PaintMessage(HWND window, HDC dc) {
     next = NextLineStart(file, start, buf, count, length);
     const std::string_view text(buf, length);
     if (count == 0 || IsStopLine(text)) break;
-    DrawText(dc, 0, y - pos, text);
+    DrawText(dc, 0, y - pos, text,
+             highlight ? LineHighlights(find, SearchedLine(file, start, buf, count, length), length)
+                       : Highlights());
     y += line;
     ++App.BodyLines;
   }

@@ -44,6 +44,7 @@ std::string FindLog() {
          "Message  #0003          From: 鈴木\n"
          "                        Board No3: 技術\n"
          "Title:長い話\n" +
+         std::string(248, '.') + "ENDS256!...." + "PAST260!" + std::string(32, '.') + "\n" +
          long_body + "ここに針があります\n" + long_body +
          "Private Mail             QN00002  (1997/01/06 10:00) From 山田太郎\n"
          " \n"
@@ -171,6 +172,25 @@ TEST_F(DailyUseTest, AHitFarDownIsScrolledIntoViewAndF3GoesOnWithoutWrapping) {
   EXPECT_EQ(WindowOf(moved, "List")["controls"][0]["selected"], nlohmann::json({2}));
   EXPECT_TRUE(Highlighted(WindowOf(moved, kFindTitle)).empty());
   ASSERT_NE(FindWindow(dir.Dump("previous.json"), "検索"), nullptr);
+}
+
+// A line of 300 bytes: the view draws its first 256, the find searches all
+// of them, as copy takes them.
+TEST_F(DailyUseTest, FindSearchesEveryByteOfALongLine) {
+  RunOk(OpenLog("QN0102.LOG") +
+        "key Ctrl+F\ntype ENDS256!\nkey Enter\ndump DIR/ends.json\n"
+        "menu 前を見る\nmenu 前を見る\n"
+        "key Ctrl+F\ntype PAST260!\nkey Enter\ndump DIR/past.json\n");
+  const auto ends = dir.Dump("ends.json");
+  ASSERT_EQ(FindWindow(ends, "検索"), nullptr);
+  EXPECT_EQ(WindowOf(ends, "List")["controls"][0]["selected"], nlohmann::json({2}));
+  const auto runs = Highlighted(WindowOf(ends, kFindTitle));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]["s"], "ENDS256!");
+  const auto past = dir.Dump("past.json");
+  ASSERT_EQ(FindWindow(past, "検索"), nullptr);
+  EXPECT_EQ(WindowOf(past, "List")["controls"][0]["selected"], nlohmann::json({2}));
+  EXPECT_TRUE(Highlighted(WindowOf(past, kFindTitle)).empty());
 }
 
 TEST_F(DailyUseTest, TheFindDialogKeepsTheCheckBoxAndF3WithoutATextOpensIt) {

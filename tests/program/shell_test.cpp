@@ -23,6 +23,7 @@
 #include "log/raw_view.h"
 #include "platform/program.h"
 #include "resources/command_ids.h"
+#include "shell/find.h"
 #include "shell/list_window.h"
 #include "shell/open_log.h"
 #include "shell/startup.h"
@@ -208,6 +209,55 @@ TEST_F(ShellTest, LongBodyLinesCountOnceAndNeverShowUnreadBytes) {
   EXPECT_EQ(runs[3].s, std::string(256, 'L'));
   EXPECT_EQ(runs[4].s, "after");
   EXPECT_EQ(runs[4].y, 4 * 16);
+}
+
+// The find shows a hit's message with the bytes drawn from the hit's bytes
+// in the log highlighted: never the blank that the head text puts between
+// the number and the sender, and in a long line only what is drawn of it.
+TEST_F(ShellTest, FindHighlightsOnlyDrawnBytesThatTheLogLineMatched) {
+  std::string past(300, '.');
+  past.replace(252, 8, "ACROSS!!");
+  past.replace(280, 8, "PAST260!");
+  Open("QN0101.LOG",
+       "top\n"
+       "Message  #0003          From: Fuji\n"
+       "                        Board No12 x\n"
+       "Title:3 Fuji\n"
+       "page 3 Fuji\n" +
+           past + "\n");
+  const auto lit = [&] {
+    std::vector<std::string> shown;
+    for (const TextRun& run : Runs())
+      if (run.bg == std::vector<int>{0, 0, 128}) shown.push_back(run.s);
+    return shown;
+  };
+  CopyText(App.FindText, "3 f");
+  FindNext(App.MainWindow);
+  ASSERT_EQ(App.CurMsg, 0);
+  Repaint();
+  // "#0003 Fuji" is drawn, but its log line holds "3" and "F" far apart.
+  EXPECT_EQ(lit(), (std::vector<std::string>{"3 F", "3 F"}));
+
+  App.CurMsg = -1;
+  CopyText(App.FindText, "PAST260!");
+  FindNext(App.MainWindow);
+  ASSERT_EQ(App.CurMsg, 0);
+  Repaint();
+  EXPECT_TRUE(lit().empty());
+
+  // A hit across the 256th byte lights the part that is drawn.
+  App.CurMsg = -1;
+  CopyText(App.FindText, "ACROSS!!");
+  FindNext(App.MainWindow);
+  Repaint();
+  EXPECT_EQ(lit(), (std::vector<std::string>{"ACRO"}));
+  // The head text's own blank and "From:" come from the log line: a text
+  // that stands there is lit in both.
+  App.CurMsg = -1;
+  CopyText(App.FindText, "From: F");
+  FindNext(App.MainWindow);
+  Repaint();
+  EXPECT_EQ(lit(), (std::vector<std::string>{"From: F"}));
 }
 
 // The log changes on the disk after it was indexed: every paint shows only
