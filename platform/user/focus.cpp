@@ -2,6 +2,7 @@
 // active (and on top, with its owned windows above it), which window gets
 // the keys, and which one gets the mouse while a button is held.
 #include <algorithm>
+#include <utility>
 
 #include "user/context.h"
 #include "user/wm.h"
@@ -19,6 +20,14 @@ struct Focus {
 Focus& focus_record() { return part<Focus>(Part::Focus); }
 
 bool can_activate(const Window& w) { return is_top_level(w) && w.visible && w.enabled && !w.dying; }
+
+// The focus leaves with its top-level window's activation: the window that
+// had it hears WM_KILLFOCUS (an edit then commits an open composition),
+// and the newly active window sets the focus anew.
+void release_focus() {
+  const HWND leaving = std::exchange(focus_record().focus, HWND());
+  if (find_window(leaving)) send(leaving, WM_KILLFOCUS, 0, 0);
+}
 
 }  // namespace
 
@@ -53,7 +62,7 @@ void set_active(HWND window, WPARAM how) {
   }
   s.active = target;
   if (!find_window(target)) return;
-  if (is_descendant(old, s.focus) || (s.focus && !find_window(s.focus))) s.focus = HWND();
+  if (is_descendant(old, s.focus) || (s.focus && !find_window(s.focus))) release_focus();
   invalidate_frame(*w);
   mark_window_dirty(*w);
   send(target, WM_NCACTIVATE, TRUE, 0);
