@@ -326,18 +326,22 @@ bool HasCommand(WPARAM id) {
   return false;
 }
 
-bool RunCommandKey(WPARAM key) {
-  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  const bool shift = ShiftDown();
+WPARAM CommandOfKey(WPARAM key, bool ctrl, bool shift) {
   for (const CommandKey& k : kCommandKeys) {
-    if (k.key != key || k.ctrl != ctrl || k.shift != shift) continue;
-    UpdateMenuStates(App.MainWindow);
-    const UINT state = GetMenuState(GetMenu(App.MainWindow), k.command, MF_BYCOMMAND);
-    const bool grey = state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED));
-    if (!grey) SendMessage(App.MainWindow, WM_COMMAND, k.command, 0);
-    return true;
+    if (k.key == key && k.ctrl == ctrl && k.shift == shift) return k.command;
   }
-  return false;
+  return 0;
+}
+
+bool RunCommandKey(WPARAM key) {
+  const WPARAM command = CommandOfKey(key, GetKeyState(VK_CONTROL) < 0, ShiftDown());
+  if (!command) return false;
+  UpdateMenuStates(App.MainWindow);
+  const UINT state =
+      GetMenuState(GetMenu(App.MainWindow), static_cast<UINT>(command), MF_BYCOMMAND);
+  const bool grey = state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED));
+  if (!grey) SendMessage(App.MainWindow, WM_COMMAND, command, 0);
+  return true;
 }
 
 std::optional<int> ScrolledPosition(int position, WPARAM code) {

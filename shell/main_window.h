@@ -17,6 +17,9 @@ bool HasCommand(WPARAM id);
 // a grey command's key does nothing. The List passes on the keys that a
 // list box gives no meaning of its own this way.
 bool RunCommandKey(WPARAM key);
+// The command of `key` pressed with exactly these of Ctrl and Shift; 0 for
+// none.
+WPARAM CommandOfKey(WPARAM key, bool ctrl, bool shift);
 
 // Marks or unmarks CurMsg (at most five marks, kept in marking order).
 void ToggleMark();

@@ -506,6 +506,24 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   return state;
 }
 
+int GetMenuItemCount(HMENU menu) {
+  const Menu* m = find_menu(menu);
+  return m ? static_cast<int>(m->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  const MenuItem* item =
+      position < 0 ? nullptr : find_item(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  if (!item || item->popup) return static_cast<UINT>(-1);
+  return item->separator ? 0 : item->id;
+}
+
+int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
+  const MenuItem* found = find_item(menu, item, flags);
+  if (!found || !buffer || size <= 0) return 0;
+  return static_cast<int>(sjis::copy_bounded(buffer, static_cast<std::size_t>(size), found->text));
+}
+
 void DrawMenuBar(HWND window) {
   Window* w = find_window(window);
   if (!w || !is_top_level(*w) || !w->menu) return;

@@ -546,6 +546,12 @@ int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 // popup's MF_POPUP with its item count in the high byte; -1 without the item.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 void DrawMenuBar(HWND window);
+// The items of a menu (-1 without the menu), an item's command (0 for a
+// separator, -1 for a popup or no item), an item's text with its & marker,
+// copied whole characters at most size - 1 bytes and its length returned.
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int position);
+int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
 
 // ---- Dialogs -------------------------------------------------------------
 int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC procedure);

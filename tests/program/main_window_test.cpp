@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,64 @@ TEST(CommandTable, EveryMenuItemHasACommand) {
     EXPECT_TRUE(HasCommand(id)) << "menu command " << id;
   }
   EXPECT_EQ(items, 19);
+}
+
+}  // namespace
+}  // namespace velna
+
+namespace velna {
+namespace {
+
+// The keys a menu item shows after its tab, "Ctrl+Shift+F" or "F3", as a
+// key and the modifiers held with it; no key for a name not known here.
+struct ShownKey {
+  WPARAM key = 0;
+  bool ctrl = false;
+  bool shift = false;
+};
+
+ShownKey ParseShownKey(std::string name) {
+  ShownKey shown;
+  for (bool more = true; more;) {
+    more = false;
+    for (const auto& [prefix, flag] :
+         {std::pair<const char*, bool*>{"Ctrl+", &shown.ctrl}, {"Shift+", &shown.shift}}) {
+      const std::string p = prefix;
+      if (name.rfind(p, 0) == 0) {
+        *flag = true;
+        name = name.substr(p.size());
+        more = true;
+      }
+    }
+  }
+  if (name.size() == 1) shown.key = static_cast<unsigned char>(name[0]);
+  if (name.size() > 1 && name[0] == 'F') shown.key = VK_F1 + std::stoi(name.substr(1)) - 1;
+  if (name == "Ins" || name == "Insert") shown.key = VK_INSERT;
+  return shown;
+}
+
+using CommandKeysTest = test::WindowsTest;
+
+// Every key a menu item of the main window shows after its tab is a key
+// of that item's command: the menu and the command keys cannot part.
+TEST_F(CommandKeysTest, TheKeysShownInTheMenuRunTheirItems) {
+  const HMENU bar = GetMenu(App.MainWindow);
+  ASSERT_TRUE(bar);
+  int shown = 0;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    const HMENU popup = GetSubMenu(bar, i);
+    for (int k = 0; popup && k < GetMenuItemCount(popup); ++k) {
+      char text[128] = {};
+      GetMenuString(popup, static_cast<UINT>(k), text, sizeof text, MF_BYPOSITION);
+      const char* tab = std::strchr(text, '\t');
+      if (!tab) continue;
+      ++shown;
+      const ShownKey key = ParseShownKey(tab + 1);
+      ASSERT_NE(key.key, 0u) << text;
+      EXPECT_EQ(CommandOfKey(key.key, key.ctrl, key.shift), GetMenuItemID(popup, k)) << text;
+    }
+  }
+  EXPECT_GE(shown, 3) << "コピー, 検索... and 次を検索 show their keys";
 }
 
 }  // namespace

@@ -284,6 +284,17 @@ TEST_F(SampleTest, MenuItemStatesAnswerAsDocumented) {
   const HMENU file = GetSubMenu(menu, 0);
   EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION), MF_SEPARATOR);
   EXPECT_FALSE(GetSubMenu(menu, 2)) << "Lock opens no popup";
+  EXPECT_EQ(GetMenuItemCount(menu), 3);
+  EXPECT_EQ(GetMenuItemCount(HMENU(0x7777)), -1);
+  EXPECT_EQ(GetMenuItemID(menu, 2), 220u);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(-1)) << "a popup has no command";
+  EXPECT_EQ(GetMenuItemID(file, 2), 0u) << "a separator";
+  char text[8] = {};
+  EXPECT_EQ(GetMenuString(menu, 211, text, sizeof text, MF_BYCOMMAND), 5);
+  EXPECT_STREQ(text, "&Info");
+  EXPECT_EQ(GetMenuString(menu, 211, text, 3, MF_BYCOMMAND), 2);
+  EXPECT_STREQ(text, "&I");
+  EXPECT_EQ(GetMenuString(menu, 999, text, sizeof text, MF_BYCOMMAND), 0);
 }
 
 // A grey item is chosen neither by a click, nor by Enter, nor by its
