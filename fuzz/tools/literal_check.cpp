@@ -1,7 +1,8 @@
 // Checks that two builds of the same sources hold the same non-ASCII string
 // bytes: for each pair of ELF object files (GCC with -fexec-charset=CP932,
 // and the build from cp932_literals), the NUL-separated pieces of their
-// data sections that contain a byte above 0x7F must be the same set.
+// data sections that contain a byte above 0x7F must be the same set
+// (constant pools apart).
 //   literal_check GCC.o OTHER.o [GCC.o OTHER.o ...]
 #include <elf.h>
 
@@ -42,6 +43,9 @@ bool high_pieces(const std::string& path, std::set<std::string>& pieces, int& se
     if (s.sh_type != SHT_PROGBITS || names.sh_offset + s.sh_name >= file.size()) continue;
     const std::string name = file.c_str() + names.sh_offset + s.sh_name;
     if (name.rfind(".rodata", 0) != 0 && name.rfind(".data", 0) != 0) continue;
+    // Pools of fixed-size constants (vector masks, floating point) hold no
+    // strings, and each compiler lays them out its own way.
+    if (name.rfind(".rodata.cst", 0) == 0) continue;
     if (s.sh_offset + s.sh_size > file.size()) return false;
     ++sections;
     std::string piece;
