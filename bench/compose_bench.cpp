@@ -12,7 +12,6 @@
 #include "kernel/process.h"
 #include "state/app_state.h"
 #include "user/user_internal.h"
-#include "user/wm.h"
 
 namespace velna::bench {
 
@@ -52,11 +51,7 @@ double ThreadSeconds() {
 }
 
 void ComposeFull(benchmark::State& state) {
-  const plat::gfx::Surface& desk = plat::user::desktop_surface();
-  for (auto _ : state) {
-    plat::user::mark_dirty(RECT{0, 0, desk.width, desk.height});
-    plat::user::compose();
-  }
+  for (auto _ : state) plat::user::compose_desktop(true);
 }
 
 void ComposeAfterScroll(benchmark::State& state) {
@@ -66,7 +61,7 @@ void ComposeAfterScroll(benchmark::State& state) {
     SendMessage(App.MainWindow, WM_VSCROLL, SB_LINEDOWN, 0);
     UpdateWindow(App.MainWindow);
     const double start = ThreadSeconds();
-    plat::user::compose();
+    plat::user::compose_desktop(false);
     state.SetIterationTime(ThreadSeconds() - start);
   }
 }

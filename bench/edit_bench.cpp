@@ -12,7 +12,6 @@
 #include "kernel/kernel_state.h"
 #include "user/multiline_edit.h"
 #include "user/user_internal.h"
-#include "user/wm.h"
 
 namespace velna::bench {
 

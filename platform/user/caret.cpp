@@ -1,8 +1,11 @@
 // The caret, drawn by the compositor over the window that owns it and
 // blinking at the system rate, and the text input (IME) that follows the
 // focused edit control (its composition: composition.cpp).
+#include "user/caret.h"
+#include "user/compose.h"
+#include "user/composition.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/window.h"
 
 namespace plat::user {
 

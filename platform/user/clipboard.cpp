@@ -4,8 +4,9 @@
 
 #include "kernel/codepage.h"
 #include "kernel/kernel.h"
+#include "user/compose.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -4,8 +4,14 @@
 // the changed region is redrawn and presented.
 #include <algorithm>
 
+#include "user/caret.h"
+#include "user/compose.h"
+#include "user/composition.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/icon.h"
+#include "user/menu.h"
+#include "user/metrics.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -9,8 +9,13 @@
 #include <algorithm>
 
 #include "kernel/codepage.h"
+#include "user/caret.h"
+#include "user/compose.h"
+#include "user/composition.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/message.h"
+#include "user/metrics.h"
+#include "user/window.h"
 
 namespace plat::user {
 

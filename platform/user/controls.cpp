@@ -8,7 +8,7 @@
 #include "user/listbox.h"
 #include "user/static.h"
 #include "user/user_internal.h"
-#include "user/wm.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -4,7 +4,16 @@
 // erasing, texts, cursors, the wheel and default colours. The drags
 // themselves are in frame_drag.cpp.
 #include "kernel/sjis.h"
-#include "user/wm.h"
+#include "user/frame_drag.h"
+#include "user/input.h"
+#include "user/menu.h"
+#include "user/message.h"
+#include "user/metrics.h"
+#include "user/nonclient.h"
+#include "user/scrollbar.h"
+#include "user/tracker.h"
+#include "user/window.h"
+#include "user/window_switch.h"
 
 namespace plat::user {
 

@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/compose.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/dialog.h"
+#include "user/menu.h"
+#include "user/message.h"
+#include "user/metrics.h"
+#include "user/nonclient.h"
+#include "user/window.h"
 
 namespace plat::user {
 

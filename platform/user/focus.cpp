@@ -5,7 +5,11 @@
 #include <utility>
 
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/dialog.h"
+#include "user/focus.h"
+#include "user/message.h"
+#include "user/nonclient.h"
+#include "user/window.h"
 
 namespace plat::user {
 

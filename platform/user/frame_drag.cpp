@@ -4,7 +4,12 @@
 // over it.
 #include <algorithm>
 
-#include "user/wm.h"
+#include "user/compose.h"
+#include "user/frame_drag.h"
+#include "user/message.h"
+#include "user/nonclient.h"
+#include "user/tracker.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -3,8 +3,11 @@
 // along the bottom of the desktop.
 #include <map>
 
+#include "user/compose.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/icon.h"
+#include "user/resources.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -6,8 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "user/compose.h"
+#include "user/composition.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/dialog.h"
+#include "user/focus.h"
+#include "user/frame_drag.h"
+#include "user/icon.h"
+#include "user/input.h"
+#include "user/menu.h"
+#include "user/message.h"
+#include "user/scrollbar.h"
+#include "user/tracker.h"
+#include "user/window.h"
+#include "user/window_switch.h"
 
 namespace plat::user {
 

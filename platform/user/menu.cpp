@@ -7,9 +7,17 @@
 #include <utility>
 
 #include "kernel/sjis.h"
+#include "user/compose.h"
 #include "user/context.h"
+#include "user/icon.h"
+#include "user/menu.h"
+#include "user/message.h"
+#include "user/metrics.h"
+#include "user/nonclient.h"
 #include "user/painter.h"
-#include "user/wm.h"
+#include "user/resources.h"
+#include "user/tracker.h"
+#include "user/window.h"
 
 namespace plat::user {
 

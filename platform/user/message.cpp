@@ -7,8 +7,17 @@
 #include <deque>
 
 #include "kernel/process.h"
+#include "user/caret.h"
+#include "user/composition.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/input.h"
+#include "user/message.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/scrollbar.h"
+#include "user/trace.h"
+#include "user/tracker.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -1,8 +1,11 @@
 // System colours and metrics, cursors and the beep. The colours are the
 // platform's defaults: white windows, a navy active caption, grey faces and
 // a teal desktop.
+#include "user/compose.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/icon.h"
+#include "user/metrics.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -3,9 +3,10 @@
 // (wrapped to fit the desktop) and centred over the owner.
 #include <algorithm>
 
+#include "user/compose.h"
 #include "user/context.h"
 #include "user/static_model.h"
-#include "user/wm.h"
+#include "user/window.h"
 
 namespace plat::user {
 

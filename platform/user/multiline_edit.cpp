@@ -13,9 +13,10 @@
 #include "gfx/gfx.h"
 #include "kernel/sjis.h"
 #include "user/controls.h"
+#include "user/dialog.h"
 #include "user/edit_common.h"
 #include "user/user_internal.h"
-#include "user/wm.h"
+#include "user/window.h"
 
 namespace plat::user {
 

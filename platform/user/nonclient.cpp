@@ -4,8 +4,13 @@
 // top-level surface.
 #include <algorithm>
 
+#include "user/frame_drag.h"
+#include "user/menu.h"
+#include "user/metrics.h"
+#include "user/nonclient.h"
 #include "user/painter.h"
-#include "user/wm.h"
+#include "user/scrollbar.h"
+#include "user/window.h"
 
 namespace plat::user {
 

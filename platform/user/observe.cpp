@@ -2,7 +2,14 @@
 // window manager's own records.
 #include "user/observe.h"
 
-#include "user/wm.h"
+#include "user/icon.h"
+#include "user/menu.h"
+#include "user/metrics.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/scrollbar.h"
+#include "user/tracker.h"
+#include "user/window.h"
 
 namespace plat::user::observe {
 

@@ -3,7 +3,11 @@
 // context draws into the surface of the window's top-level window.
 #include <algorithm>
 
-#include "user/wm.h"
+#include "user/compose.h"
+#include "user/message.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/window.h"
 
 namespace plat::user {
 
@@ -169,4 +173,10 @@ int ReleaseDC(HWND window, HDC dc) {
 void plat::user::present_desktop() {
   ensure_started();
   if (screen_shows_frames()) compose();
+}
+
+void plat::user::compose_desktop(bool whole) {
+  ensure_started();
+  if (whole) mark_dirty(desktop_rect());
+  compose();
 }

@@ -1,6 +1,6 @@
 // GetWindowPlacement: a window's show state and the place it has, or
 // returns to, when it is restored.
-#include "user/wm.h"
+#include "user/window.h"
 
 using namespace plat::user;
 

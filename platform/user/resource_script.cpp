@@ -38,7 +38,9 @@
 
 #include "kernel/codepage.h"
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/menu.h"
+#include "user/resources.h"
+#include "user/window.h"
 
 namespace plat::user {
 

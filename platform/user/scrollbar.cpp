@@ -6,8 +6,13 @@
 // sets it. An empty range (min == max) shows the bar without a thumb.
 #include <algorithm>
 
+#include "user/input.h"
+#include "user/message.h"
+#include "user/nonclient.h"
 #include "user/painter.h"
-#include "user/wm.h"
+#include "user/scrollbar.h"
+#include "user/tracker.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/trace.h"
+#include "user/window.h"
 
 namespace plat::user {
 

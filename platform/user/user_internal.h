@@ -136,5 +136,9 @@ const gfx::Surface& desktop_surface();
 // Composes and presents every change since the last call, on a screen that
 // shows frames; the headless screen's desktop is composed when it is read.
 void present_desktop();
+// Composes the changes since the last compose, or with `whole` the whole
+// desktop afresh, whether or not the screen shows frames (the compositor's
+// benchmark).
+void compose_desktop(bool whole);
 
 }  // namespace plat::user

@@ -8,9 +8,22 @@
 #include "kernel/codepage.h"
 #include "kernel/process.h"
 #include "kernel/sjis.h"
+#include "user/caret.h"
+#include "user/compose.h"
 #include "user/context.h"
 #include "user/controls.h"
-#include "user/wm.h"
+#include "user/dialog.h"
+#include "user/focus.h"
+#include "user/icon.h"
+#include "user/menu.h"
+#include "user/message.h"
+#include "user/metrics.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/scrollbar.h"
+#include "user/trace.h"
+#include "user/tracker.h"
+#include "user/window.h"
 
 namespace plat::user {
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "user/context.h"
-#include "user/wm.h"
+#include "user/message.h"
+#include "user/window.h"
+#include "user/window_switch.h"
 
 namespace plat::user {
 

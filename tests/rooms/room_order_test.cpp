@@ -1,6 +1,7 @@
 // The rooms of the tree and their order, written down once (kRooms): every
 // source file belongs to a room, includes only its own room and rooms below
-// it, and the include graph has no circle. Each platform room is a library
+// it, and of a room that keeps headers to itself only those it opens
+// (kOpenings); the include graph has no circle. Each platform room is a library
 // of its own that links the libraries of the rooms it includes, so that no
 // dependency exists only in the include lines.
 #include <gtest/gtest.h>
@@ -53,6 +54,21 @@ const std::vector<Room> kRooms = {
     {"bench", {"bench/"}, ""},
     {"fuzz", {"fuzz/"}, ""},
     {"tests", {"tests/"}, ""},
+};
+
+// The headers a room opens to the rooms above it; its other headers are its
+// own and its tests' (tests/ may include any header of the tree). Rooms not
+// named here open every header.
+struct Opening {
+  const char* place;              // the room's directory
+  std::set<std::string> headers;  // file names in it
+};
+const std::vector<Opening> kOpenings = {
+    // The window manager: the Windows functions, what the platform's other
+    // rooms and the tests need beyond them, the read-only views of the
+    // automation, and the controls that other rooms build on.
+    {"platform/user/",
+     {"user.h", "user_internal.h", "observe.h", "mnemonic.h", "multiline_edit.h"}},
 };
 
 // Files that the build writes, included by name from its output directory.
@@ -232,6 +248,21 @@ TEST(RoomsTest, EveryFileIncludesOnlyItsRoomAndRoomsBelowIt) {
       EXPECT_LE(*target, *room) << file << " (" << kRooms[*room].name << ") includes "
                                 << include.target << " of the room above it, "
                                 << kRooms[*target].name;
+    }
+  }
+}
+
+TEST(RoomsTest, ARoomsOwnHeadersAreIncludedOnlyByTheRoomAndTheTests) {
+  for (const std::string& file : SourceFiles()) {
+    if (file.starts_with("tests/")) continue;
+    for (const Include& include : IncludesOf(file)) {
+      for (const Opening& opening : kOpenings) {
+        if (!include.target.starts_with(opening.place) || file.starts_with(opening.place)) continue;
+        const std::string name = include.target.substr(std::string(opening.place).size());
+        EXPECT_TRUE(opening.headers.count(name))
+            << file << " includes " << include.target << ", which " << opening.place
+            << " keeps to itself";
+      }
     }
   }
 }

@@ -2,8 +2,9 @@
 // window, and the mnemonic texts they share.
 #include "platform/controls/window_fixture.h"
 #include "user/controls.h"
+#include "user/menu.h"
 #include "user/mnemonic.h"
-#include "user/wm.h"
+#include "user/window.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/controls/window_fixture.h"
-#include "user/wm.h"
+#include "user/input.h"
+#include "user/paint.h"
+#include "user/window.h"
 
 namespace {
 

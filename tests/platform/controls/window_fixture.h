@@ -12,7 +12,7 @@
 #include "gdi/gdi_state.h"
 #include "screen/screen.h"
 #include "user/user.h"
-#include "user/wm.h"
+#include "user/window.h"
 
 struct ParentLog {
   std::vector<std::pair<int, WORD>> commands;  // control id, notification code

@@ -20,7 +20,7 @@
 #include "kernel/process.h"
 #include "user/multiline_edit.h"
 #include "user/user_internal.h"
-#include "user/wm.h"
+#include "user/window.h"
 #include "win.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "gdi/gdi_state.h"
 #include "kernel/kernel_state.h"
 #include "sample.h"
-#include "user/wm.h"
+#include "user/window.h"
 #include "win.h"
 
 class PlatformTest : public ::testing::Test {

@@ -2,7 +2,11 @@
 // Alt+letter, arrows, Enter, Escape), the notifications on the way, and
 // the system menu's routing through WM_SYSCOMMAND.
 #include "fixture.h"
+#include "user/frame_drag.h"
+#include "user/menu.h"
+#include "user/nonclient.h"
 #include "user/observe.h"
+#include "user/tracker.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "user/icon.h"
 
 namespace {
 

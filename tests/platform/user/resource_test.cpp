@@ -1,6 +1,8 @@
 // The resource script: what it loads, and errors that name the line.
 #include "fixture.h"
 #include "kernel/codepage.h"
+#include "user/icon.h"
+#include "user/menu.h"
 
 namespace {
 
