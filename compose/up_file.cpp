@@ -346,32 +346,18 @@ void ShowTooLongUpFilePath(HWND window) {
   ShowRefusal(window, why);
 }
 
-// The files of the program that the up file must not be: an entry appended
-// there would be lost or would damage it. Each with the words of its box.
+// The up file must not be another file of the program: an entry appended
+// there would be lost or would damage it.
 bool NamesAnotherFileOfTheProgram(HWND window) {
-  const char* up = App.ActiveProfile.UpFilePath;
-  char settings[82];
-  char places[kWindowPlacesPathSize];
-  const struct {
-    const char* path;
-    const char* name;
-  } others[] = {
-      {App.TmpPath, "書く文のファイル（tmp.txt）"},
-      {App.LogPath, "開いているログファイル"},
-      {SettingsPath(settings) ? settings : "", "設定ファイル（velna.ini）"},
-      {WindowPlacesPath(places) ? places : "", "ウィンドウの位置のファイル（window_places.ini）"},
-  };
-  for (const auto& other : others) {
-    if (other.path[0] == '\0' || !PathsNameSameFile(up, other.path)) continue;
-    char why[384];
-    wsprintf(why,
-             "アップファイルが%sと同じファイルです。ネットの設定でアップファイルのパスを確かめて"
-             "ください。",
-             other.name);
-    ShowRefusal(window, why);
-    return true;
-  }
-  return false;
+  const char* other = OtherFileOfTheProgram(App.ActiveProfile.UpFilePath, ProgramFile::kUpFile);
+  if (other == nullptr) return false;
+  char why[384];
+  wsprintf(why,
+           "アップファイルが%sと同じファイルです。ネットの設定でアップファイルのパスを確かめて"
+           "ください。",
+           other);
+  ShowRefusal(window, why);
+  return true;
 }
 
 // The longest wait for another copy of the program to end its append.

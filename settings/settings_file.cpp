@@ -104,9 +104,46 @@ bool WindowPlacesPath(char (&path)[kWindowPlacesPathSize]) {
   return App.ModuleDir[0] != '\0';
 }
 
+const char* OtherFileOfTheProgram(const char* path, ProgramFile own) {
+  char settings[82];
+  char places[kWindowPlacesPathSize];
+  const struct {
+    ProgramFile file;
+    const char* path;
+    const char* name;
+  } files[] = {
+      {ProgramFile::kSettings, SettingsPath(settings) ? settings : "", "設定ファイル（velna.ini）"},
+      {ProgramFile::kWindowPlaces, WindowPlacesPath(places) ? places : "",
+       "ウィンドウの位置のファイル（window_places.ini）"},
+      {ProgramFile::kComposition, App.TmpPath, "書く文のファイル（tmp.txt）"},
+      {ProgramFile::kLog, App.LogPath, "開いているログファイル"},
+      {ProgramFile::kUpFile, App.ActiveProfile.UpFilePath, "アップファイル"},
+  };
+  for (const auto& other : files) {
+    if (other.file != own && other.path[0] != '\0' && PathsNameSameFile(path, other.path))
+      return other.name;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Tells why the settings are not written: velna.ini is another file of the
+// program, which the write would replace.
+bool RefusedAsAnotherFile(const char* path) {
+  const char* other = OtherFileOfTheProgram(path, ProgramFile::kSettings);
+  if (other == nullptr) return false;
+  char text[384];
+  wsprintf(text, "設定ファイルが%sと同じファイルなので、書き込みませんでした。\n%s", other, path);
+  MessageBox(App.MainWindow, text, "velna.ini", MB_OK);
+  return true;
+}
+
+}  // namespace
+
 bool WriteSetting(const char* section, const char* key, const char* value) {
   char path[82];
-  if (!SettingsPath(path)) return false;
+  if (!SettingsPath(path) || RefusedAsAnotherFile(path)) return false;
   if (WritePrivateProfileString(section, key, value, path)) return true;
   char reason[192];
   LastErrorReason(reason);
@@ -119,7 +156,7 @@ bool WriteSetting(const char* section, const char* key, const char* value) {
 
 bool WriteSettings(const char* section, const ProfileKey* keys, int count) {
   char path[82];
-  if (!SettingsPath(path)) return false;
+  if (!SettingsPath(path) || RefusedAsAnotherFile(path)) return false;
   if (WritePrivateProfileKeys(section, keys, count, path)) return true;
   char reason[192];
   LastErrorReason(reason);

@@ -38,6 +38,13 @@ inline constexpr char kWindowPlacesFile[] = "window_places.ini";
 inline constexpr std::size_t kWindowPlacesPathSize = 81 + sizeof kWindowPlacesFile;
 bool WindowPlacesPath(char (&path)[kWindowPlacesPathSize]);
 
+// The files the program writes or reads beside the user's: a write of one
+// of them never goes, through a link or another name, onto another.
+enum class ProgramFile { kSettings, kWindowPlaces, kComposition, kLog, kUpFile };
+// The name, for a box, of the file other than `own` that `path` names (the
+// same file once links are followed), or null when it names none of them.
+const char* OtherFileOfTheProgram(const char* path, ProgramFile own);
+
 // Puts the profile for LogTitle in force. An UpFilePath or LogDir longer
 // than its field is never used cut: UpFilePathTooLong or LogDirTooLong
 // then names the profile, the up file path is empty and the log directory

@@ -4,7 +4,7 @@
 // written whole through a replacement file, so that a crash or a full disk
 // leaves the old file or the new one, never a mixture. velna.ini is never
 // touched: a link in place of the file is replaced, not followed, and a
-// path that names the settings file by any link is not written.
+// path that names another file of the program by any link is not written.
 #include "shell/window_places.h"
 
 #include <algorithm>
@@ -135,9 +135,7 @@ void StoreWindowPlaces(HWND main) {
            placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0, l.left, l.top, l.right - l.left,
            l.bottom - l.top);
   char path[kWindowPlacesPathSize];
-  char settings[82];
-  if (!WindowPlacesPath(path) || (SettingsPath(settings) && PathsNameSameFile(path, settings)))
-    return;
+  if (!WindowPlacesPath(path) || OtherFileOfTheProgram(path, ProgramFile::kWindowPlaces)) return;
   if (FileHolds(path, text)) return;
   OFSTRUCT info;
   const HFILE file = OpenReplacementEx(path, REPLACE_NAME_ITSELF, &info);

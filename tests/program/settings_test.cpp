@@ -230,6 +230,27 @@ TEST_F(SettingsTest, AReadOnlySettingsFileIsRefusedWithItsReason) {
   EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
+// A settings file that is, through a link, another file of the program is
+// not written: the up file's entries and the log stay as they are.
+TEST_F(SettingsTest, ASettingsFileThatIsAnotherFileOfTheProgramIsNotWritten) {
+  test::WriteBytes(dir() / "up.txt", "ew3;;y;\r\nentry\r\n//\r\ns\r\n");
+  test::WriteBytes(dir() / "QN0101.LOG", "log");
+  CopyText(App.ActiveProfile.UpFilePath, dir_sjis() + "up.txt");
+  CopyText(App.LogPath, dir_sjis() + "QN0101.LOG");
+  CopyText(App.EditorCommand, "vi");
+  for (const char* target : {"up.txt", "QN0101.LOG"}) {
+    const std::string before = test::ReadBytes(dir() / target);
+    std::filesystem::remove(dir() / "velna.ini");
+    std::filesystem::create_symlink(target, dir() / "velna.ini");
+    boxes.clear();
+    WriteEditorPath();
+    EXPECT_EQ(test::ReadBytes(dir() / target), before) << target;
+    ASSERT_EQ(boxes.size(), 1u) << target;
+    EXPECT_NE(boxes[0].text.find("同じファイルなので、書き込みませんでした"), std::string::npos)
+        << boxes[0].text;
+  }
+}
+
 TEST_F(SettingsTest, ATooLongProgramDirectoryIsNeverUsed) {
   const std::filesystem::path deep =
       dir() / std::string(kMaxModuleDirLength - dir().string().size() - 1, 'd');
