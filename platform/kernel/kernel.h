@@ -58,7 +58,10 @@ struct OFSTRUCT {
 
 // Opens, creates, tests or deletes the file named by the CP932 path.
 // OF_EXIST and OF_DELETE return a non-negative value on success and leave no
-// handle open. A path with no UTF-8 form fails like a missing file.
+// handle open. A path with no UTF-8 form fails like a missing file. A
+// read-only file (its permission bits deny the user writing, whatever the
+// process's privileges) is neither opened for writing nor deleted
+// (ERROR_ACCESS_DENIED). A failure sets GetLastError's code too.
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
 // Returns the count read (0 at end of file) or LREAD_ERROR.
 UINT _lread(HFILE file, void* buffer, UINT count);
