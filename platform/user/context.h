@@ -15,6 +15,7 @@ namespace plat::user {
 enum class Part {
   Desktop,      // compose.cpp
   Windows,      // window.cpp
+  Classes,      // window_class.cpp
   Menus,        // menu.cpp
   Icons,        // icon.cpp
   Resources,    // resource_script.cpp
@@ -25,7 +26,7 @@ enum class Part {
   Clipboard,    // clipboard.cpp
   Cursor,       // metrics.cpp
   Input,        // input.cpp
-  Tracker,      // window.cpp
+  Tracker,      // tracker.cpp
   MessageBox,   // msgbox.cpp
   Dialogs,      // dialog.cpp
   Trace,        // trace.cpp

@@ -1,9 +1,11 @@
-// Window classes and windows: registration, creation and destruction, the
-// show states (normal, minimised, maximised, hidden), placement, texts, the
-// class and window words, and window enumeration.
+// Windows: creation and destruction, the tree and the z-order, geometry on
+// the screen and in the surfaces, placement, texts, the window words and
+// enumeration. Classes are window_class.cpp's, the show states
+// show_state.cpp's and the running tracker tracker.cpp's.
+#include "user/window.h"
+
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
@@ -23,7 +25,6 @@
 #include "user/scrollbar.h"
 #include "user/trace.h"
 #include "user/tracker.h"
-#include "user/window.h"
 
 namespace plat::user {
 
@@ -31,7 +32,6 @@ namespace {
 
 struct WindowTable {
   bool started = false;
-  std::vector<WindowClass> classes;
   std::map<WORD, std::unique_ptr<Window>> windows;
   std::vector<std::unique_ptr<Window>> graveyard;  // destroyed, freed when no procedure runs
   std::vector<HWND> zorder;                        // top-level windows, topmost first
@@ -39,13 +39,6 @@ struct WindowTable {
 };
 
 WindowTable& table() { return part<WindowTable>(Part::Windows); }
-
-WindowClass* find_class(std::string_view name) {
-  for (WindowClass& c : table().classes) {
-    if (same_name(c.name, name)) return &c;
-  }
-  return nullptr;
-}
 
 HWND allocate_window() {
   WindowTable& s = table();
@@ -71,73 +64,6 @@ RECT default_rect(int x, int y, int width, int height) {
   r.right = r.left + w;
   r.bottom = r.top + h;
   return r;
-}
-
-// A top-level window's surface holds the part of the window that is on the
-// desktop, and no more: what lies off the desktop is never seen, so a window
-// of any size costs at most a desktop of pixels. True when the surface
-// changed; what it held is then gone, to be painted again.
-bool fit_surface(Window& w) {
-  if (!is_top_level(w)) return false;
-  if (!w.surface) w.surface = std::make_unique<gfx::Surface>();
-  RECT part = gfx::intersect(w.rect, desktop_rect());
-  if (gfx::is_empty(part)) part = RECT{w.rect.left, w.rect.top, w.rect.left, w.rect.top};
-  const POINT origin{part.left - w.rect.left, part.top - w.rect.top};
-  const int width = part.right - part.left;
-  const int height = part.bottom - part.top;
-  if (w.surface->width == width && w.surface->height == height && w.surface_origin.x == origin.x &&
-      w.surface_origin.y == origin.y)
-    return false;
-  w.surface->resize(width, height, gfx::pixel_of(sys_color(COLOR_WINDOW)));
-  w.surface_origin = origin;
-  return true;
-}
-
-void send_size_and_move(HWND handle) {
-  Window* w = find_window(handle);
-  if (!w) return;
-  const RECT client = client_in_window(*w);
-  WPARAM kind = SIZE_RESTORED;
-  if (w->show == ShowState::Minimized) kind = SIZE_MINIMIZED;
-  if (w->show == ShowState::Maximized) kind = SIZE_MAXIMIZED;
-  const int cw = kind == SIZE_MINIMIZED ? 0 : client.right - client.left;
-  const int ch = kind == SIZE_MINIMIZED ? 0 : client.bottom - client.top;
-  send(handle, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(cw), static_cast<WORD>(ch)));
-  w = find_window(handle);
-  if (!w) return;
-  const RECT local = client_in_window(*w);
-  const int mx = w->rect.left + local.left;
-  const int my = w->rect.top + local.top;
-  send(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(mx), static_cast<WORD>(my)));
-}
-
-// Owned windows hide while their owner is an icon and come back with it.
-void show_owned_with_owner(HWND owner, bool show) {
-  WindowTable& s = table();
-  const std::vector<HWND> order = s.zorder;
-  for (HWND h : order) {
-    Window* w = find_window(h);
-    if (!w || w->owner != owner) continue;
-    if (!show && w->visible) {
-      w->hidden_with_owner = true;
-      send(h, WM_SHOWWINDOW, FALSE, 0);
-      if ((w = find_window(h))) {
-        w->visible = false;
-        w->style &= ~WS_VISIBLE;
-        mark_window_dirty(*w);
-      }
-    } else if (show && w->hidden_with_owner) {
-      w->hidden_with_owner = false;
-      send(h, WM_SHOWWINDOW, TRUE, 0);
-      if ((w = find_window(h))) {
-        w->visible = true;
-        w->style |= WS_VISIBLE;
-        invalidate_frame(*w);
-        invalidate_all(*w);
-        mark_window_dirty(*w);
-      }
-    }
-  }
 }
 
 void remove_from_lists(Window& w) {
@@ -177,128 +103,6 @@ void destroy_tree(HWND handle) {
   remove_from_lists(*w);
   auto node = s.windows.extract(handle.value);
   s.graveyard.push_back(std::move(node.mapped()));
-}
-
-// ---- ShowWindow in its phases ----------------------------------------------
-
-// What a show command asks: the state to be in, and whether to activate.
-struct ShowRequest {
-  ShowState target;
-  bool activate = true;
-};
-
-std::optional<ShowRequest> show_request(int command, const Window& w) {
-  ShowRequest r{w.show};
-  switch (command) {
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-      r.target = ShowState::Normal;
-      break;
-    case SW_SHOWNOACTIVATE:
-      r = {ShowState::Normal, false};
-      break;
-    case SW_SHOWMINIMIZED:
-      r.target = ShowState::Minimized;
-      break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-      r = {ShowState::Minimized, false};
-      break;
-    case SW_SHOWMAXIMIZED:
-      r.target = ShowState::Maximized;
-      break;
-    case SW_SHOWNA:
-      r.activate = false;
-      break;
-    case SW_SHOW:
-      break;
-    default:
-      return std::nullopt;
-  }
-  if (!is_top_level(w)) r.target = ShowState::Normal;
-  return r;
-}
-
-// Hiding: what the window covered is painted again, the focus and the
-// activation leave it.
-void hide(HWND window) {
-  send(window, WM_SHOWWINDOW, FALSE, 0);
-  Window* w = find_window(window);
-  if (!w) return;
-  const bool top = is_top_level(*w);
-  mark_window_dirty(*w);
-  w->visible = false;
-  w->style &= ~WS_VISIBLE;
-  if (!top) {
-    if (Window* parent = find_window(w->parent)) invalidate_tree(*parent, w->rect, true);
-  }
-  if (is_descendant(window, GetFocus())) {
-    if (!top)
-      SetFocus(w->parent);
-    else
-      drop_focus();
-  }
-  if (top && GetActiveWindow() == window) activate_next(window, w->owner);
-}
-
-// Becoming visible, to be painted whole; false when the window went away.
-bool appear(HWND window) {
-  send(window, WM_SHOWWINDOW, TRUE, 0);
-  Window* w = find_window(window);
-  if (!w) return false;
-  w->visible = true;
-  w->style |= WS_VISIBLE;
-  invalidate_frame(*w);
-  invalidate_all(*w);
-  return true;
-}
-
-// Placement: the rectangle of the new show state (the icon's slot, the
-// whole desktop, or the normal place), the size and move messages, and the
-// owned windows that hide and come back with an icon. False when the window
-// went away.
-bool place_in_state(HWND window, ShowState target) {
-  Window* w = find_window(window);
-  const ShowState before = w->show;
-  if (target != before) {
-    mark_window_dirty(*w);
-    if (before == ShowState::Normal) w->restore_rect = w->rect;
-    if (before == ShowState::Minimized) release_icon_slot(*w);
-    w->show = target;
-    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-    if (target == ShowState::Minimized) {
-      w->style |= WS_MINIMIZE;
-      place_icon(*w);
-    } else if (target == ShowState::Maximized) {
-      w->style |= WS_MAXIMIZE;
-      const int b = nc_layout(*w).border;
-      w->rect = RECT{-b, -b, desktop_rect().right + b, desktop_rect().bottom + b};
-    } else {
-      w->rect = w->restore_rect;
-    }
-    fit_surface(*w);
-    invalidate_frame(*w);
-    invalidate_all(*w);
-    mark_window_dirty(*w);
-    send_size_and_move(window);
-    if (before == ShowState::Minimized) show_owned_with_owner(window, true);
-    if (target == ShowState::Minimized) show_owned_with_owner(window, false);
-    if (!(w = find_window(window))) return false;
-  }
-  mark_window_dirty(*w);
-  return true;
-}
-
-// Activation: a top-level window shown with activation becomes active; one
-// minimised without it passes the activation on.
-void after_show(HWND window, const ShowRequest& request) {
-  Window* w = find_window(window);
-  if (!w || !is_top_level(*w)) return;
-  if (request.activate) {
-    set_active(window, 1);
-  } else if (request.target == ShowState::Minimized && GetActiveWindow() == window) {
-    activate_next(window, w->owner);
-  }
 }
 
 }  // namespace
@@ -347,20 +151,50 @@ void z_to_bottom(HWND window) {
   mark_dirty(desktop_rect());
 }
 
-Tracker& tracker() { return part<Tracker>(Part::Tracker); }
+// A top-level window's surface holds the part of the window that is on the
+// desktop, and no more: what lies off the desktop is never seen, so a window
+// of any size costs at most a desktop of pixels. True when the surface
+// changed; what it held is then gone, to be painted again.
+bool fit_surface(Window& w) {
+  if (!is_top_level(w)) return false;
+  if (!w.surface) w.surface = std::make_unique<gfx::Surface>();
+  RECT part = gfx::intersect(w.rect, desktop_rect());
+  if (gfx::is_empty(part)) part = RECT{w.rect.left, w.rect.top, w.rect.left, w.rect.top};
+  const POINT origin{part.left - w.rect.left, part.top - w.rect.top};
+  const int width = part.right - part.left;
+  const int height = part.bottom - part.top;
+  if (w.surface->width == width && w.surface->height == height && w.surface_origin.x == origin.x &&
+      w.surface_origin.y == origin.y)
+    return false;
+  w.surface->resize(width, height, gfx::pixel_of(sys_color(COLOR_WINDOW)));
+  w.surface_origin = origin;
+  return true;
+}
 
-void stop_tracking() { tracker() = std::monostate{}; }
+void send_size_and_move(HWND handle) {
+  Window* w = find_window(handle);
+  if (!w) return;
+  const RECT client = client_in_window(*w);
+  WPARAM kind = SIZE_RESTORED;
+  if (w->show == ShowState::Minimized) kind = SIZE_MINIMIZED;
+  if (w->show == ShowState::Maximized) kind = SIZE_MAXIMIZED;
+  const int cw = kind == SIZE_MINIMIZED ? 0 : client.right - client.left;
+  const int ch = kind == SIZE_MINIMIZED ? 0 : client.bottom - client.top;
+  send(handle, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(cw), static_cast<WORD>(ch)));
+  w = find_window(handle);
+  if (!w) return;
+  const RECT local = client_in_window(*w);
+  const int mx = w->rect.left + local.left;
+  const int my = w->rect.top + local.top;
+  send(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(mx), static_cast<WORD>(my)));
+}
 
-HWND tracked_window() {
-  return std::visit(
-      [](const auto& t) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(t)>, std::monostate>) {
-          return HWND();
-        } else {
-          return t.window;
-        }
-      },
-      tracker());
+std::vector<Window*> live_windows() {
+  std::vector<Window*> windows;
+  for (const auto& [handle, w] : table().windows) {
+    if (!w->destroyed) windows.push_back(w.get());
+  }
+  return windows;
 }
 
 Window* find_window(HWND window) {
@@ -477,38 +311,6 @@ std::string utf8_to_sjis(std::string_view utf8) {
 using namespace plat;
 using namespace plat::user;
 
-// ---- Classes ---------------------------------------------------------------
-
-ATOM RegisterClass(const WNDCLASS* window_class) {
-  ensure_started();
-  if (!window_class || !window_class->lpszClassName || !window_class->lpfnWndProc) return 0;
-  if (find_class(window_class->lpszClassName)) return 0;
-  WindowClass c;
-  c.name = window_class->lpszClassName;
-  c.wc = *window_class;
-  c.wc.lpszClassName = nullptr;
-  if (window_class->lpszMenuName) {
-    c.menu_name =
-        IS_INTRESOURCE(window_class->lpszMenuName)
-            ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(window_class->lpszMenuName))
-            : window_class->lpszMenuName;
-  }
-  c.wc.lpszMenuName = nullptr;
-  table().classes.push_back(std::move(c));
-  return static_cast<ATOM>(0xC000 + table().classes.size());
-}
-
-BOOL UnregisterClass(LPCSTR class_name, HINSTANCE) {
-  if (!class_name) return FALSE;
-  WindowTable& s = table();
-  for (const auto& [handle, w] : s.windows) {
-    if (same_name(w->class_name, class_name)) return FALSE;
-  }
-  const auto removed =
-      std::erase_if(s.classes, [&](const WindowClass& c) { return same_name(c.name, class_name); });
-  return removed ? TRUE : FALSE;
-}
-
 // ---- Creation and destruction ------------------------------------------------
 
 HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
@@ -608,23 +410,6 @@ BOOL DestroyWindow(HWND window) {
 }
 
 // ---- Showing and placement -----------------------------------------------------
-
-BOOL ShowWindow(HWND window, int command) {
-  ensure_started();
-  Window* w = find_window(window);
-  if (!w) return FALSE;
-  const BOOL was_visible = w->visible ? TRUE : FALSE;
-  if (command == SW_HIDE) {
-    if (w->visible) hide(window);
-    return was_visible;
-  }
-  const std::optional<ShowRequest> request = show_request(command, *w);
-  if (!request) return was_visible;
-  if (!w->visible && !appear(window)) return was_visible;
-  if (!place_in_state(window, request->target)) return was_visible;
-  after_show(window, *request);
-  return was_visible;
-}
 
 void UpdateWindow(HWND window) {
   Window* w = find_window(window);
@@ -741,16 +526,6 @@ BOOL IsWindowVisible(HWND window) {
   return TRUE;
 }
 
-BOOL IsIconic(HWND window) {
-  Window* w = find_window(window);
-  return w && w->show == ShowState::Minimized ? TRUE : FALSE;
-}
-
-BOOL IsZoomed(HWND window) {
-  Window* w = find_window(window);
-  return w && w->show == ShowState::Maximized ? TRUE : FALSE;
-}
-
 BOOL EnableWindow(HWND window, BOOL enable) {
   Window* w = find_window(window);
   if (!w) return FALSE;
@@ -789,58 +564,6 @@ HWND GetParent(HWND window) {
 int GetDlgCtrlID(HWND window) {
   Window* w = find_window(window);
   return w && !is_top_level(*w) ? w->id : 0;
-}
-
-WORD SetClassWord(HWND window, int index, WORD value) {
-  Window* w = find_window(window);
-  if (!w) return 0;
-  WindowClass* c = find_class(w->class_name);
-  if (!c) return 0;
-  WORD old = 0;
-  switch (index) {
-    case GCW_HICON:
-      old = c->wc.hIcon.value;
-      c->wc.hIcon = HICON(value);
-      for (const auto& [handle, other] : table().windows) {
-        if (same_name(other->class_name, c->name) && other->show == ShowState::Minimized) {
-          mark_window_dirty(*other);
-        }
-      }
-      break;
-    case GCW_HCURSOR:
-      old = c->wc.hCursor.value;
-      c->wc.hCursor = HCURSOR(value);
-      break;
-    case GCW_HBRBACKGROUND:
-      old = c->wc.hbrBackground.value;
-      c->wc.hbrBackground = HBRUSH(value);
-      break;
-    default:
-      break;
-  }
-  return old;
-}
-
-WORD GetClassWord(HWND window, int index) {
-  Window* w = find_window(window);
-  if (!w) return 0;
-  WindowClass* c = find_class(w->class_name);
-  if (!c) return 0;
-  switch (index) {
-    case GCW_HICON:
-      return c->wc.hIcon.value;
-    case GCW_HCURSOR:
-      return c->wc.hCursor.value;
-    case GCW_HBRBACKGROUND:
-      return c->wc.hbrBackground.value;
-    default:
-      return 0;
-  }
-}
-
-const WNDCLASS* plat::user::class_of(const Window& w) {
-  WindowClass* c = find_class(w.class_name);
-  return c ? &c->wc : nullptr;
 }
 
 WORD GetWindowWord(HWND window, int index) {

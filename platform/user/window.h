@@ -109,6 +109,15 @@ const Record* existing_window_part(const Window& window, WindowPart which) {
 }
 
 Window* find_window(HWND window);
+// Every window that lives, in no particular order.
+std::vector<Window*> live_windows();
+// A registered class by name in any ASCII case; null when there is none.
+WindowClass* find_class(std::string_view name);
+// A top-level window's surface fitted to the part of the window on the
+// desktop; true when it changed (what it held is then to be painted again).
+bool fit_surface(Window& window);
+// WM_SIZE and WM_MOVE with the window's client size and place.
+void send_size_and_move(HWND window);
 
 // Frees the records of destroyed windows; only while no window procedure
 // runs, as one may still use its window's record.
