@@ -70,6 +70,7 @@ struct LineStarts {
   int board_lines = 0;
   std::bitset<kBoardNumberCount> recorded_boards;
   IndexLosses losses;
+  bool read_failed = false;  // the scan stopped at a read error
 };
 
 // Records one line start found by pass 1, or counts what is lost. `view` is
@@ -280,7 +281,10 @@ void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, L
   std::int64_t form_start_block = -1;
   std::size_t n = 0;
   do {
-    if (!Cover(block, pos)) break;
+    if (!Cover(block, pos)) {
+      found.read_failed = true;
+      break;
+    }
     const char* const buf = block.bytes + (pos - block.start);
     n = static_cast<std::size_t>(std::min<std::int64_t>(kLineBufSize, block.end - pos));
     if (pos + static_cast<std::int64_t>(n) > limit) {
@@ -559,12 +563,13 @@ std::int32_t NextLineStart(HFILE file, std::int32_t start, char* buffer, UINT& c
   return NextLineStartWithin(LogFile{file}, start, kMaxIndexedOffset, buffer, count, length);
 }
 
-void IndexLog(const LogFile& log, LogIndex& index) {
+bool IndexLog(const LogFile& log, LogIndex& index) {
   std::int32_t board_line_offsets[kMaxBoards];
   LineStarts found(Tables{index.count, index.offsets, index.heads, index.infos, index.titles,
                           board_line_offsets});
   FindLineStarts(log, kMaxIndexedOffset, Searches{WideVectorsAvailable()}, found);
   for (int k = 0; k < index.count; ++k) ReadMessageTexts(log, found.tables, k);
+  return !found.read_failed;
 }
 
 std::string MessageListText(std::string_view head, std::string_view info, std::string_view title) {

@@ -60,8 +60,9 @@ struct LogIndex {
   TitleEntry titles[kMaxMessages] = {};
 };
 // Passes 1 and 2 into `index`: what BuildMessageIndex puts in App's message
-// tables, without the board list and without telling anything.
-void IndexLog(const LogFile& log, LogIndex& index);
+// tables, without the board list and without telling anything. False when
+// a read of the log failed (the index holds what came before).
+bool IndexLog(const LogFile& log, LogIndex& index);
 
 // The text the List shows for a message with these three header texts.
 std::string MessageListText(std::string_view head, std::string_view info, std::string_view title);

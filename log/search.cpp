@@ -84,19 +84,22 @@ Bytes16 Load(const char* at) {
   return v;
 }
 
-// Lanes of -1 where an event stands: a place of the text, and either every
-// CR (the header lines) or every line start after a CR that may be a stop
-// line (the body).
-template <bool kBody>
+// What a pass looks for besides the places of the text: every CR (in the
+// header lines), every line start after a CR that may be a stop line (in
+// the body), or nothing (the pass over a whole log).
+enum class Events { kHeader, kBody, kTextOnly };
+
+// Lanes of -1 where an event stands.
+template <Events kEvents>
 Mask16 EventsAt(const char* at, const EventScan& scan) {
   const Bytes16 here = Load(at);
   Mask16 events =
       reinterpret_cast<Mask16>((here | scan.first_or) == scan.first_is) &
       reinterpret_cast<Mask16>((Load(at + scan.last_at) | scan.last_or) == scan.last_is);
-  if constexpr (kBody) {
+  if constexpr (kEvents == Events::kBody) {
     events |= reinterpret_cast<Mask16>(Load(at - 2) == static_cast<unsigned char>(CR)) &
               reinterpret_cast<Mask16>((here == 'M') | (here == 'P') | (here == '0'));
-  } else {
+  } else if constexpr (kEvents == Events::kHeader) {
     events |= reinterpret_cast<Mask16>(here == static_cast<unsigned char>(CR));
   }
   return events;
@@ -109,16 +112,16 @@ std::size_t FirstLane(std::uint64_t word) {
 // The first event at or after `from` and before `to`, or `to`. Reads from
 // two bytes before `from` to 63 + last_at bytes past `to`.
 constexpr std::size_t kScanStep = 64;
-template <bool kBody>
+template <Events kEvents>
 std::size_t NextEvent(const char* bytes, std::size_t from, std::size_t to, const EventScan& scan) {
   for (std::size_t step = from; step < to; step += kScanStep) {
     const char* const at = bytes + step;
-    const auto any =
-        reinterpret_cast<Words16>(EventsAt<kBody>(at, scan) | EventsAt<kBody>(at + 16, scan) |
-                                  EventsAt<kBody>(at + 32, scan) | EventsAt<kBody>(at + 48, scan));
+    const auto any = reinterpret_cast<Words16>(
+        EventsAt<kEvents>(at, scan) | EventsAt<kEvents>(at + 16, scan) |
+        EventsAt<kEvents>(at + 32, scan) | EventsAt<kEvents>(at + 48, scan));
     if ((any[0] | any[1]) == 0) continue;
     for (std::size_t v = 0; v < kScanStep; v += 16) {
-      const auto words = reinterpret_cast<Words16>(EventsAt<kBody>(at + v, scan));
+      const auto words = reinterpret_cast<Words16>(EventsAt<kEvents>(at + v, scan));
       if (words[0]) return std::min(to, step + v + FirstLane(words[0]));
       if (words[1]) return std::min(to, step + v + 8 + FirstLane(words[1]));
     }
@@ -159,7 +162,11 @@ LogReader StartReading(const LogFile& log, std::size_t block_size) {
   reader->log = log;
   reader->block_size = std::max(block_size, kMinBlockSize);
   reader->read_size = std::min(kFirstRead, reader->block_size);
-  reader->buffer = std::make_unique<char[]>(kBehind + reader->block_size + kPadding);
+  // Left unset but for the bytes behind: each read sets the padding after
+  // what it read, and a search of many small logs does not pay for
+  // clearing a whole block for each.
+  reader->buffer.reset(new char[kBehind + reader->block_size + kPadding]);
+  std::memset(reader->buffer.get(), 0, kBehind);
   reader->bytes = reader->buffer.get() + kBehind;
   return reader;
 }
@@ -336,9 +343,10 @@ MessageSearch SearchMessage(LogBlocks& blocks, std::int32_t offset, const Search
     bool new_block = false;
     for (std::int64_t from = std::max(done, resume); from < last;) {
       const std::int64_t at =
-          blocks.start + static_cast<std::int64_t>(
-                             body ? NextEvent<true>(blocks.bytes, rel(from), rel(last), scan)
-                                  : NextEvent<false>(blocks.bytes, rel(from), rel(last), scan));
+          blocks.start +
+          static_cast<std::int64_t>(
+              body ? NextEvent<Events::kBody>(blocks.bytes, rel(from), rel(last), scan)
+                   : NextEvent<Events::kHeader>(blocks.bytes, rel(from), rel(last), scan));
       if (at >= last) break;
       from = at + 1;
       const char* const here = blocks.At(at);
@@ -453,16 +461,55 @@ void ReadHeaderLines(LogBlocks& blocks, std::int32_t offset, std::string (&lines
 
 }  // namespace
 
+namespace {
+
+// Whether the text's bytes stand anywhere in the part of the log that is
+// indexed, at a character boundary or not, in one pass of large blocks.
+// Where they stand nowhere no message holds the text, and neither the index
+// nor the search of each message is needed. True also after a read error,
+// which the full search then tells.
+bool AnywhereInLog(LogBlocks& blocks, const SearchText& text) {
+  const EventScan scan = ScanOf(text);
+  const auto n = static_cast<std::int64_t>(text.bytes.size());
+  for (std::int64_t at = 0;;) {
+    if (!Hold(blocks, at, at + static_cast<std::int64_t>(blocks.block_size))) return true;
+    // The last place where the whole text is held.
+    const std::int64_t last = blocks.end - n;
+    const auto rel = [&](std::int64_t offset) {
+      return static_cast<std::size_t>(offset - blocks.start);
+    };
+    for (std::int64_t place = at; place <= last; ++place) {
+      place = blocks.start + static_cast<std::int64_t>(NextEvent<Events::kTextOnly>(
+                                 blocks.bytes, rel(place), rel(last + 1), scan));
+      if (place > last) break;
+      if (MatchesAt(text, blocks.At(place))) return true;
+    }
+    if (blocks.at_file_end) return false;
+    at = std::max(at, last + 1);
+  }
+}
+
+}  // namespace
+
 LogSearchResult SearchLogFile(const char* path, std::string_view text, bool match_case,
                               const std::atomic<bool>* stop, std::vector<MessageHit>& hits) {
   THREADFILE file;
   if (!OpenThreadFile(path, &file)) return LogSearchResult::kUnreadable;
   const LogFile log{HFILE_ERROR, &file, stop};
-  const auto index = std::make_unique<LogIndex>();
-  IndexLog(log, *index);
   const SearchText prepared = PrepareSearchText(text, match_case);
   const LogReader blocks = StartReading(log);
-  for (int k = 0; k < index->count && prepared.searchable; ++k) {
+  if (!prepared.searchable || !AnywhereInLog(*blocks, prepared)) {
+    CloseThreadFile(&file);
+    return LogSearchResult::kSearched;
+  }
+  const auto index = std::make_unique<LogIndex>();
+  if (!IndexLog(log, *index)) {
+    CloseThreadFile(&file);
+    // The stop flag fails the reads too.
+    const bool stopped = stop != nullptr && stop->load(std::memory_order_relaxed);
+    return stopped ? LogSearchResult::kStopped : LogSearchResult::kUnreadable;
+  }
+  for (int k = 0; k < index->count; ++k) {
     const MessageSearch search = SearchMessage(*blocks, index->offsets[k], prepared, false);
     if (ReadFailed(*blocks)) break;
     if (!search.hit) continue;

@@ -12,25 +12,25 @@ bool IsPushButton(WORD control) {
   return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
+}  // namespace
+
 // Check boxes, radio buttons and group boxes stand on the dialog's colour
 // like a static text; push buttons keep their face.
-BOOL DialogColors(WPARAM wParam, LPARAM lParam) {
+BOOL DialogColors(HBRUSH brush, WPARAM wParam, LPARAM lParam) {
   const WORD type = HIWORD(lParam);
   switch (type == CTLCOLOR_BTN && !IsPushButton(LOWORD(lParam)) ? CTLCOLOR_STATIC : type) {
     case CTLCOLOR_DLG:
-      return App.DialogBrush.value;
+      return brush.value;
     case CTLCOLOR_STATIC: {
       const HDC dc(static_cast<WORD>(wParam));
       SetTextColor(dc, kDialogTextColor);
       SetBkColor(dc, kDialogColor);
-      return App.DialogBrush.value;
+      return brush.value;
     }
     default:
       return FALSE;
   }
 }
-
-}  // namespace
 
 std::optional<BOOL> AnswerDialogLook(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -38,7 +38,7 @@ std::optional<BOOL> AnswerDialogLook(UINT message, WPARAM wParam, LPARAM lParam)
       App.DialogBrush = CreateSolidBrush(kDialogColor);
       return std::nullopt;
     case WM_CTLCOLOR:
-      return DialogColors(wParam, lParam);
+      return DialogColors(App.DialogBrush, wParam, lParam);
     default:
       return std::nullopt;
   }

@@ -19,6 +19,10 @@ inline constexpr COLORREF kDialogTextColor = RGB(10, 10, 10);
 // static controls, FALSE for the others); any other message gives nullopt.
 std::optional<BOOL> AnswerDialogLook(UINT message, WPARAM wParam, LPARAM lParam);
 
+// The WM_CTLCOLOR answer with `brush`: for a dialog that keeps a brush of
+// its own, because it stays open while modal dialogs come and go.
+BOOL DialogColors(HBRUSH brush, WPARAM wParam, LPARAM lParam);
+
 // The end of every program dialog: the brush is deleted, then the dialog
 // ends with the result 1.
 void EndProgramDialog(HWND dialog);

@@ -27,8 +27,13 @@ struct DialogTable {
   // FALSE says the function has put it where typing begins.
   BOOL (*init)(HWND dialog);
   std::span<const DialogCommand> commands;
-  // Any other message, for a dialog that takes one; may be none.
+  // Any other message (a command with no row among them), for a dialog
+  // that takes one; may be none.
   BOOL (*other)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+  // A modeless dialog keeps its brush here, not in App.DialogBrush, for
+  // modal dialogs come and go while it is open; it ends by DestroyWindow
+  // and deletes the brush after `other` has seen WM_DESTROY.
+  HBRUSH* modeless_brush = nullptr;
 };
 
 BOOL RunDialogTable(const DialogTable& table, HWND dialog, UINT message, WPARAM wParam,

@@ -27,6 +27,7 @@ enum CommandId : WPARAM {
   IDM_FIND = 118,          // "検索..."
   IDM_FINDNEXT = 119,      // "次を検索"
   IDM_FINDPREVIOUS = 120,  // Shift+F3, no menu item
+  IDM_SEARCHALL = 121,     // "すべてのログを検索..."
 };
 
 }  // namespace velna

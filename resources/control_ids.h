@@ -38,6 +38,13 @@ enum ControlId : int {
   IDC_FIND_TEXT = 900,       // "検索する文字列"
   IDC_FIND_MATCHCASE = 901,  // "大文字と小文字を区別する"
   IDC_FIND_PREVIOUS = 902,   // "前を検索"
+  // SEARCHALL
+  IDC_SEARCHALL_TEXT = 960,       // "検索する文字列:"
+  IDC_SEARCHALL_MATCHCASE = 961,  // "大文字と小文字を区別する"
+  IDC_SEARCHALL_FOLDER = 962,     // "フォルダー:"
+  IDC_SEARCHALL_RESULTS = 963,    // the rows found
+  IDC_SEARCHALL_OPEN = 964,       // "開く"
+  IDC_SEARCHALL_STATUS = 966,     // the status line
 };
 
 }  // namespace velna

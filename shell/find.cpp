@@ -40,6 +40,14 @@ void ScrollLineIntoView(HWND window, std::int32_t line, std::int32_t lines) {
   SetScrollPos(window, SB_VERT, static_cast<int>(std::min<std::int64_t>(pos, INT32_MAX)), TRUE);
 }
 
+void ShowFound(HWND window, const FoundMessage& found) {
+  App.CurMsg = found.message;
+  App.ViewMode = kMessageView;
+  App.FindHighlightMsg = found.message;
+  HighlightShownMessage();
+  ScrollLineIntoView(window, found.line, found.lines);
+}
+
 void Find(HWND window, bool forward) {
   if (!IndexedLogUnchanged(window, ReindexChangedLog)) return;
   const int shown = App.ViewMode == kMessageView ? App.CurMsg : -1;
@@ -54,11 +62,7 @@ void Find(HWND window, bool forward) {
     MessageBox(window, text, "検索", MB_OK);
     return;
   }
-  App.CurMsg = found.message;
-  App.ViewMode = kMessageView;
-  App.FindHighlightMsg = found.message;
-  HighlightShownMessage();
-  ScrollLineIntoView(window, found.line, found.lines);
+  ShowFound(window, found);
 }
 
 bool CloseFindDialog(HWND dialog, FindChoice choice) {
@@ -99,6 +103,17 @@ constexpr DialogTable kFindDialog{InitFindDialog, kFindCommands};
 void FindWithDialog(HWND window) {
   DialogBox(App.Instance, "FIND", window, FINDTEXT);
   if (App.FindDialogChoice != kCancelled) Find(window, App.FindDialogChoice == kForward);
+}
+
+FoundMessage ShowFindHit(HWND window, int message) {
+  FoundMessage found =
+      FindMessage(window, TextOf(App.FindText), App.FindMatchCase != 0, true, message);
+  if (found.message == message) {
+    ShowFound(window, found);
+  } else {
+    found.message = -1;
+  }
+  return found;
 }
 
 void FindNext(HWND window) {

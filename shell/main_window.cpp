@@ -25,6 +25,7 @@
 #include "settings/settings_dialogs.h"
 #include "settings/settings_file.h"
 #include "shell/about.h"
+#include "shell/archive_dialog.h"
 #include "shell/find.h"
 #include "shell/list_window.h"
 #include "shell/message_table.h"
@@ -152,6 +153,7 @@ constexpr Command kCommands[] = {
     {IDM_FIND, FindWithDialog, Ending::InvalidateOnly},
     {IDM_FINDNEXT, FindNext, Ending::InvalidateOnly},
     {IDM_FINDPREVIOUS, FindPrevious, Ending::InvalidateOnly},
+    {IDM_SEARCHALL, ShowArchiveDialog, Ending::InvalidateOnly},
 };
 
 // The keys of commands, as the menu shows them after a tab; the Ctrl and
@@ -166,7 +168,7 @@ struct CommandKey {
 constexpr CommandKey kCommandKeys[] = {
     {'C', true, false, IDM_COPY},           {VK_INSERT, true, false, IDM_COPY},
     {'F', true, false, IDM_FIND},           {VK_F3, false, false, IDM_FINDNEXT},
-    {VK_F3, false, true, IDM_FINDPREVIOUS},
+    {VK_F3, false, true, IDM_FINDPREVIOUS}, {'F', true, true, IDM_SEARCHALL},
 };
 
 // "コピー" is grey while nothing is shown that it could copy.

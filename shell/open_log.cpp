@@ -33,14 +33,14 @@ void ClearMarks() {
 // The steps after the choice of App.LogPath and App.LogTitle: the index,
 // the profile, the title and the list. A log that cannot be opened changes
 // nothing: the open log stays with its path, title, profile, list and marks.
-void OpenChosenLog(HWND window, const char* open_path, const char* open_title) {
+bool OpenChosenLog(HWND window, const char* open_path, const char* open_title) {
   const HCURSOR previous = BeginWait();
   const HFILE log = OpenLogToIndex(window);
   if (log == HFILE_ERROR) {
     CopyText(App.LogPath, std::string_view(open_path));
     CopyText(App.LogTitle, std::string_view(open_title));
     EndWait(previous);
-    return;
+    return false;
   }
   ResetMessageList();
   BuildMessageIndexOf(window, log, kMaxIndexedOffset);
@@ -51,7 +51,10 @@ void OpenChosenLog(HWND window, const char* open_path, const char* open_title) {
   App.CurMsg = -1;
   App.FindHighlightMsg = -1;
   EndWait(previous);
+  return true;
 }
+
+constexpr char kTooLong[] = "名前が長すぎます。短い名前のファイルを選んでください。";
 
 bool TellNoIndexTables(HWND window) {
   if (IndexTablesReady()) return false;
@@ -108,7 +111,6 @@ void OpenLog(HWND window) {
 void OpenLogOfCommandLine(HWND window, const char* command_line) {
   const std::string argument = FirstArgument(command_line ? command_line : "");
   if (argument.empty() || TellNoIndexTables(window)) return;
-  const char* const kTooLong = "名前が長すぎます。短い名前のファイルを選んでください。";
   char path[sizeof App.LogPath];
   if (argument.size() + 1 > sizeof path) {
     TellCannotOpen(window, argument, kTooLong);
@@ -123,16 +125,12 @@ void OpenLogOfCommandLine(HWND window, const char* command_line) {
     return;
   }
   const std::string_view full = TextOf(info.szPathName);
-  const std::string_view title = full.substr(full.rfind('/') + 1);
   // The full path, cut to the field, would name another file.
-  if (!full.ends_with(argument) || full.size() + 1 > sizeof App.LogPath ||
-      title.size() + 1 > sizeof App.LogTitle) {
+  if (!full.ends_with(argument)) {
     TellCannotOpen(window, argument, kTooLong);
     return;
   }
-  CopyText(App.LogPath, full);
-  CopyText(App.LogTitle, title);
-  OpenChosenLog(window, "", "");
+  OpenLogAt(window, full, argument);
   App.ViewMode = kMessageView;
   InvalidateRect(window, nullptr, TRUE);
 }
@@ -143,6 +141,22 @@ void ReindexChangedLog(HWND window) {
   CopyText(path, TextOf(App.LogPath));
   CopyText(title, TextOf(App.LogTitle));
   OpenChosenLog(window, path, title);
+}
+
+bool OpenLogAt(HWND window, std::string_view path, std::string_view shown_name) {
+  if (TellNoIndexTables(window)) return false;
+  const std::string_view title = path.substr(path.rfind('/') + 1);
+  if (path.size() + 1 > sizeof App.LogPath || title.size() + 1 > sizeof App.LogTitle) {
+    TellCannotOpen(window, shown_name.empty() ? path : shown_name, kTooLong);
+    return false;
+  }
+  char open_path[sizeof App.LogPath];
+  char open_title[sizeof App.LogTitle];
+  CopyText(open_path, TextOf(App.LogPath));
+  CopyText(open_title, TextOf(App.LogTitle));
+  CopyText(App.LogPath, path);
+  CopyText(App.LogTitle, title);
+  return OpenChosenLog(window, open_path, open_title);
 }
 
 void CloseLog(HWND window) {

@@ -2,6 +2,8 @@
 // the chosen log, the title and the list window; and closing the open log.
 #pragma once
 
+#include <string_view>
+
 #include "win.h"
 
 namespace velna {
@@ -17,6 +19,13 @@ void OpenLog(HWND window);
 // was replaced or changed since.
 void ReindexChangedLog(HWND window);
 void CloseLog(HWND window);
+
+// Opens the log at the full `path` as a confirmed choice in the log dialog
+// would. A path too long for the program's fields is refused with a box
+// that shows `shown_name` (the path itself when empty); a log that cannot
+// be read is told to the user and leaves the open log as it was. True when
+// the log is open.
+bool OpenLogAt(HWND window, std::string_view path, std::string_view shown_name = {});
 
 // Opens the log named by the first argument of the program's command line
 // (relative names from the current directory) as a confirmed choice in the

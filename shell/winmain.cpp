@@ -3,6 +3,7 @@
 // the one message loop until the main window is destroyed.
 #include "platform/program.h"
 #include "settings/settings_file.h"
+#include "shell/archive_dialog.h"
 #include "shell/list_window.h"
 #include "shell/main_window.h"
 #include "shell/open_log.h"
@@ -92,6 +93,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show
   velna::OpenLogOfCommandLine(velna::App.MainWindow, command_line);
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) {
+    if (velna::TakeArchiveDialogMessage(&message)) continue;
     if (velna::TranslateListKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessage(&message);

@@ -108,8 +108,14 @@ struct AppState {
   RECT ListPlace;
   std::int16_t ListPlaceKnown = 0;
 
-  // The brush of the open dialog; dialogs are modal and never nested.
+  // The brush of the open modal dialog; modal dialogs are never nested.
   HBRUSH DialogBrush;
+
+  // The search of all logs: its modeless dialog (null while closed) with a
+  // brush of its own, and the search with its rows (shell/archive_dialog).
+  HWND ArchiveDialog;
+  HBRUSH ArchiveBrush;
+  struct ArchiveRows* Archive = nullptr;
 
   // The message index: four tables of kMaxMessages entries obtained once at
   // start-up (AllocateIndexTables); null until then or when they could not

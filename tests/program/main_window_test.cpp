@@ -127,7 +127,7 @@ TEST(CommandTable, EveryMenuItemHasACommand) {
     ++items;
     EXPECT_TRUE(HasCommand(id)) << "menu command " << id;
   }
-  EXPECT_EQ(items, 19);
+  EXPECT_EQ(items, 20);
 }
 
 }  // namespace
