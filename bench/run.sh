@@ -10,11 +10,13 @@ small=0
 [ "${1:-}" = "--small" ] && small=1
 if [ "$small" = 1 ]; then
   sizes=(1000000 2000000 5000000)
+  archive_logs=100
   reps=5
   editor_seconds=2
 else
   bash scripts/test.sh
   sizes=(1000000 10000000 100000000 1000000000)
+  archive_logs=1000
   reps=11
   editor_seconds=10
 fi
@@ -36,6 +38,18 @@ printf '[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=%s/up.txt\nLogDir=%s/\n[ED
 "$dir/bench/velna_loggen" "$work/QN0000.LOG" 100000
 for i in "${!sizes[@]}"; do
   "$dir/bench/velna_loggen" "$work/QN000$((i + 1)).LOG" "${sizes[$i]}"
+done
+
+# The archives of the search of all logs: logs of 1 MB (1000 of them,
+# --small 100), and ten times as many logs of 10 KB in the same bytes.
+mkdir -p "$work/archive_big" "$work/archive_small" "$work/archive_empty"
+"$dir/bench/velna_loggen" "$work/archive_big/QN0000.LOG" 1000000
+"$dir/bench/velna_loggen" "$work/archive_small/QN00000.LOG" 10000
+for i in $(seq 1 $((archive_logs - 1))); do
+  cp "$work/archive_big/QN0000.LOG" "$work/archive_big/QN$(printf %04d "$i").LOG"
+done
+for i in $(seq 1 $((archive_logs * 10 - 1))); do
+  cp "$work/archive_small/QN00000.LOG" "$work/archive_small/QN$(printf %05d "$i").LOG"
 done
 
 echo "翠灯 benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) × $(lscpu | sed -n 's/^Model name: *//p'), $(uname -sr)"

@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -449,6 +450,53 @@ int main(int argc, char** argv) {
       "processor time while the editor wait runs for " + std::to_string(editor_seconds) + " s",
       Ms(wait_cpu_ms), "wall time " + Ms(waited_ms), wait_cpu_ms / waited_ms, "≤ 0.01",
       wait_cpu_ms <= 0.01 * waited_ms);
+
+  // The search of all logs for a text that no log holds (archive_bench.cpp),
+  // wall time and the processor time of all its threads, beside grep
+  // counting the text in every file of the folder; and the peak memory of
+  // the program searching the larger archive from its dialog, beside the
+  // same search of an empty folder.
+  auto grep_all = [](const fs::path& folder) {
+    Command c{{"/usr/bin/grep", "-rc", "ZQXJ", folder.string()}, {"LC_ALL=C"}, true};
+    c.any_status = true;
+    return c;
+  };
+  auto search_all = [&](const std::string& name, const fs::path& folder) {
+    return program(name, "menu 編集/すべてのログを検索...\ntype ZQXJ\nkey Tab\nkey Tab\ntype " +
+                             folder.string() +
+                             "\nkey Enter\nwaittext すべてのログを検索 ファイル） 600000\n");
+  };
+  const fs::path big_logs = work / "archive_big", small_logs = work / "archive_small";
+  const std::vector<Sample> a = Measure(
+      {grep_all(big_logs), grep_all(small_logs),
+       search_all("all_empty.txt", work / "archive_empty"), search_all("all_big.txt", big_logs)},
+      reps);
+  for (const auto& [grep_r, folder, name] :
+       {std::tuple{a[0], big_logs, "big"}, std::tuple{a[1], small_logs, "small"}}) {
+    std::uintmax_t bytes = 0;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      bytes += entry.file_size();
+      ++count;
+    }
+    char archive[96];
+    std::snprintf(archive, sizeof archive, " (%d logs, %s)", count,
+                  Mb(static_cast<double>(bytes)).c_str());
+    const double wall = figure(std::string("archive_wall/") + name + "/manual_time");
+    const double cpu = figure(std::string("archive_processor/") + name + "/manual_time");
+    table.Row(std::string("searching all logs for a text none holds, wall time") + archive,
+              Ms(wall), "`LC_ALL=C grep -rc ZQXJ` " + Ms(grep_r.wall_ms), wall / grep_r.wall_ms,
+              "≤ 0.5", wall <= 0.5 * grep_r.wall_ms);
+    table.Row(std::string("searching all logs for a text none holds, processor time") + archive,
+              Ms(cpu), "`LC_ALL=C grep -rc ZQXJ` " + Ms(grep_r.cpu_ms), cpu / grep_r.cpu_ms,
+              "≤ 1.5", cpu <= 1.5 * grep_r.cpu_ms);
+  }
+  const Sample &empty = a[2], &searched = a[3];
+  const double search_more_kb = searched.peak_kb - empty.peak_kb;
+  table.Row("peak resident memory, the program searching all logs of the larger archive",
+            Kb(searched.peak_kb), "the same search of an empty folder " + Kb(empty.peak_kb),
+            searched.peak_kb / empty.peak_kb, "< 2 MB more (" + Kb(search_more_kb) + ")",
+            search_more_kb < 2048);
 
   for (const char* build : {"normal", "sanitize"}) {
     const double seconds = SecondsRecorded(test_times / build / "test-seconds");

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -11,6 +12,14 @@
 namespace plat::kernel {
 
 namespace {
+
+// ASCII is the same in CP932 and UTF-8 and needs no descriptor: the search
+// of all logs names thousands of files, and opening a descriptor takes a
+// lock that its threads would queue for.
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // One conversion with a fresh descriptor: the edges convert short texts
 // rarely, so no descriptor is kept between calls.
@@ -39,10 +48,18 @@ bool convert(const char* to, const char* from, std::string_view in, std::string&
 }  // namespace
 
 bool cp932_to_utf8(std::string_view cp932, std::string& out) {
+  if (is_ascii(cp932)) {
+    out.assign(cp932);
+    return true;
+  }
   return convert("UTF-8", "CP932", cp932, out);
 }
 
 bool utf8_to_cp932(std::string_view utf8, std::string& out) {
+  if (is_ascii(utf8)) {
+    out.assign(utf8);
+    return true;
+  }
   return convert("CP932", "UTF-8", utf8, out);
 }
 

@@ -329,11 +329,12 @@ BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
 BOOL OpenThreadFile(LPCSTR path, THREADFILE* file) {
   std::string host;
   if (path == nullptr || file == nullptr || !cp932_to_utf8(path, host)) return FALSE;
+  // O_NONBLOCK keeps a FIFO from blocking the open; reads of a regular file
+  // never heed it, so it stays.
   const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return FALSE;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return FALSE;
   }
@@ -368,7 +369,6 @@ BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
   if (directory == nullptr || each == nullptr || !cp932_to_utf8(directory, host)) return FALSE;
   DIR* listing = ::opendir(host.empty() ? "." : host.c_str());
   if (listing == nullptr) return FALSE;
-  if (host.empty() || host.back() != '/') host += '/';
   bool readable = true;
   for (;;) {
     errno = 0;
@@ -382,7 +382,7 @@ BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
     std::string cp932;
     if (!utf8_to_cp932(name, cp932) || cp932.size() >= MAX_PATH) continue;
     struct stat st {};
-    if (::stat((host + entry->d_name).c_str(), &st) != 0) {
+    if (::fstatat(::dirfd(listing), entry->d_name, &st, 0) != 0) {
       // A directory that can be listed but not searched: none of its files
       // can be opened either.
       if (errno == EACCES) {
