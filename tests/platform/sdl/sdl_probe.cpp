@@ -20,6 +20,7 @@ namespace {
 
 using plat::screen::InputEvent;
 using plat::screen::InputKind;
+using plat::screen::Screen;
 
 constexpr plat::gfx::Pixel kTeal = 0x008080;
 constexpr plat::gfx::Pixel kNavy = 0x000080;
@@ -54,7 +55,7 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
-void print(const InputEvent& e) {
+void print(const InputEvent& e, Screen& screen) {
   switch (e.kind) {
     case InputKind::MouseMove:
       std::printf("move %d %d\n", e.x, e.y);
@@ -73,8 +74,10 @@ void print(const InputEvent& e) {
                   e.modifiers, e.repeat ? " repeat" : "");
       break;
     case InputKind::Text:
+      // As the platform does, a refusal beeps (without audio the window flashes).
       if (e.refused > 0) {
         std::printf("refused %d\n", e.refused);
+        screen.beep();
       } else {
         std::printf("text %s %s\n", plat::kernel::cp932_to_utf8_lossy(e.text).c_str(),
                     hex(e.text).c_str());
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
   InputEvent e;
   for (;;) {
     if (!screen->wait_event(e, -1)) continue;
-    print(e);
+    print(e, *screen);
     if (e.kind == InputKind::CloseRequest) return 0;
     if (e.kind == InputKind::Exposed) screen->present(desktop, whole);
     if (e.kind != InputKind::KeyDown) continue;
