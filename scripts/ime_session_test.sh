@@ -49,10 +49,15 @@ mkdir -p "$out/program" "$out/home/.config/mozc"
 show_context() { for f in "$out"/stderr.txt "$out"/ibus.log; do [ -f "$f" ] && { echo "--- $f:"; cat "$f"; }; done; }
 source "$root/tests/platform/sdl/xvfb_lib.sh"
 
-ibus_pid=""
+# The input method of this run's own session bus only, never another one of
+# the same user.
 stop_ibus() {
-  [ -n "$ibus_pid" ] && kill "$ibus_pid" 2>/dev/null || true
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && timeout 5 ibus exit >/dev/null 2>&1 || true
   [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  # mozc's server outlives ibus; this run's one has this run's home.
+  for pid in $(pgrep -u "$(id -u)" -x mozc_server || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$HOME" && kill "$pid" 2>/dev/null
+  done
   cleanup
 }
 trap stop_ibus EXIT
@@ -91,7 +96,6 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 [ "$(ibus engine 2>/dev/null)" = mozc-jp ] || skip "ibus did not start mozc"
-ibus_pid=$(pgrep -u "$(id -u)" -x ibus-daemon | head -1 || true)
 
 # The program waits at each "snap" marker while xdotool types.
 cat >"$out/script" <<SCRIPT
