@@ -10,6 +10,7 @@ namespace velna::bench {
 void RegisterViewBenchmarks();
 void RegisterComposeBenchmarks();
 void RegisterEditBenchmarks();
+void RegisterFindBenchmarks();
 }  // namespace velna::bench
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   velna::bench::RegisterViewBenchmarks();
   velna::bench::RegisterComposeBenchmarks();
   velna::bench::RegisterEditBenchmarks();
+  velna::bench::RegisterFindBenchmarks();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

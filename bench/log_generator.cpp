@@ -2,9 +2,10 @@
 // Shift-JIS CR LF lines of repeated host sessions (login with status lines,
 // board list with dot leaders, one-line boards, message listings, messages
 // and mails, menu lines, logout), with up to 1000 messages spread through
-// the file and one message of 5,000 body lines near its middle.
+// the file and one message of 5,000 body lines near its middle; or, with
+// --filled, one session whose 1000 messages fill the file (big bodies).
 //
-//   velna_loggen FILE BYTES
+//   velna_loggen [--filled] FILE BYTES
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,20 @@ const char* const kStatus[] = {
 class Generator {
  public:
   Generator(std::FILE* out, std::int64_t size) : out_(out), size_(size) {}
+
+  // One login, 1000 messages whose bodies share the size left, a logout.
+  void RunFilled() {
+    Login(0);
+    const std::int64_t per_message = std::max<std::int64_t>(size_ / kMessages, 200);
+    for (message_ = 0; message_ < kMessages; ++message_) {
+      const std::int64_t end = std::min(size_, written_ + per_message);
+      Header();
+      int line = 0;
+      while (written_ < end - 100) Line(++line % 7 == 0 ? "" : Pick(kPhrases));
+      Menu();
+    }
+    Logout();
+  }
 
   void Run() {
     // About a quarter of a small log is messages; the long one comes only
@@ -146,6 +161,19 @@ class Generator {
   }
 
   void Message(int body_lines) {
+    Header();
+    for (int i = 0; i < body_lines; ++i) {
+      if (i % 7 == 6) {
+        Line("");
+      } else {
+        Line(Pick(kPhrases));
+      }
+    }
+    Menu();
+  }
+
+  // A message's or a mail's three header lines.
+  void Header() {
     const char* handle = Pick(kHandles);
     if (Next() % 10 == 0) {
       Format("Private Mail             QN%05d  (1996/12/20 01:20) From %s", 1 + Next() % 500,
@@ -159,14 +187,6 @@ class Generator {
              board < 10 ? ": " : " ", kBoards[board - 1]);
       Format("Title:%s", Pick(kPhrases));
     }
-    for (int i = 0; i < body_lines; ++i) {
-      if (i % 7 == 6) {
-        Line("");
-      } else {
-        Line(Pick(kPhrases));
-      }
-    }
-    Menu();
   }
 
   void Logout() {
@@ -187,15 +207,22 @@ class Generator {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: velna_loggen FILE BYTES\n");
+  const bool filled = argc == 4 && std::string(argv[1]) == "--filled";
+  if (argc != 3 && !filled) {
+    std::fprintf(stderr, "usage: velna_loggen [--filled] FILE BYTES\n");
     return 2;
   }
-  std::FILE* out = std::fopen(argv[1], "wb");
+  const char* const path = argv[argc - 2];
+  std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) {
-    std::perror(argv[1]);
+    std::perror(path);
     return 1;
   }
-  Generator(out, std::strtoll(argv[2], nullptr, 10)).Run();
+  Generator generator(out, std::strtoll(argv[argc - 1], nullptr, 10));
+  if (filled) {
+    generator.RunFilled();
+  } else {
+    generator.Run();
+  }
   return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark table: builds the normal build, generates Shift-JIS logs of
-# 1, 10, 100 and 1000 MB (--small: 1, 2 and 5 MB, for CI), runs every measurement
+# 1, 10, 100 and 1000 MB (--small: 1, 2 and 5 MB, for CI) and logs whose 1000
+# messages fill 5, 20 and 100 MB (--small: 1 and 5 MB), runs every measurement
 # beside its baseline and prints one table of medians and ratios. The full
 # run first runs the test command, whose durations the table reports.
 set -euo pipefail
@@ -11,12 +12,14 @@ small=0
 if [ "$small" = 1 ]; then
   sizes=(1000000 2000000 5000000)
   archive_logs=100
+  filled_mb=(1 5)
   reps=5
   editor_seconds=2
 else
   bash scripts/test.sh
   sizes=(1000000 10000000 100000000 1000000000)
   archive_logs=1000
+  filled_mb=(5 20 100)
   reps=11
   editor_seconds=10
 fi
@@ -38,6 +41,9 @@ printf '[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=%s/up.txt\nLogDir=%s/\n[ED
 "$dir/bench/velna_loggen" "$work/QN0000.LOG" 100000
 for i in "${!sizes[@]}"; do
   "$dir/bench/velna_loggen" "$work/QN000$((i + 1)).LOG" "${sizes[$i]}"
+done
+for mb in "${filled_mb[@]}"; do
+  "$dir/bench/velna_loggen" --filled "$work/$(printf 'QF%04d.LOG' "$mb")" "$((mb * 1000000))"
 done
 
 # The archives of the search of all logs: logs of 1 MB (1000 of them,

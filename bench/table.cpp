@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -179,8 +180,10 @@ std::string Kb(double kb) {
 }
 
 // The in-process figures: median processor time of each benchmark in ms.
+// With a `filter`, only the benchmarks whose names it matches.
 std::map<std::string, double> RunInProcess(const std::string& bench, const fs::path& work,
-                                           const std::vector<fs::path>& logs, int repetitions) {
+                                           const std::vector<fs::path>& logs, int repetitions,
+                                           const std::string& filter = "") {
   const fs::path out = work / "bench.json";
   Command c;
   c.argv = {bench,
@@ -189,6 +192,7 @@ std::map<std::string, double> RunInProcess(const std::string& bench, const fs::p
             "--benchmark_min_time=0.05",
             "--benchmark_out_format=json",
             "--benchmark_out=" + out.string()};
+  if (!filter.empty()) c.argv.push_back("--benchmark_filter=" + filter);
   for (const auto& log : logs) c.argv.push_back(log.string());
   c.env = {"VELNA_SCREEN=headless", "VELNA_SCREEN_SIZE=1024x768"};
   c.quiet = true;
@@ -357,15 +361,58 @@ int main(int argc, char** argv) {
               Ms(per_mb[0]) + "/MB at " + Mb(static_cast<double>(fs::file_size(logs[0]))), ratio,
               "0.8 to 1.2", ratio >= 0.8 && ratio <= 1.2);
   }
-  // Finding a text that the log does not hold (the text of find_bench.cpp),
-  // beside grep counting it in the same file.
-  Command grep_absent{{"/usr/bin/grep", "-c", "ZQXJ", largest.string()}, {"LC_ALL=C"}, true};
-  grep_absent.any_status = true;
-  const Sample grep_find = Measure({grep_absent}, reps)[0];
+  // Finding a text that the log does not hold (the texts of find_bench.cpp),
+  // beside grep counting it in the same file. On the session logs the find
+  // reads only the messages (1.3 % of the 100 MB log) and grep all of it;
+  // on the logs whose 1000 messages fill the file both read every byte, and
+  // grep's start on an empty file is taken from its figure, as the find's
+  // figure has none.
+  const auto grep_count = [](const std::string& text, const fs::path& file) {
+    Command grep{{"/usr/bin/grep", "-c", text, file.string()}, {"LC_ALL=C"}, true};
+    grep.any_status = true;
+    return grep;
+  };
+  const Sample grep_find = Measure({grep_count("ZQXJ", largest)}, reps)[0];
   const double find = figure("find_absent_text");
-  table.Row("finding a text the log does not hold" + at(largest), Ms(find),
-            "`LC_ALL=C grep -c ZQXJ` " + Ms(grep_find.cpu_ms), find / grep_find.cpu_ms, "≤ 1.5",
-            find <= 1.5 * grep_find.cpu_ms);
+  table.Row(
+      "finding a text the log does not hold; the find reads only the messages, grep the "
+      "whole log" +
+          at(largest),
+      Ms(find), "`LC_ALL=C grep -c ZQXJ` " + Ms(grep_find.cpu_ms), find / grep_find.cpu_ms, "≤ 1.5",
+      find <= 1.5 * grep_find.cpu_ms);
+  std::vector<fs::path> filled;
+  for (const auto& entry : fs::directory_iterator(work)) {
+    if (entry.path().filename().string().starts_with("QF")) filled.push_back(entry.path());
+  }
+  std::sort(filled.begin(), filled.end());
+  const fs::path empty_file = work / "empty.txt";
+  std::ofstream{empty_file};
+  const std::map<std::string, double> finds =
+      RunInProcess(bench, work, filled, reps, "^find_filled/");
+  const std::pair<const char*, std::string> texts[] = {
+      {"ascii", "ZQXJ"}, {"sjis", "\x97\xca\x8e\x71\x8c\x76\x8e\x5a"}};
+  for (const fs::path& log : filled) {
+    for (const auto& [kind, text] : texts) {
+      const std::vector<Sample> g =
+          Measure({grep_count(text, log), grep_count(text, empty_file)}, reps);
+      const double grep_ms = g[0].cpu_ms - g[1].cpu_ms;
+      const std::string name = std::string("find_filled/") + kind + "/" + log.filename().string();
+      const auto it = finds.find(name);
+      if (it == finds.end()) {
+        std::fprintf(stderr, "no figure for %s\n", name.c_str());
+        return 1;
+      }
+      const bool sjis = std::string_view(kind) == "sjis";
+      table.Row(std::string("finding ") +
+                    (sjis ? "a Shift-JIS text (量子計算)" : "an ASCII text (ZQXJ)") +
+                    " the log does not hold, 1000 messages filling it; both read every byte" +
+                    at(log),
+                Ms(it->second),
+                std::string("`LC_ALL=C grep -c ") + (sjis ? "量子計算" : "ZQXJ") +
+                    "` less its start " + Ms(grep_ms),
+                it->second / grep_ms, "≤ 1.5", it->second <= 1.5 * grep_ms);
+    }
+  }
   const double status = figure("status_view_whole_read"), board = figure("board_view_whole_read");
   for (const auto& [paint_ms, name] : {std::pair{status, "status"}, {board, "one-line board"}}) {
     table.Row(std::string("a ") + name +

@@ -1,5 +1,6 @@
 // Differential fuzz target of the search engine: every message of a log is
-// searched by the engine (in blocks of several sizes, through the find
+// searched by the engine (in blocks of several sizes, with the widest and
+// the portable vectors, through the find
 // command over App's index, and through the search of a log file from
 // any thread) and by a plain reference: the message's lines cut from the
 // log in memory one by one, each searched character by character from its
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -125,6 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // or one that ends inside a double-byte character (no character of a line
   // matches it).
   const SearchText prepared = PrepareSearchText(text, match_case);
+  const SearchText portable = [&] {
+    SearchText text = prepared;
+    text.widest_vectors = false;
+    return text;
+  }();
 
   std::vector<Reference> expected;
   for (int k = 0; k < App.MsgCount; ++k)
@@ -136,10 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
   if (file == HFILE_ERROR) std::abort();
   const LogReader in_order = StartReading(LogFile{file}, block_size);
+  const LogReader portable_in_order = StartReading(LogFile{file}, block_size);
   for (int k = 0; k < App.MsgCount; ++k) {
     const LogReader alone = StartReading(LogFile{file}, block_size);
-    for (LogBlocks* blocks : {alone.get(), in_order.get()}) {
-      const MessageSearch found = SearchMessage(*blocks, App.MsgOffsets[k], prepared, true);
+    for (const auto& [blocks, searched] :
+         {std::pair{alone.get(), &prepared}, std::pair{in_order.get(), &prepared},
+          std::pair{portable_in_order.get(), &portable}}) {
+      const MessageSearch found = SearchMessage(*blocks, App.MsgOffsets[k], *searched, true);
       const Reference& want = expected[static_cast<std::size_t>(k)];
       if (found.hit != want.hit) Fail("whether it holds a hit", k);
       if (!found.hit) continue;

@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -52,30 +56,40 @@ using Mask16 = signed char __attribute__((vector_size(16)));
 using Words16 = std::uint64_t __attribute__((vector_size(16)));
 
 // The text's first and last bytes as the pass compares them: a byte or'ed
-// with `*_or` equals `*_is` (0x20 folds an ASCII letter's case).
+// with `*_or` equals `*_is` (0x20 folds an ASCII letter's case). The pass
+// uses the widest vectors that the processor has.
 struct EventScan {
-  Bytes16 first_or, first_is, last_or, last_is;
+  unsigned char first_or, first_is, last_or, last_is;
   std::size_t last_at;
+  bool wide;
 };
 
+#if defined(__x86_64__)
+bool WideVectorsAvailable() { return __builtin_cpu_supports("avx2"); }
+#else
+bool WideVectorsAvailable() { return false; }
+#endif
+
 EventScan ScanOf(const SearchText& text) {
-  const auto compared = [&](std::size_t t, Bytes16& with, Bytes16& is) {
+  const auto compared = [&](std::size_t t, unsigned char& with, unsigned char& is) {
     const auto b = static_cast<unsigned char>(text.bytes[t]);
     const bool letter = (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
     const bool fold = !text.match_case && letter;
-    const auto splat = [](unsigned char value) {
-      Bytes16 v;
-      std::memset(&v, value, sizeof v);
-      return v;
-    };
-    with = splat(fold ? 0x20 : 0);
-    is = splat(static_cast<unsigned char>(fold ? b | 0x20 : b));
+    with = fold ? 0x20 : 0;
+    is = static_cast<unsigned char>(fold ? b | 0x20 : b);
   };
   EventScan scan{};
   scan.last_at = text.bytes.size() - 1;
   compared(0, scan.first_or, scan.first_is);
   compared(scan.last_at, scan.last_or, scan.last_is);
+  scan.wide = text.widest_vectors && WideVectorsAvailable();
   return scan;
+}
+
+Bytes16 Splat(unsigned char value) {
+  Bytes16 v;
+  std::memset(&v, value, sizeof v);
+  return v;
 }
 
 Bytes16 Load(const char* at) {
@@ -91,11 +105,11 @@ enum class Events { kHeader, kBody, kTextOnly };
 
 // Lanes of -1 where an event stands.
 template <Events kEvents>
-Mask16 EventsAt(const char* at, const EventScan& scan) {
+[[gnu::always_inline]] inline Mask16 EventsAt(const char* at, const EventScan& scan) {
   const Bytes16 here = Load(at);
-  Mask16 events =
-      reinterpret_cast<Mask16>((here | scan.first_or) == scan.first_is) &
-      reinterpret_cast<Mask16>((Load(at + scan.last_at) | scan.last_or) == scan.last_is);
+  Mask16 events = reinterpret_cast<Mask16>((here | Splat(scan.first_or)) == Splat(scan.first_is)) &
+                  reinterpret_cast<Mask16>((Load(at + scan.last_at) | Splat(scan.last_or)) ==
+                                           Splat(scan.last_is));
   if constexpr (kEvents == Events::kBody) {
     events |= reinterpret_cast<Mask16>(Load(at - 2) == static_cast<unsigned char>(CR)) &
               reinterpret_cast<Mask16>((here == 'M') | (here == 'P') | (here == '0'));
@@ -113,7 +127,8 @@ std::size_t FirstLane(std::uint64_t word) {
 // two bytes before `from` to 63 + last_at bytes past `to`.
 constexpr std::size_t kScanStep = 64;
 template <Events kEvents>
-std::size_t NextEvent(const char* bytes, std::size_t from, std::size_t to, const EventScan& scan) {
+std::size_t PortableNextEvent(const char* bytes, std::size_t from, std::size_t to,
+                              const EventScan& scan) {
   for (std::size_t step = from; step < to; step += kScanStep) {
     const char* const at = bytes + step;
     const auto any = reinterpret_cast<Words16>(
@@ -127,6 +142,55 @@ std::size_t NextEvent(const char* bytes, std::size_t from, std::size_t to, const
     }
   }
   return to;
+}
+
+#if defined(__x86_64__)
+// The same in 32-byte vectors.
+__attribute__((target("avx2"))) inline __m256i WideLoad(const char* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+__attribute__((target("avx2"))) inline __m256i WideIs(__m256i v, int byte) {
+  return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(byte)));
+}
+
+template <Events kEvents>
+__attribute__((target("avx2"))) inline std::uint32_t WideEventBits(const char* at,
+                                                                   const EventScan& scan) {
+  const __m256i here = WideLoad(at);
+  const __m256i first = WideIs(
+      _mm256_or_si256(here, _mm256_set1_epi8(static_cast<char>(scan.first_or))), scan.first_is);
+  const __m256i last = WideIs(_mm256_or_si256(WideLoad(at + scan.last_at),
+                                              _mm256_set1_epi8(static_cast<char>(scan.last_or))),
+                              scan.last_is);
+  __m256i events = _mm256_and_si256(first, last);
+  if constexpr (kEvents == Events::kBody) {
+    const __m256i forms =
+        _mm256_or_si256(_mm256_or_si256(WideIs(here, 'M'), WideIs(here, 'P')), WideIs(here, '0'));
+    events = _mm256_or_si256(events, _mm256_and_si256(WideIs(WideLoad(at - 2), CR), forms));
+  } else if constexpr (kEvents == Events::kHeader) {
+    events = _mm256_or_si256(events, WideIs(here, CR));
+  }
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(events));
+}
+
+template <Events kEvents>
+__attribute__((target("avx2"))) std::size_t WideNextEvent(const char* bytes, std::size_t from,
+                                                          std::size_t to, const EventScan& scan) {
+  for (std::size_t step = from; step < to; step += kScanStep) {
+    const std::uint64_t bits = WideEventBits<kEvents>(bytes + step, scan) |
+                               std::uint64_t{WideEventBits<kEvents>(bytes + step + 32, scan)} << 32;
+    if (bits != 0) return std::min(to, step + static_cast<std::size_t>(__builtin_ctzll(bits)));
+  }
+  return to;
+}
+#endif
+
+template <Events kEvents>
+std::size_t NextEvent(const char* bytes, std::size_t from, std::size_t to, const EventScan& scan) {
+#if defined(__x86_64__)
+  if (scan.wide) return WideNextEvent<kEvents>(bytes, from, to, scan);
+#endif
+  return PortableNextEvent<kEvents>(bytes, from, to, scan);
 }
 
 // ---- Reading in blocks ------------------------------------------------------

@@ -43,6 +43,9 @@ struct SearchText {
   // False for an empty text, one longer than kMaxSearchTextSize, and one
   // that ends inside a double-byte character: these find nothing.
   bool searchable = false;
+  // The search uses the widest vectors that the processor has; the
+  // portable ones find the same (tests compare them).
+  bool widest_vectors = true;
   bool lead[256] = {};                  // the lead bytes of Shift-JIS
   bool folds[kMaxSearchTextSize] = {};  // a byte that matches either case
 };

@@ -258,6 +258,18 @@ TEST_F(ShellTest, FindHighlightsOnlyDrawnBytesThatTheLogLineMatched) {
   FindNext(App.MainWindow);
   Repaint();
   EXPECT_EQ(lit(), (std::vector<std::string>{"From: F"}));
+
+  // A hit shown for a message chosen elsewhere (the search of every log):
+  // only a message that holds the text is shown.
+  App.CurMsg = -1;
+  CopyText(App.FindText, "absent");
+  EXPECT_EQ(ShowFindHit(App.MainWindow, 0).message, -1);
+  EXPECT_EQ(App.CurMsg, -1);
+  CopyText(App.FindText, "page");
+  EXPECT_EQ(ShowFindHit(App.MainWindow, 0).message, 0);
+  EXPECT_EQ(App.CurMsg, 0);
+  Repaint();
+  EXPECT_EQ(lit(), (std::vector<std::string>{"page"}));
 }
 
 // The log changes on the disk after it was indexed: every paint shows only
