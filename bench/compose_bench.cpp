@@ -11,7 +11,8 @@
 #include "bench_program.h"
 #include "kernel/process.h"
 #include "state/app_state.h"
-#include "user/user_internal.h"
+#include "user/drive.h"
+#include "user/testing.h"
 
 namespace velna::bench {
 

@@ -10,8 +10,9 @@
 
 #include "gdi/gdi_state.h"
 #include "kernel/kernel_state.h"
+#include "user/drive.h"
 #include "user/multiline_edit.h"
-#include "user/user_internal.h"
+#include "user/testing.h"
 
 namespace velna::bench {
 

@@ -18,7 +18,7 @@
 #include "kernel/codepage.h"
 #include "shell/open_log.h"
 #include "state/app_state.h"
-#include "user/user_internal.h"
+#include "user/testing.h"
 
 namespace {
 

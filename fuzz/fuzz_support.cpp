@@ -17,7 +17,9 @@
 #include "screen/screen.h"
 #include "shell/startup.h"
 #include "state/app_state.h"
-#include "user/user_internal.h"
+#include "user/startup.h"
+#include "user/templates.h"
+#include "user/testing.h"
 
 namespace velna::fuzz {
 

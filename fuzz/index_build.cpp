@@ -18,7 +18,7 @@
 #include "log/message_index.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
-#include "user/user_internal.h"
+#include "user/testing.h"
 
 using namespace velna;
 

@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_support.h"
 #include "kernel/process.h"
 #include "platform/program.h"
-#include "user/user_internal.h"
+#include "user/templates.h"
 
 namespace {
 

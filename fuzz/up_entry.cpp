@@ -27,7 +27,7 @@
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
-#include "user/user_internal.h"
+#include "user/testing.h"
 
 using namespace velna;
 

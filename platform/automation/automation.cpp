@@ -15,8 +15,10 @@
 
 #include "kernel/codepage.h"
 #include "kernel/process.h"
+#include "user/drive.h"
 #include "user/mnemonic.h"
 #include "user/observe.h"
+#include "user/startup.h"
 
 namespace plat::automation {
 

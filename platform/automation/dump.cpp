@@ -6,6 +6,7 @@
 
 #include "automation/automation.h"
 #include "kernel/codepage.h"
+#include "user/drive.h"
 #include "user/observe.h"
 
 namespace plat::automation {

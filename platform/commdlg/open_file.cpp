@@ -11,7 +11,7 @@
 #include "gfx/gfx.h"
 #include "kernel/codepage.h"
 #include "kernel/sjis.h"
-#include "user/user_internal.h"
+#include "user/templates.h"
 
 namespace plat::commdlg {
 

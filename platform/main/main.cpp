@@ -14,8 +14,9 @@
 #include "notepad/notepad.h"
 #include "program.h"
 #include "screen/sdl_module.h"
+#include "user/startup.h"
+#include "user/templates.h"
 #include "user/user.h"
-#include "user/user_internal.h"
 
 namespace {
 

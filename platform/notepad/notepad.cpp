@@ -18,7 +18,8 @@
 #include "kernel/process.h"
 #include "notepad/document.h"
 #include "user/multiline_edit.h"
-#include "user/user_internal.h"
+#include "user/templates.h"
+#include "user/window_state.h"
 
 namespace plat::notepad {
 

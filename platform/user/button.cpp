@@ -13,7 +13,7 @@
 #include "gfx/gfx.h"
 #include "user/button_kinds.h"
 #include "user/controls.h"
-#include "user/user_internal.h"
+#include "user/window_state.h"
 
 namespace plat::user {
 

@@ -2,9 +2,11 @@
 // blinking at the system rate, and the text input (IME) that follows the
 // focused edit control (its composition: composition.cpp).
 #include "user/caret.h"
+
 #include "user/compose.h"
 #include "user/composition.h"
 #include "user/context.h"
+#include "user/controls.h"
 #include "user/window.h"
 
 namespace plat::user {

@@ -7,8 +7,8 @@
 
 #include "gfx/gfx.h"
 #include "user/button_kinds.h"
+#include "user/controls.h"
 #include "user/painter.h"
-#include "user/user_internal.h"
 
 namespace plat::user {
 

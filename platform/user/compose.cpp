@@ -2,15 +2,18 @@
 // their titles, the windows' surfaces in z-order, an open menu, the caret,
 // the input method's composition and the notice of refused characters. Only
 // the changed region is redrawn and presented.
+#include "user/compose.h"
+
 #include <algorithm>
 
 #include "user/caret.h"
-#include "user/compose.h"
 #include "user/composition.h"
 #include "user/context.h"
+#include "user/drive.h"
 #include "user/icon.h"
 #include "user/menu.h"
 #include "user/metrics.h"
+#include "user/startup.h"
 #include "user/window.h"
 
 namespace plat::user {

@@ -1,7 +1,7 @@
 // The window manager's context: the one place its state is held.
 #include "user/context.h"
 
-#include "user/user_internal.h"
+#include "user/testing.h"
 
 namespace plat::user {
 

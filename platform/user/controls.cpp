@@ -7,7 +7,6 @@
 #include "user/edit.h"
 #include "user/listbox.h"
 #include "user/static.h"
-#include "user/user_internal.h"
 #include "user/window.h"
 
 namespace plat::user {

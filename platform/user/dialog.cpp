@@ -1,16 +1,21 @@
 // Modal dialogs: building a dialog from its template, the nested message
 // loop with the dialog manager's keys (Tab, Enter, Escape, mnemonics),
 // DefDlgProc, and the dialog item helpers.
+#include "user/dialog.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "user/compose.h"
 #include "user/context.h"
-#include "user/dialog.h"
+#include "user/controls.h"
+#include "user/drive.h"
 #include "user/menu.h"
 #include "user/message.h"
 #include "user/metrics.h"
 #include "user/nonclient.h"
+#include "user/startup.h"
+#include "user/templates.h"
 #include "user/window.h"
 
 namespace plat::user {

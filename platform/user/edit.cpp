@@ -14,7 +14,7 @@
 #include "user/controls.h"
 #include "user/edit_common.h"
 #include "user/multiline_edit.h"
-#include "user/user_internal.h"
+#include "user/window_state.h"
 
 namespace plat::user {
 

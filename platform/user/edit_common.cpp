@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "gdi/gdi.h"
+#include "user/clipboard.h"
 #include "user/controls.h"
-#include "user/user_internal.h"
 
 namespace plat::user {
 

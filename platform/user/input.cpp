@@ -2,6 +2,8 @@
 // events): the window under the pointer, hit testing, double clicks, the
 // keyboard to the focus, text to WM_CHAR bytes, and the open trackers
 // (menus, frame drags, scroll bars) that take the input while they last.
+#include "user/input.h"
+
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -10,10 +12,10 @@
 #include "user/composition.h"
 #include "user/context.h"
 #include "user/dialog.h"
+#include "user/drive.h"
 #include "user/focus.h"
 #include "user/frame_drag.h"
 #include "user/icon.h"
-#include "user/input.h"
 #include "user/menu.h"
 #include "user/message.h"
 #include "user/scrollbar.h"

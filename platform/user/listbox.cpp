@@ -12,7 +12,7 @@
 #include "user/controls.h"
 #include "user/listbox_model.h"
 #include "user/painter.h"
-#include "user/user_internal.h"
+#include "user/window_state.h"
 
 namespace plat::user {
 

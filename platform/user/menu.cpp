@@ -1,6 +1,8 @@
 // Menus: HMENUs made from the resource templates, the menu-bar layout, the
 // system menu, and the menu loop that runs while a menu is open (mouse and
 // keyboard, with `&` mnemonics), ending in WM_COMMAND or WM_SYSCOMMAND.
+#include "user/menu.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -9,8 +11,8 @@
 #include "kernel/sjis.h"
 #include "user/compose.h"
 #include "user/context.h"
+#include "user/drive.h"
 #include "user/icon.h"
-#include "user/menu.h"
 #include "user/message.h"
 #include "user/metrics.h"
 #include "user/nonclient.h"

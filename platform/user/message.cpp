@@ -2,6 +2,8 @@
 // queue is empty, the idle hook, waiting on the screen, timers and child
 // processes, the calls that deliver messages to window procedures, and the
 // logoff that ends the loops.
+#include "user/message.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -10,11 +12,12 @@
 #include "user/caret.h"
 #include "user/composition.h"
 #include "user/context.h"
+#include "user/drive.h"
 #include "user/input.h"
-#include "user/message.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/scrollbar.h"
+#include "user/startup.h"
 #include "user/trace.h"
 #include "user/tracker.h"
 #include "user/window.h"

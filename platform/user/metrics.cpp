@@ -1,10 +1,12 @@
 // System colours and metrics, cursors and the beep. The colours are the
 // platform's defaults: white windows, a navy active caption, grey faces and
 // a teal desktop.
+#include "user/metrics.h"
+
 #include "user/compose.h"
 #include "user/context.h"
 #include "user/icon.h"
-#include "user/metrics.h"
+#include "user/startup.h"
 #include "user/window.h"
 
 namespace plat::user {

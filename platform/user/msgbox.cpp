@@ -5,8 +5,12 @@
 
 #include "user/compose.h"
 #include "user/context.h"
+#include "user/startup.h"
 #include "user/static_model.h"
+#include "user/templates.h"
+#include "user/testing.h"
 #include "user/window.h"
+#include "user/window_state.h"
 
 namespace plat::user {
 

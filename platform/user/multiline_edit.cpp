@@ -15,8 +15,8 @@
 #include "user/controls.h"
 #include "user/dialog.h"
 #include "user/edit_common.h"
-#include "user/user_internal.h"
 #include "user/window.h"
+#include "user/window_state.h"
 
 namespace plat::user {
 

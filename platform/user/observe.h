@@ -9,7 +9,7 @@
 //                         menu bar, scroll ranges, the text of the last paint
 //   cursor()              the pointer's shape
 // GetFocus() and GetActiveWindow() (user.h), modal_depth() and
-// loop_returns() (user_internal.h) complete the picture; list box items
+// loop_returns() (drive.h) complete the picture; list box items
 // are asked of the list box with its messages.
 #pragma once
 
@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
-#include "user/user_internal.h"
+#include "screen/screen.h"
+#include "user/user.h"
 
 namespace plat::user::observe {
 

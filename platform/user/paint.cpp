@@ -1,12 +1,16 @@
 // Painting: update rectangles, BeginPaint/EndPaint with the background
 // erase and the record of the paint's text runs, and GetDC/ReleaseDC. Every
 // context draws into the surface of the window's top-level window.
+#include "user/paint.h"
+
 #include <algorithm>
 
 #include "user/compose.h"
+#include "user/drive.h"
 #include "user/message.h"
 #include "user/nonclient.h"
-#include "user/paint.h"
+#include "user/startup.h"
+#include "user/testing.h"
 #include "user/window.h"
 
 namespace plat::user {

@@ -40,6 +40,7 @@
 #include "user/context.h"
 #include "user/menu.h"
 #include "user/resources.h"
+#include "user/templates.h"
 #include "user/window.h"
 
 namespace plat::user {

@@ -1,5 +1,5 @@
 // Loaded resources by name (resource_script.cpp); dialog templates are in
-// user_internal.h.
+// templates.h.
 #pragma once
 
 #include "user/menu.h"
@@ -8,7 +8,7 @@
 namespace plat::user {
 
 // Resources, by name in any ASCII case; null when none is loaded (dialog
-// templates: user_internal.h).
+// templates: templates.h).
 const std::vector<MenuTemplateItem>* find_menu_template(std::string_view name);
 
 const gfx::IndexedImage* find_icon_template(std::string_view name);

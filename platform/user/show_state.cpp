@@ -10,6 +10,7 @@
 #include "user/message.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/startup.h"
 #include "user/window.h"
 
 namespace plat::user {

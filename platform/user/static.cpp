@@ -10,7 +10,7 @@
 #include "user/mnemonic.h"
 #include "user/painter.h"
 #include "user/static_model.h"
-#include "user/user_internal.h"
+#include "user/window_state.h"
 
 namespace plat::user {
 

@@ -23,8 +23,10 @@
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/scrollbar.h"
+#include "user/startup.h"
 #include "user/trace.h"
 #include "user/tracker.h"
+#include "user/window_state.h"
 
 namespace plat::user {
 

@@ -6,7 +6,8 @@
 // The room: each file keeps the state it changes in a record of its own
 // (context.h, and WindowPart here for records per window) and offers the
 // others its functions in a header of its own name. These headers are the
-// room's and its tests'; other rooms use user.h and user_internal.h, and
+// room's and its tests'; other rooms use user.h and the headers of their
+// audiences (window_state.h, templates.h, startup.h, drive.h, testing.h), and
 // the automation reads the window system through observe.h (the room test
 // checks this). Where to start reading: window.cpp (windows, their show
 // states in phases), tracker.h, message.cpp (the queue, what GetMessage
@@ -34,7 +35,7 @@
 #include "kernel/kernel.h"
 #include "screen/screen.h"
 #include "user/mnemonic.h"
-#include "user/user_internal.h"
+#include "user/user.h"
 
 namespace plat::user {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "user/context.h"
+#include "user/startup.h"
 #include "user/window.h"
 
 namespace plat::user {

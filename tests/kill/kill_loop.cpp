@@ -40,7 +40,7 @@
 #include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
-#include "user/user_internal.h"
+#include "user/testing.h"
 
 namespace {
 

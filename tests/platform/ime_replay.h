@@ -13,7 +13,8 @@
 #include "gfx/gfx.h"
 #include "screen/screen.h"
 #include "screen/text_input.h"
-#include "user/user_internal.h"
+#include "user/drive.h"
+#include "user/startup.h"
 
 namespace ime_replay {
 

@@ -14,7 +14,8 @@
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
-#include "user/user_internal.h"
+#include "user/templates.h"
+#include "user/testing.h"
 
 namespace velna::test {
 

@@ -22,6 +22,7 @@
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "user/templates.h"
 
 namespace velna {
 namespace {

@@ -29,7 +29,9 @@
 #include "shell/startup.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
-#include "user/user_internal.h"
+#include "user/clipboard.h"
+#include "user/drive.h"
+#include "user/templates.h"
 
 namespace velna {
 namespace {

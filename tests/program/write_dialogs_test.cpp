@@ -15,7 +15,7 @@
 #include "resources/command_ids.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
-#include "user/user_internal.h"
+#include "user/clipboard.h"
 
 namespace velna {
 namespace {

@@ -68,7 +68,8 @@ const std::vector<Opening> kOpenings = {
     // rooms and the tests need beyond them, the read-only views of the
     // automation, and the controls that other rooms build on.
     {"platform/user/",
-     {"user.h", "user_internal.h", "observe.h", "mnemonic.h", "multiline_edit.h"}},
+     {"user.h", "window_state.h", "templates.h", "startup.h", "drive.h", "testing.h", "observe.h",
+      "mnemonic.h", "multiline_edit.h"}},
 };
 
 // Files that the build writes, included by name from its output directory.

@@ -4,6 +4,7 @@
 #include "user/controls.h"
 #include "user/menu.h"
 #include "user/mnemonic.h"
+#include "user/templates.h"
 #include "user/window.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/controls/window_fixture.h"
+#include "user/drive.h"
 
 namespace {
 

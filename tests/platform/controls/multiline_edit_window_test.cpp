@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/controls/window_fixture.h"
+#include "user/clipboard.h"
 #include "user/input.h"
 #include "user/paint.h"
+#include "user/startup.h"
 #include "user/window.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "kernel/codepage.h"
 #include "platform/controls/host_dir.h"
 #include "platform/controls/window_fixture.h"
+#include "user/testing.h"
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "commdlg/commdlg_state.h"
 #include "gdi/gdi_state.h"
 #include "screen/screen.h"
+#include "user/drive.h"
+#include "user/startup.h"
+#include "user/testing.h"
 #include "user/user.h"
 #include "user/window.h"
 

@@ -19,7 +19,8 @@
 #include "kernel/kernel_testing.h"
 #include "kernel/process.h"
 #include "user/multiline_edit.h"
-#include "user/user_internal.h"
+#include "user/startup.h"
+#include "user/testing.h"
 #include "user/window.h"
 #include "win.h"
 

@@ -4,6 +4,8 @@
 #include "fixture.h"
 #include "gdi/gdi_internal.h"
 #include "kernel/codepage.h"
+#include "user/templates.h"
+#include "user/testing.h"
 
 namespace {
 

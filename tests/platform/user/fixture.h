@@ -13,6 +13,9 @@
 #include "gdi/gdi_state.h"
 #include "kernel/kernel_state.h"
 #include "sample.h"
+#include "user/startup.h"
+#include "user/templates.h"
+#include "user/testing.h"
 #include "user/window.h"
 #include "win.h"
 

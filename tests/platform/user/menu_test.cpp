@@ -1,9 +1,11 @@
 // Menus: clicks on the bar and on popup items, the keyboard's way in (Alt,
 // Alt+letter, arrows, Enter, Escape), the notifications on the way, and
 // the system menu's routing through WM_SYSCOMMAND.
-#include "fixture.h"
-#include "user/frame_drag.h"
 #include "user/menu.h"
+
+#include "fixture.h"
+#include "user/drive.h"
+#include "user/frame_drag.h"
 #include "user/nonclient.h"
 #include "user/observe.h"
 #include "user/tracker.h"

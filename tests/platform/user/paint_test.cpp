@@ -5,6 +5,10 @@
 
 #include "fixture.h"
 #include "kernel/codepage.h"
+#include "user/drive.h"
+#include "user/startup.h"
+#include "user/templates.h"
+#include "user/testing.h"
 
 namespace {
 

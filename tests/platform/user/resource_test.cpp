@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 #include "user/icon.h"
 #include "user/menu.h"
+#include "user/templates.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "user/templates.h"
 
 namespace {
 

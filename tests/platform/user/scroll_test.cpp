@@ -2,6 +2,7 @@
 // arrows and shaft send, thumb dragging, the scroll bar control's
 // notifications to its parent, and the wheel.
 #include "fixture.h"
+#include "user/drive.h"
 #include "user/scrollbar.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // window made larger than the desktop through MoveWindow costs no more than
 // the desktop's pixels and still shows its part of the screen.
 #include "fixture.h"
+#include "user/drive.h"
 #include "user/nonclient.h"
 
 namespace {

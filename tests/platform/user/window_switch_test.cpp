@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "user/drive.h"
+#include "user/templates.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "user/drive.h"
 #include "user/icon.h"
 
 namespace {
