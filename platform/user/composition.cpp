@@ -6,12 +6,13 @@
 // control loses the focus is committed into that control. Also the notice
 // that characters without a CP932 form were left out: the control's frame
 // flashes and a one-line note stands below it for two seconds.
+#include "user/composition.h"
+
 #include <algorithm>
 
 #include "kernel/codepage.h"
 #include "user/caret.h"
 #include "user/compose.h"
-#include "user/composition.h"
 #include "user/context.h"
 #include "user/message.h"
 #include "user/metrics.h"
@@ -83,21 +84,28 @@ int width_of(const Composition& c, int bytes) {
   return gfx::text_width(std::string_view(c.text).substr(0, static_cast<std::size_t>(bytes)));
 }
 
-// The scroll that shows the clause being converted, or the cursor, and no
-// more of the clip empty on the right than needed.
+CompositionSpan span_of(const Composition& c) {
+  const bool clause = c.clause_end > c.clause_start;
+  const int from = width_of(c, clause ? c.clause_start : c.cursor);
+  return CompositionSpan{from, clause ? width_of(c, c.clause_end) : from};
+}
+
+// What the control's own scroll left out of view of the clause being
+// converted, or of the cursor, is brought in by scrolling the composition
+// alone over the control.
 void keep_cursor_in_view(Composition& c) {
   c.scroll = 0;
   const std::optional<Layout> at = layout_of(c);
   if (!at) return;
   const int origin = at->x;
   const int width = at->clip.right - at->clip.left;
-  const bool clause = c.clause_end > c.clause_start;
-  const int from = width_of(c, clause ? c.clause_start : c.cursor);
-  const int to = clause ? width_of(c, c.clause_end) : from + 1;
+  const CompositionSpan span = span_of(c);
   int scroll = 0;
+  // The cursor's own pixel column, too.
+  const int to = std::max(span.to, span.from + 1);
   if (origin + to > at->clip.right) scroll = origin + to - at->clip.right;
-  if (origin - scroll + from < at->clip.left) {
-    scroll = std::max(0, origin + from - at->clip.left - width / 3);
+  if (origin - scroll + span.from < at->clip.left) {
+    scroll = std::max(0, origin + span.from - at->clip.left - width / 3);
   }
   c.scroll = scroll;
 }
@@ -122,6 +130,12 @@ long long half_periods(const Notice& n) { return (Clock::now() - n.since) / kFla
 
 bool composing() { return !record().composition.text.empty(); }
 
+std::optional<CompositionSpan> composition_span(HWND window) {
+  const Composition& c = record().composition;
+  if (c.text.empty() || c.owner != window) return std::nullopt;
+  return span_of(c);
+}
+
 void set_composition(const screen::InputEvent& e) {
   Composition& c = record().composition;
   mark_dirty(area_of(c));
@@ -138,6 +152,8 @@ void set_composition(const screen::InputEvent& e) {
   c.clause_start = std::clamp(e.clause_start, 0, size);
   c.clause_end = std::clamp(e.clause_end, c.clause_start, size);
   c.refused = e.refused;
+  c.scroll = 0;
+  send(c.owner, WM_IME_COMPOSITION, 0, 0);
   keep_cursor_in_view(c);
   mark_dirty(area_of(c));
   if (c.refused > refused_before) tell_refused_characters();

@@ -12,6 +12,21 @@ void set_composition(const screen::InputEvent& composition);
 
 bool composing();
 
+// Sent to the window that has the composition each time it changes, so that
+// a control that scrolls its text (a single-line edit with ES_AUTOHSCROLL)
+// brings composition_span into view with its own scroll; the number is
+// that of the message later versions of Windows send.
+inline constexpr UINT WM_IME_COMPOSITION = 0x010F;
+
+// The part of the composition of `window` that must stay in view, in pixels
+// from the composition's start (at the caret): the clause being converted,
+// or the cursor. None when `window` has no composition.
+struct CompositionSpan {
+  int from = 0;
+  int to = 0;
+};
+std::optional<CompositionSpan> composition_span(HWND window);
+
 void draw_composition(gfx::Surface& desktop, const RECT& clip);
 
 // Ends the composition without a trace, as its commit arrived.

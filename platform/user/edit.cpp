@@ -11,6 +11,7 @@
 
 #include "gdi/gdi.h"
 #include "gfx/gfx.h"
+#include "user/composition.h"
 #include "user/controls.h"
 #include "user/edit_common.h"
 #include "user/multiline_edit.h"
@@ -69,16 +70,19 @@ FitTest fit_test(HWND window, const Edit& edit) {
 // as Windows documents ES_AUTOHSCROLL, so that typing at the end does not
 // scroll at every key (in a field narrower than twenty characters, half
 // its width); one that passes the left edge brings a third of the width
-// before it into view.
+// before it into view. An input method's composition at the caret scrolls
+// the text alike, so that its cursor or converted clause stays in view and
+// its commit lands where it was shown.
 void keep_caret_in_view(HWND window, Edit& edit) {
   if (!scrolls(edit)) return;
   constexpr int kStepCharacters = 10;
   const RECT area = text_area(window);
   const int width = area.right - area.left;
   const int caret = gfx::text_width(text_of(edit).substr(0, caret_of(edit)));
+  const CompositionSpan span = composition_span(window).value_or(CompositionSpan{});
   const int step = std::min(kStepCharacters * gfx::kCellWidth, width / 2);
-  if (caret - edit.scroll > width) edit.scroll = caret - width + step;
-  if (caret < edit.scroll) edit.scroll = std::max(0, caret - width / 3);
+  if (caret + span.to - edit.scroll > width) edit.scroll = caret + span.to - width + step;
+  if (caret + span.from < edit.scroll) edit.scroll = std::max(0, caret + span.from - width / 3);
 }
 
 void place_caret(HWND window, Edit& edit) {
@@ -201,6 +205,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       on_paint(window, *edit);
       return 0;
     case WM_SIZE:
+    case WM_IME_COMPOSITION:
       selection_moved(window, *edit);
       return 0;
     case WM_CHAR:

@@ -140,11 +140,24 @@ class ImeTest : public test::ProgramTest {
     return RECT{client.left + 2, top, client.left + 3, top + 16};
   }
 
+  // The first column of the client area whose 16 pixels from `top` are all
+  // black: the composition's cursor (-1: none).
+  static int CursorColumn(const RECT& client, int top) {
+    for (int x = client.left; x < client.right; ++x) {
+      int dark = 0;
+      for (int y = top; y < top + 16; ++y) dark += screen_pixel(x, y) == RGB(0, 0, 0) ? 1 : 0;
+      if (dark == 16) return x;
+    }
+    return -1;
+  }
+
   ReplayScreen* screen = nullptr;
 };
 
 // ハンドル名 in the profile dialog: two Tabs from the first field.
 const std::string kToHandle = "key Tab\nkey Tab\n";
+// ログのディレクトリ: one more.
+const std::string kToLogDir = kToHandle + "key Tab\n";
 
 TEST_F(ImeTest, AShrinkingCompositionLeavesNothingOfItsOldEndAndShowsTheCursor) {
   RECT caret{};
@@ -242,7 +255,6 @@ TEST_F(ImeTest, ALongCompositionStaysInItsFieldAroundTheCursor) {
   RECT client{};
   RECT caret{};
   std::vector<COLORREF> right_before;
-  std::vector<COLORREF> below_before;
   Run(IDM_PROFILE,
       kToHandle +
           "call before\ncall end\ncall look-end\ncall start\ncall look-start\n"
@@ -258,14 +270,56 @@ TEST_F(ImeTest, ALongCompositionStaysInItsFieldAroundTheCursor) {
         [&](HWND) {
           EXPECT_EQ(Row(client.right, caret.top + 8, 200), right_before)
               << "nothing past the field";
-          EXPECT_EQ(screen_pixel(client.right - 1, caret.top + 1), RGB(0, 0, 0))
-              << "the cursor at the end, at the field's right edge";
-          EXPECT_EQ(screen_pixel(client.right - 1, caret.top + 15), RGB(0, 0, 0));
+          const int cursor = CursorColumn(client, caret.top);
+          EXPECT_GT(cursor, client.left + 100) << "the cursor at the end, in view";
+          EXPECT_LT(cursor, client.right);
+          EXPECT_EQ(Count(Row(cursor + 1, caret.top + 15, client.right - cursor - 1), RGB(0, 0, 0)),
+                    0)
+              << "nothing of the composition after its end";
         }},
        {"look-start", [&](HWND) {
           EXPECT_EQ(Row(client.right, caret.top + 8, 200), right_before);
-          EXPECT_EQ(screen_pixel(caret.left, caret.top + 1), RGB(0, 0, 0))
+          EXPECT_EQ(CursorColumn(client, caret.top), caret.left)
               << "scrolled back: the cursor at the first character";
+        }}});
+}
+
+// In a field that scrolls its text (ES_AUTOHSCROLL), a composition at the
+// end scrolls the field's own text, so that what was typed before it moves
+// aside instead of being covered, and the commit lands where it was shown.
+TEST_F(ImeTest, AFieldThatScrollsItsTextScrollsItWithTheComposition) {
+  RECT client{};
+  RECT caret{};
+  std::vector<COLORREF> first_cell;
+  auto cell = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = caret.top; y < caret.top + 16; ++y) {
+      const std::vector<COLORREF> row = Row(caret.left, y, 8);
+      pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
+  };
+  Run(IDM_PROFILE,
+      kToLogDir +
+          "call where\ntype ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr\ncall typed\ncall "
+          "kana\ncall look\n"
+          "call commit\ncall committed\nkey Escape\n",
+      {{"kana", {editing("かなかな", 4)}}, {"commit", {input("かなかな")}}},
+      {{"where",
+        [&](HWND dialog) {
+          client = ClientOnScreen(dialog, kLogDir);
+          caret = EmptyFieldCaret(dialog, kLogDir);
+        }},
+       {"typed", [&](HWND) { first_cell = cell(); }},
+       {"look",
+        [&](HWND) {
+          EXPECT_NE(cell(), first_cell) << "the text scrolled: A is out of view";
+          const int cursor = CursorColumn(client, caret.top);
+          EXPECT_GT(cursor, client.left);
+          EXPECT_LT(cursor, client.right);
+        }},
+       {"committed", [&](HWND dialog) {
+          EXPECT_EQ(Text(dialog, kLogDir), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrかなかな");
         }}});
 }
 
