@@ -242,7 +242,8 @@ void menu_command(std::string rest) {
   if (index < 0) fail("no menu \"" + trim(rest.substr(0, slash)) + "\"");
   const bool popup = menu[index].popup;
   const std::string bar_utf8 = trim(rest.substr(0, slash));
-  if (menu[index].grayed || menu[index].disabled) fail("menu \"" + bar_utf8 + "\" is greyed");
+  if (menu[index].grayed || menu[index].disabled)
+    fail("menu \"" + bar_utf8 + "\" is " + (menu[index].grayed ? "greyed" : "disabled"));
   if (!has_item) {
     if (popup) fail("menu \"" + rest + "\" opens a popup; name one of its items");
     add_click(center(rects[index]));
@@ -259,7 +260,7 @@ void menu_command(std::string rest) {
       if (item.separator || !menu_text_matches(item.text, item_text)) continue;
       if (item.grayed || item.disabled) {
         close_open_menu();
-        fail("menu item \"" + item_utf8 + "\" is greyed");
+        fail("menu item \"" + item_utf8 + "\" is " + (item.grayed ? "greyed" : "disabled"));
       }
       click_now(center(open->item_rects[i]));
       return;
