@@ -36,7 +36,8 @@ Caret& the_caret() { return caret_record().caret; }
 
 void tell_screen() {
   if (screen::Screen* screen = attached_screen()) {
-    screen->set_text_input(caret_record().text_input, caret_screen_rect());
+    screen->set_text_input(caret_record().text_input,
+                           composition_cursor_on_screen().value_or(caret_screen_rect()));
   }
 }
 
@@ -73,6 +74,10 @@ RECT client_clip_on_screen(const Window& window) {
 }
 
 void caret_dirty() { mark_dirty(caret_screen_rect()); }
+
+void text_input_moved() {
+  if (caret_record().text_input) tell_screen();
+}
 
 void draw_caret(gfx::Surface& desk, const RECT& clip) {
   const CaretRecord& s = caret_record();

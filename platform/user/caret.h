@@ -11,6 +11,9 @@ void caret_dirty();
 HWND caret_window();
 
 RECT caret_screen_rect();
+// The screen hears again where text input stands (the caret, or the
+// composition's cursor while composing), when it is on.
+void text_input_moved();
 
 // The window's client clip (client_clip) in screen coordinates.
 RECT client_clip_on_screen(const Window& window);

@@ -110,6 +110,15 @@ void keep_cursor_in_view(Composition& c) {
   c.scroll = scroll;
 }
 
+std::optional<RECT> cursor_of(const Composition& c) {
+  const std::optional<Layout> at = layout_of(c);
+  if (!at || c.text.empty() || gfx::is_empty(at->clip)) return std::nullopt;
+  const CompositionSpan span = span_of(c);
+  const int x = std::clamp(at->x + span.from, at->clip.left, at->clip.right - 1);
+  const int right = std::clamp(at->x + std::max(span.to, span.from + 1), x + 1, at->clip.right);
+  return RECT{x, at->y, right, at->y + gfx::kFontHeight};
+}
+
 void notice_dirty(const Notice& n) {
   mark_dirty(n.frame);
   mark_dirty(n.note);
@@ -130,6 +139,8 @@ long long half_periods(const Notice& n) { return (Clock::now() - n.since) / kFla
 
 bool composing() { return !record().composition.text.empty(); }
 
+std::optional<RECT> composition_cursor_on_screen() { return cursor_of(record().composition); }
+
 std::optional<CompositionSpan> composition_span(HWND window) {
   const Composition& c = record().composition;
   if (c.text.empty() || c.owner != window) return std::nullopt;
@@ -141,6 +152,7 @@ void set_composition(const screen::InputEvent& e) {
   mark_dirty(area_of(c));
   if (e.text.empty()) {
     c = Composition{};
+    text_input_moved();
     return;
   }
   const int refused_before = c.owner == caret_window() ? c.refused : 0;
@@ -156,6 +168,7 @@ void set_composition(const screen::InputEvent& e) {
   send(c.owner, WM_IME_COMPOSITION, 0, 0);
   keep_cursor_in_view(c);
   mark_dirty(area_of(c));
+  text_input_moved();
   if (c.refused > refused_before) tell_refused_characters();
 }
 

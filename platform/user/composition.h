@@ -27,6 +27,11 @@ struct CompositionSpan {
 };
 std::optional<CompositionSpan> composition_span(HWND window);
 
+// Where the input method's candidates should stand while it composes: at
+// the cursor or the converted clause as shown, inside the control. None
+// without a composition.
+std::optional<RECT> composition_cursor_on_screen();
+
 void draw_composition(gfx::Surface& desktop, const RECT& clip);
 
 // Ends the composition without a trace, as its commit arrived.

@@ -1,7 +1,8 @@
 // A screen for tests that replays input method sessions as SDL delivers
 // them (SDL_TEXTEDITING with its start and length, SDL_TEXTINPUT) through
 // the same TextInput as the SDL screen, and records what the input method
-// was told (SDL_StartTextInput, SDL_StopTextInput). The sessions below were
+// was told (SDL_StartTextInput, SDL_StopTextInput, the place of its
+// candidate window). The sessions below were
 // recorded from ibus with mozc.
 #pragma once
 
@@ -83,12 +84,13 @@ class ReplayScreen final : public plat::screen::Screen, private plat::screen::Te
   }
 
   std::vector<std::string> told;  // "start" and "stop", in order
+  RECT candidates{};              // where the candidate window was put last
   int beeps = 0;
 
  private:
   void start_text_input() override { told.push_back("start"); }
   void stop_text_input() override { told.push_back("stop"); }
-  void place_candidates(const RECT&) override {}
+  void place_candidates(const RECT& at) override { candidates = at; }
 
   std::deque<plat::screen::InputEvent> pending_;
   plat::screen::TextInput ime_{*this, pending_};

@@ -273,6 +273,7 @@ TEST_F(ImeTest, ALongCompositionStaysInItsFieldAroundTheCursor) {
           const int cursor = CursorColumn(client, caret.top);
           EXPECT_GT(cursor, client.left + 100) << "the cursor at the end, in view";
           EXPECT_LT(cursor, client.right);
+          EXPECT_EQ(screen->candidates.left, cursor) << "the candidates follow the cursor";
           EXPECT_EQ(Count(Row(cursor + 1, caret.top + 15, client.right - cursor - 1), RGB(0, 0, 0)),
                     0)
               << "nothing of the composition after its end";
@@ -281,6 +282,7 @@ TEST_F(ImeTest, ALongCompositionStaysInItsFieldAroundTheCursor) {
           EXPECT_EQ(Row(client.right, caret.top + 8, 200), right_before);
           EXPECT_EQ(CursorColumn(client, caret.top), caret.left)
               << "scrolled back: the cursor at the first character";
+          EXPECT_EQ(screen->candidates.left, caret.left);
         }}});
 }
 
