@@ -33,8 +33,7 @@ Spent SearchOnce(const std::string& folder) {
   const std::clock_t processor = std::clock();
   ArchiveSearch search(folder, kAbsentText, false, ArchiveWorkers());
   std::vector<ArchiveLog> logs;
-  while (!search.Collect(logs).finished)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  while (!search.Collect(logs).finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return Spent{std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
                static_cast<double>(std::clock() - processor) / CLOCKS_PER_SEC};
 }

@@ -50,7 +50,9 @@ done
 # --small 100), and ten times as many logs of 10 KB in the same bytes.
 mkdir -p "$work/archive_big" "$work/archive_small" "$work/archive_empty"
 "$dir/bench/velna_loggen" "$work/archive_big/QN0000.LOG" 1000000
-"$dir/bench/velna_loggen" "$work/archive_small/QN00000.LOG" 10000
+"$dir/bench/velna_loggen" "$work/small.tmp" 20000
+head -c 10000 "$work/small.tmp" > "$work/archive_small/QN00000.LOG"
+rm "$work/small.tmp"
 for i in $(seq 1 $((archive_logs - 1))); do
   cp "$work/archive_big/QN0000.LOG" "$work/archive_big/QN$(printf %04d "$i").LOG"
 done

@@ -352,8 +352,9 @@ UINT ReadThreadFile(const THREADFILE* file, std::int64_t offset, void* buffer, U
         ::pread(file->descriptor, bytes + done, count - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return LREAD_ERROR;
-    if (n == 0) break;
     done += static_cast<UINT>(n);
+    // A regular file reads short only at its end: no second read to learn it.
+    if (n == 0 || done < count) break;
   }
   return done;
 }

@@ -234,10 +234,13 @@ TEST_F(ArchiveTest, StoppingAndClosingASearch) {
   EXPECT_EQ(Status(dump).rfind("中止しました  0 件（", 0), 0u) << Status(dump);
   EXPECT_EQ(ControlText(WindowOf(dump, kDialog), 1), "検索");
 
-  // Closing the dialog, or the program, in the middle of a search ends it.
-  const ProgramDir::Result closed = dir.Run(start + "button 閉じる\ndump DIR/closed.json\n");
-  ASSERT_EQ(closed.exit_code, 0) << closed.stderr_text;
-  EXPECT_EQ(FindWindow(dir.Dump("closed.json"), kDialog), nullptr);
+  // Closing the dialog (its button, Escape, the close box), or the
+  // program, in the middle of a search ends it.
+  for (const char* close : {"button 閉じる", "key Escape", "sys すべてのログを検索 close"}) {
+    const ProgramDir::Result closed = dir.Run(start + close + "\ndump DIR/closed.json\n");
+    ASSERT_EQ(closed.exit_code, 0) << close << ": " << closed.stderr_text;
+    EXPECT_EQ(FindWindow(dir.Dump("closed.json"), kDialog), nullptr) << close;
+  }
   const ProgramDir::Result ended = dir.Run(start);
   EXPECT_EQ(ended.exit_code, 0) << ended.stderr_text;
 }
