@@ -60,6 +60,22 @@ TEST_F(KeyboardTest, AltF6GoesBetweenTheProgramsWindowsAndAltThenOpensTheMenus) 
   EXPECT_EQ(ActiveTitle("opened.json"), kTitle);
 }
 
+// The search of all logs, opened from the List by its key, is a modeless
+// dialog among the program's windows: Alt+F6 goes round all three.
+TEST_F(KeyboardTest, AltF6GoesRoundTheMainWindowTheListAndAModelessDialog) {
+  RunOk("key Ctrl+Shift+F\ndump DIR/opened.json\n"
+        "key Alt+F6\ndump DIR/first.json\n"
+        "key Alt+F6\ndump DIR/second.json\n"
+        "key Alt+F6\ndump DIR/third.json\n"
+        "key Shift+Alt+F6\ndump DIR/back.json\n");
+  const std::string search = "すべてのログを検索";
+  EXPECT_EQ(ActiveTitle("opened.json"), search);
+  EXPECT_EQ(ActiveTitle("first.json"), "翠灯");
+  EXPECT_EQ(ActiveTitle("second.json"), "List");
+  EXPECT_EQ(ActiveTitle("third.json"), search);
+  EXPECT_EQ(ActiveTitle("back.json"), "List");
+}
+
 // The command keys of the main window do the same from the List, where a
 // click on a line leaves the focus: find, find next and previous, copy.
 TEST_F(KeyboardTest, TheMainWindowsCommandKeysWorkFromTheList) {
