@@ -20,10 +20,6 @@ END
 
 BOOL tool_procedure(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-LRESULT plain_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(window, message, wParam, lParam);
-}
-
 class WindowSwitchTest : public SampleTest {
  protected:
   void SetUp() override {
@@ -31,7 +27,7 @@ class WindowSwitchTest : public SampleTest {
     std::string error;
     ASSERT_TRUE(plat::user::load_resource_script(kToolScript, &error)) << error;
     WNDCLASS wc;
-    wc.lpfnWndProc = plain_procedure;
+    wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "OtherProgram";
     ASSERT_NE(RegisterClass(&wc), 0);
   }
