@@ -12,6 +12,7 @@
 #include "gdi/gdi.h"
 #include "gfx/gfx.h"
 #include "kernel/sjis.h"
+#include "user/composition.h"
 #include "user/controls.h"
 #include "user/dialog.h"
 #include "user/edit_common.h"
@@ -92,11 +93,14 @@ void keep_caret_in_view(HWND window, MultilineEdit& edit) {
   const std::size_t line = edit.buffer.caret.line;
   if (line < edit.top_line) edit.top_line = line;
   if (line >= edit.top_line + shown) edit.top_line = line - shown + 1;
+  // An input method's composition at the caret is kept in view alike: its
+  // cursor or converted clause.
   const RECT area = text_area(window);
   const int width = area.right - area.left;
   const int x = column_x(edit.buffer.lines[line], edit.buffer.caret.column);
-  if (x < edit.left_x) edit.left_x = std::max(0, x - width / 3);
-  if (x - edit.left_x >= width) edit.left_x = x - width + width / 3;
+  const CompositionSpan span = composition_span(window).value_or(CompositionSpan{});
+  if (x + span.from < edit.left_x) edit.left_x = std::max(0, x + span.from - width / 3);
+  if (x + span.to - edit.left_x >= width) edit.left_x = x + span.to - width + width / 3;
 }
 
 void place_caret(HWND window, const MultilineEdit& edit) {
@@ -458,6 +462,9 @@ LRESULT multiline_edit_procedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_VSCROLL:
     case WM_HSCROLL:
       on_scroll(window, *edit, message == WM_VSCROLL, wParam, lParam);
+      return 0;
+    case WM_IME_COMPOSITION:
+      view_changed(window, *edit, true);
       return 0;
     case WM_SETFOCUS:
       gain_edit_focus(window, *edit, kLineHeight, [&] { place_caret(window, *edit); });

@@ -1,6 +1,7 @@
 // The input method's composition in both edit controls, replayed as SDL
 // delivers it: committed into its edit when the focus leaves with another
-// top-level window's activation, and drawn only inside the edit.
+// top-level window's activation, and kept in view by the edit's own
+// sideways scroll.
 #include <string>
 
 #include "kernel/codepage.h"
@@ -51,6 +52,23 @@ TEST_F(CompositionTest, AnotherWindowsActivationCommitsTheCompositionIntoItsEdit
     DestroyWindow(other);
     DestroyWindow(edit);
   }
+}
+
+// A composition at the end of a long line scrolls the multi-line edit
+// sideways as typing would, and its commit leaves the view where it was.
+TEST_F(CompositionTest, AMultiLineEditScrollsSidewaysWithTheComposition) {
+  const HWND edit = child("EDIT", "ABCDEFGHIJKLMNOPQRSTUVW", WS_BORDER | WS_HSCROLL | ES_MULTILINE,
+                          RECT{10, 10, 210, 110});
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(23, 23));
+  pump();
+  EXPECT_EQ(GetScrollPos(edit, SB_HORZ), 0);
+  replay({editing("かなかな", 4)});
+  const int during = GetScrollPos(edit, SB_HORZ);
+  EXPECT_GT(during, 0) << "scrolled to show the composition's end";
+  replay({input("かなかな")});
+  EXPECT_EQ(text_of(edit), "ABCDEFGHIJKLMNOPQRSTUVWかなかな");
+  EXPECT_EQ(GetScrollPos(edit, SB_HORZ), during);
 }
 
 }  // namespace
