@@ -13,6 +13,7 @@
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "state/marks.h"
 
 namespace velna {
 
@@ -28,15 +29,15 @@ bool IsMailBlock(std::int16_t message) {
 
 // "\r\n", eight blanks and the name registered for the sender in section
 // "HANDLE", or the handle followed by "さん".
-void WriteGreeting(CompositionWriter& out) {
+void WriteGreeting(CompositionWriter& out, std::int16_t message) {
   char handle[40];
-  SenderHandle(handle);
+  SenderHandle(message, handle);
   out.Put(kCrLf);
   out.Put("        ");
   if (handle[0] == '\0') return;
-  CopyText(App.HeaderHandle, TextOf(handle));
-  if (ReadSetting("HANDLE", App.HeaderHandle, App.HeaderNickname) > 0) {
-    out.Put(TextOf(App.HeaderNickname));
+  char nickname[sizeof App.HeaderNickname];
+  if (ReadSetting("HANDLE", handle, nickname) > 0) {
+    out.Put(TextOf(nickname));
   } else {
     out.Put(TextOf(handle));
     out.Put("さん");
@@ -49,11 +50,11 @@ void WriteQuoted(CompositionWriter& out, std::string_view line) {
   out.Put(kCrLf);
 }
 
-// One block: greeting (not for a mail), two line ends, the quoted title and
-// the first `lines` body lines, empty ones counted but not written.
-void WriteBlock(CompositionWriter& out, HFILE log, std::int32_t lines) {
-  const std::int16_t k = App.CurMsg;
-  if (!IsMailBlock(k)) WriteGreeting(out);
+// One block of message k: greeting (not for a mail), two line ends, the
+// quoted title and the first `lines` body lines, empty ones counted but not
+// written.
+void WriteBlock(CompositionWriter& out, HFILE log, std::int16_t k, std::int32_t lines) {
+  if (!IsMailBlock(k)) WriteGreeting(out, k);
   out.Put(kCrLf);
   out.Put(kCrLf);
   WriteQuoted(out, TextOf(App.MsgTitles[k]));
@@ -74,16 +75,11 @@ void WriteBlock(CompositionWriter& out, HFILE log, std::int32_t lines) {
   }
 }
 
-void ClearMarks() {
-  App.MarkCount = 0;
-  for (std::int16_t& mark : App.Marks) mark = -1;
-}
-
 }  // namespace
 
-void SenderHandle(char (&handle)[40]) {
+void SenderHandle(std::int16_t message, char (&handle)[40]) {
   char copy[40];
-  const std::string_view head = TextOf(App.MsgHeads[App.CurMsg]);
+  const std::string_view head = TextOf(App.MsgHeads[message]);
   CopyText(copy, head.size() > 6 ? head.substr(6) : std::string_view());
   const std::string_view text = TextOf(copy);
   const std::size_t blank = text.find(' ');
@@ -135,18 +131,15 @@ std::int16_t ComposeReply(HWND main_window, int mode) {
     return 0;
   }
 
-  const std::int16_t shown = App.CurMsg;
   CompositionWriter out{composition};
   if (App.MarkCount == 0) {
-    WriteBlock(out, log, App.BodyLines);
+    WriteBlock(out, log, App.CurMsg, App.BodyLines);
   } else {
     for (int j = 0; j < App.MarkCount && j < kMaxMarks; ++j) {
       if (App.Marks[j] < 0 || App.Marks[j] >= App.MsgCount) continue;
-      App.CurMsg = App.Marks[j];
-      WriteBlock(out, log, App.MarkLines[j]);
+      WriteBlock(out, log, App.Marks[j], App.MarkLines[j]);
     }
   }
-  App.CurMsg = shown;
   const bool written = WriteSignature(composition) && !out.failed;
   _lclose(log);
   _lclose(composition);

@@ -13,9 +13,9 @@ namespace velna {
 // the editor has run, 0 when nothing was done or a file failed (told).
 std::int16_t ComposeReply(HWND main_window, int mode);
 
-// The sender's handle of CurMsg: its MsgHeads text from byte 6 on, less the
-// first blank-delimited word. Empty when that text has no blank.
-void SenderHandle(char (&handle)[40]);
+// The sender's handle of a message: its MsgHeads text from byte 6 on, less
+// the first blank-delimited word. Empty when that text has no blank.
+void SenderHandle(std::int16_t message, char (&handle)[40]);
 
 // Writes the signature block at the composition file's position: the
 // signature file's first 256 bytes, or the user's handle ending at column

@@ -17,6 +17,7 @@
 #include "settings/settings_file.h"
 #include "shell/find.h"
 #include "shell/open_log.h"
+#include "shell/shown_message.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -273,7 +274,7 @@ void OpenRow(HWND dialog) {
   // The boxes of the opening let other messages through: the dialog may be
   // closed before they return.
   const bool opened = open || OpenLogAt(main, row.path);
-  App.ViewMode = kMessageView;
+  ShowView(kMessageView);
   InvalidateRect(main, nullptr, TRUE);
   if (!opened) return;
   CopyText(App.FindText, text);

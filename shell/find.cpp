@@ -14,6 +14,7 @@
 #include "resources/control_ids.h"
 #include "shell/list_window.h"
 #include "shell/open_log.h"
+#include "shell/shown_message.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -41,8 +42,8 @@ void ScrollLineIntoView(HWND window, std::int32_t line, std::int32_t lines) {
 }
 
 void ShowFound(HWND window, const FoundMessage& found) {
-  App.CurMsg = found.message;
-  App.ViewMode = kMessageView;
+  ShowMessage(found.message);
+  ShowView(kMessageView);
   App.FindHighlightMsg = found.message;
   HighlightShownMessage();
   ScrollLineIntoView(window, found.line, found.lines);

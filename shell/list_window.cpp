@@ -6,6 +6,7 @@
 #include "log/message_index.h"
 #include "shell/main_window.h"
 #include "shell/message_table.h"
+#include "shell/shown_message.h"
 #include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -44,9 +45,8 @@ LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnCommand(HWND, WPARAM wParam, LPARAM lParam) {
   if (wParam == kListBoxId && HIWORD(lParam) == LBN_SELCHANGE) {
-    App.CurMsg = static_cast<std::int16_t>(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0));
-    App.ViewMode = kMessageView;
-    App.FindHighlightMsg = -1;
+    ShowMessage(static_cast<std::int16_t>(SendMessage(App.ListBox, LB_GETCURSEL, 0, 0)));
+    ShowView(kMessageView);
     InvalidateRect(App.MainWindow, nullptr, TRUE);
   }
   return 0;
@@ -79,7 +79,7 @@ int FillMessageList() {
   for (int k = 0; k < App.MsgCount; ++k) {
     SendMessage(App.ListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MessageListLine(k).c_str()));
   }
-  App.CurMsg = -1;
+  ShowMessage(-1);
   App.ListFilled = 1;
   return 1;
 }

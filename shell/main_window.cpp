@@ -30,6 +30,7 @@
 #include "shell/list_window.h"
 #include "shell/message_table.h"
 #include "shell/open_log.h"
+#include "shell/shown_message.h"
 #include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -50,15 +51,14 @@ enum class Ending { Common, InvalidateOnly, CommonThenNoMessage };
 void ShowAbout(HWND window) { DialogBox(App.Instance, "AboutBox", window, ABOUT); }
 
 void ShowPrevious(HWND window) {
-  if (App.CurMsg > 0) --App.CurMsg;
-  App.FindHighlightMsg = -1;
+  ShowMessage(App.CurMsg > 0 ? static_cast<std::int16_t>(App.CurMsg - 1) : App.CurMsg);
   ResetScroll(window);
   HighlightShownMessage();
 }
 
 void ShowNext(HWND window) {
-  if (App.CurMsg + 1 < App.MsgCount) ++App.CurMsg;
-  App.FindHighlightMsg = -1;
+  ShowMessage(App.CurMsg + 1 < App.MsgCount ? static_cast<std::int16_t>(App.CurMsg + 1)
+                                            : App.CurMsg);
   ResetScroll(window);
   HighlightShownMessage();
 }
@@ -94,19 +94,17 @@ void Copy(HWND window) {
 
 void ChooseAndDeleteFile(HWND window) {
   if (ChooseFileToDelete(window)) DeleteChosenFile(window, CloseLog);
-  App.FindHighlightMsg = -1;
+  ShowMessage(App.CurMsg);
 }
 
 void ShowStatusView(HWND window) {
   ResetScroll(window);
-  App.FindHighlightMsg = -1;
-  App.ViewMode = kStatusView;
+  ShowView(kStatusView);
 }
 
 void ShowBoardView(HWND window) {
   ResetScroll(window);
-  App.FindHighlightMsg = -1;
-  App.ViewMode = kBoardView;
+  ShowView(kBoardView);
 }
 
 void Mark(HWND) { ToggleMark(); }
@@ -188,9 +186,9 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     if (command.id != wParam) continue;
     if (command.id == IDM_MARK && App.CurMsg == -1) return 0;
     command.run(window);
-    if (command.ending != Ending::InvalidateOnly) App.ViewMode = kMessageView;
+    if (command.ending != Ending::InvalidateOnly) ShowView(kMessageView);
     InvalidateAll(window);
-    if (command.ending == Ending::CommonThenNoMessage) App.CurMsg = -1;
+    if (command.ending == Ending::CommonThenNoMessage) ShowMessage(-1);
     return 0;
   }
   return DefWindowProc(window, WM_COMMAND, wParam, lParam);
@@ -367,34 +365,6 @@ std::optional<int> ScrolledPosition(int position, WPARAM code) {
       return std::numeric_limits<int>::max();
     default:
       return std::nullopt;
-  }
-}
-
-void ToggleMark() {
-  if (App.CurMsg == -1) return;
-  bool found = false;
-  for (std::int16_t& mark : App.Marks) {
-    if (mark == App.CurMsg) {
-      mark = -1;
-      found = true;
-    }
-  }
-  if (!found) {
-    if (App.MarkCount < kMaxMarks) {
-      ++App.MarkCount;
-      App.Marks[App.MarkCount - 1] = App.CurMsg;
-      App.MarkLines[App.MarkCount - 1] = App.BodyLines;
-    }
-    return;
-  }
-  --App.MarkCount;
-  for (int pass = 0; pass < kMaxMarks; ++pass) {
-    for (int i = 0; i < kMaxMarks - 1; ++i) {
-      if (App.Marks[i] == -1) {
-        std::swap(App.Marks[i], App.Marks[i + 1]);
-        std::swap(App.MarkLines[i], App.MarkLines[i + 1]);
-      }
-    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "state/marks.h"
 #include "win.h"
 
 namespace velna {
@@ -20,9 +21,6 @@ bool RunCommandKey(WPARAM key);
 // The command of `key` pressed with exactly these of Ctrl and Shift; 0 for
 // none.
 WPARAM CommandOfKey(WPARAM key, bool ctrl, bool shift);
-
-// Marks or unmarks CurMsg (at most five marks, kept in marking order).
-void ToggleMark();
 
 // The scroll position after a line or page step, or a step to the top or
 // the bottom, from `position`; none for the other scroll codes (the thumb

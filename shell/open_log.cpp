@@ -10,8 +10,10 @@
 #include "log/message_index.h"
 #include "settings/settings_file.h"
 #include "shell/list_window.h"
+#include "shell/shown_message.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "state/marks.h"
 #include "state/wait_cursor.h"
 
 namespace velna {
@@ -23,11 +25,6 @@ void SetLogTitle(HWND window) {
   char title[52];
   wsprintf(title, "翠灯 （%s： %s）", App.LogTitle, App.ActiveProfile.HANDLE);
   SetWindowText(window, title);
-}
-
-void ClearMarks() {
-  App.MarkCount = 0;
-  for (std::int16_t& mark : App.Marks) mark = -1;
 }
 
 // The steps after the choice of App.LogPath and App.LogTitle: the index,
@@ -48,8 +45,7 @@ bool OpenChosenLog(HWND window, const char* open_path, const char* open_title) {
   SetLogTitle(window);
   FillMessageList();
   ClearMarks();
-  App.CurMsg = -1;
-  App.FindHighlightMsg = -1;
+  ShowMessage(-1);
   EndWait(previous);
   return true;
 }
@@ -131,7 +127,7 @@ void OpenLogOfCommandLine(HWND window, const char* command_line) {
     return;
   }
   OpenLogAt(window, full, argument);
-  App.ViewMode = kMessageView;
+  ShowView(kMessageView);
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -167,8 +163,7 @@ void CloseLog(HWND window) {
   for (char(&name)[kBoardNameSize] : App.BoardNames) name[0] = '\0';
   App.BoardCount = 0;
   ClearMarks();
-  App.CurMsg = -1;
-  App.FindHighlightMsg = -1;
+  ShowMessage(-1);
   App.BodyLines = 0;
   App.ViewHeight = 0;
   SetScrollPos(window, SB_VERT, 0, FALSE);

@@ -61,8 +61,11 @@ struct RawViewPlaces {
   RawViewMark* Marks = nullptr;
 };
 
+// Beside each group: the room (or file) that writes its fields; other rooms
+// only read them.
 struct AppState {
-  // Instance, windows and the look of the main window.
+  // Instance, windows and the look of the main window. Written by
+  // shell/winmain.cpp, the heights by shell/main_window.cpp.
   HINSTANCE Instance;
   HWND MainWindow;
   COLORREF WindowColor = 0;
@@ -71,7 +74,10 @@ struct AppState {
   int ClientHeight = 0;
 
   // View state. Pixel and line quantities of a paint are 32-bit so that a
-  // message or raw view of 100,000 lines scrolls correctly.
+  // message or raw view of 100,000 lines scrolls correctly. ViewMode and
+  // CurMsg are written only by shell/shown_message.cpp, MsgCount by
+  // shell/open_log.cpp; ViewHeight and BodyLines by log/message_view.cpp's
+  // paint, and set back to 0 by shell/open_log.cpp when the log closes.
   std::int16_t ViewMode = kMessageView;
   std::int16_t MsgCount = 0;
   std::int16_t CurMsg = -1;
@@ -80,24 +86,29 @@ struct AppState {
 
   // Find: the text last searched and whether case counts, kept for the
   // next find; the message whose hits the view highlights (-1: none), until
-  // another message or view is shown; the find dialog's outcome.
+  // another message or view is shown; the find dialog's outcome. Written by
+  // shell/find.cpp and shell/archive_dialog.cpp (the search of all logs);
+  // the highlight is let go by shell/shown_message.cpp.
   char FindText[80] = "";
   std::int16_t FindMatchCase = 0;
   std::int16_t FindHighlightMsg = -1;
   std::int16_t FindDialogChoice = 0;  // 0 cancelled, 1 next, 2 previous
 
   // Marks: slots 0 .. MarkCount-1 hold distinct message indices, later
-  // slots -1; MarkLines[i] belongs to Marks[i].
+  // slots -1; MarkLines[i] belongs to Marks[i]. Written only by
+  // state/marks.cpp.
   std::int16_t Marks[kMaxMarks] = {-1, -1, -1, -1, -1};
   std::int16_t MarkCount = 0;
   std::int32_t MarkLines[kMaxMarks] = {};
 
   // Editor lock, and the editor run's window search and animation timer.
+  // Written by compose/editor_run.cpp.
   std::int16_t EditorBusy = 0;
   HWND EditorWindow;
   UINT EditorTimer = 0;
 
-  // The main window's icon animation and the list window.
+  // The main window's icon animation (shell/main_window.cpp) and the list
+  // window (shell/list_window.cpp; its place shell/window_places.cpp).
   HICON FrameIcon;
   char FrameIconName[6] = "FIRE2";
   std::int16_t IconToggle = 1;
@@ -109,29 +120,37 @@ struct AppState {
   std::int16_t ListPlaceKnown = 0;
 
   // The brush of the open modal dialog; modal dialogs are never nested.
+  // Written by look/dialog_look.cpp.
   HBRUSH DialogBrush;
 
   // The search of all logs: its modeless dialog (null while closed) with a
-  // brush of its own, and the search with its rows (shell/archive_dialog).
+  // brush of its own, and the search with its rows. Written by
+  // shell/archive_dialog.cpp.
   HWND ArchiveDialog;
   HBRUSH ArchiveBrush;
   struct ArchiveRows* Archive = nullptr;
 
   // The message index: four tables of kMaxMessages entries obtained once at
   // start-up (AllocateIndexTables); null until then or when they could not
-  // be obtained.
+  // be obtained. The pointers are written by state/app_state.cpp, the
+  // entries by log/message_index.cpp.
   HeadEntry* MsgHeads = nullptr;
   HeadEntry* MsgInfos = nullptr;
   TitleEntry* MsgTitles = nullptr;
   std::int32_t* MsgOffsets = nullptr;
 
-  // The board list of the open log.
+  // The board list of the open log. Written by log/message_index.cpp;
+  // shell/open_log.cpp empties it when the log closes.
   char BoardNames[kMaxBoards][kBoardNameSize] = {};
   std::int16_t BoardNumbers[kMaxBoards] = {};
   std::int16_t BoardCount = 0;
   std::int32_t BoardLineOffsets[kMaxBoards] = {};
 
-  // Files, paths and buffers.
+  // Files, paths and buffers. ModuleDir and TmpPath are written by
+  // settings/settings_file.cpp; LogPath and LogTitle by log/log_choice.cpp
+  // (the log chosen) and shell/open_log.cpp (opened, reopened or closed);
+  // the raw views' places by log/raw_view.cpp, IndexedLog by
+  // log/log_checks.cpp, the delete choice by log/log_choice.cpp.
   char ModuleDir[81] = "";
   char LogPath[128] = "";
   char LogTitle[20] = "";
@@ -145,7 +164,9 @@ struct AppState {
   char DeletePath[128] = "";
   char DeleteTitle[20] = "";
 
-  // Settings in force.
+  // Settings in force. Written by settings/ (settings_file.cpp and the
+  // settings dialogs); log/log_choice.cpp takes the trailing separator off
+  // ActiveProfile.LogDir before it hands it to the file dialog.
   NetProfile ActiveProfile;
   char QuoteHeader[9] = "";
   // The number of the profile whose UpFilePath or LogDir was too long for
@@ -161,7 +182,7 @@ struct AppState {
   // [EDITER]): the composition file is handed to it as UTF-8 and read back.
   std::int16_t EditorUtf8 = 0;
 
-  // The settings dialogs' working data.
+  // The settings dialogs' working data. Written by settings/.
   NetProfile EditedProfile;
   std::int16_t EditedProfileNumber = 0;  // the profile number less one, 0 .. 19
   char ConfirmText[512] = "";
@@ -169,7 +190,10 @@ struct AppState {
   char EditorFileTitle[20] = "";
   char NewQuoteHeader[9] = "";
 
-  // Dialog results and composition parameters.
+  // Dialog results and composition parameters. Written by the dialogs that
+  // give them: settings/settings_dialogs.cpp for the editor and the handle
+  // header, compose/new_write.cpp and compose/mail_dialog.cpp for the
+  // others (compose/up_file.cpp consumes the broadcast addressees).
   std::int16_t EditorDialogOk = 0;
   std::int16_t HeaderDialogOk = 0;
   char HeaderHandle[41] = "";
