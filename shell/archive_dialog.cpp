@@ -74,9 +74,13 @@ std::string DialogText(HWND dialog, int id, std::size_t capacity) {
   return text;
 }
 
-void TellUser(HWND dialog, const std::string& text) {
-  MessageBox(dialog, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+// The texts go to MessageBox as they stand, so that no compiler folds them
+// into stores of their bytes.
+void TellUser(HWND owner, const char* text) {
+  MessageBox(owner, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
+
+void TellUser(HWND owner, const std::string& text) { TellUser(owner, text.c_str()); }
 
 // ---- The directory ---------------------------------------------------------
 
@@ -225,14 +229,21 @@ void StartSearch(HWND dialog) {
   ArchiveRows& r = Rows();
   const std::string text = DialogText(dialog, IDC_SEARCHALL_TEXT, sizeof App.FindText);
   const std::string directory = DialogText(dialog, IDC_SEARCHALL_FOLDER, MAX_PATH);
+  const char* refusal = nullptr;
+  int field = IDC_SEARCHALL_FOLDER;
   if (text.empty()) {
-    TellUser(dialog, "検索する文字列を入力してください。");
-    SetFocus(GetDlgItem(dialog, IDC_SEARCHALL_TEXT));
+    refusal = "検索する文字列を入力してください。";
+    field = IDC_SEARCHALL_TEXT;
+  } else if (directory.empty()) {
+    refusal = "検索するフォルダーを入力してください。";
+  }
+  if (refusal) {
+    TellUser(dialog, refusal);
+    SetFocus(GetDlgItem(dialog, field));
     return;
   }
-  if (directory.empty() || !ListDirectory(directory.c_str(), StopAtFirst, nullptr)) {
-    TellUser(dialog, "次のフォルダーを読み取れません。\n" +
-                         (directory.empty() ? std::string("（フォルダーが空です）") : directory) +
+  if (!ListDirectory(directory.c_str(), StopAtFirst, nullptr)) {
+    TellUser(dialog, "次のフォルダーを読み取れません。\n" + directory +
                          "\nフォルダーがあるか、読み取れるかを確かめてください。");
     SetFocus(GetDlgItem(dialog, IDC_SEARCHALL_FOLDER));
     return;
