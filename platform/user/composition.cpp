@@ -1,8 +1,9 @@
 // The input method's composition, drawn by the compositor over the control
-// that has it: at the caret, clipped to the control's client area and
-// scrolled sideways as a single-line edit scrolls its text, so that the
-// input method's cursor stays in view; the clause being converted in the
-// highlight colours, the rest underlined. A composition still open when its
+// that has it: at the caret, clipped to the control's client area, its
+// cursor kept in view by the control's own sideways scroll (an edit hears
+// WM_IME_COMPOSITION) and, where that cannot, by scrolling the composition
+// alone; the clause being converted in the highlight colours, the rest
+// underlined. A composition still open when its
 // control loses the focus is committed into that control. Also the notice
 // that characters without a CP932 form were left out: the control's frame
 // flashes and a one-line note stands below it for two seconds.
