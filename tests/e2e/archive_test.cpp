@@ -157,6 +157,12 @@ const ArchiveCase kCases[] = {
      "針",
      {"good.log  3 読める"},
      "1 件（2 ファイル）  読めないファイル 1"},
+    {"JapaneseName",
+     "a log named in Japanese is searched and shown by its name",
+     [](ArchiveTest& t) { t.WriteLog("日記.LOG", Message(1, "一", "針")); },
+     "針",
+     {"日記.LOG  3 一"},
+     "1 件（1 ファイル）"},
     {"NoHit",
      "no hit",
      [](ArchiveTest& t) {
