@@ -15,6 +15,7 @@
 #include "user/metrics.h"
 #include "user/startup.h"
 #include "user/window.h"
+#include "user/window_switch.h"
 
 namespace plat::user {
 
@@ -144,6 +145,7 @@ void compose() {
     gfx::copy_surface(desk, at.left, at.top, *w->surface, src, dirty);
   }
   draw_menu_overlay(desk, dirty);
+  draw_switch_box(desk, dirty);
   draw_caret(desk, dirty);
   draw_composition(desk, dirty);
   draw_notice(desk, dirty);

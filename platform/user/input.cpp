@@ -200,9 +200,8 @@ void key(const screen::InputEvent& e, bool down) {
     if (down) {
       s.alt_alone = true;
       if (target) PostMessage(target, WM_SYSKEYDOWN, VK_MENU, flags | (LPARAM(1) << 29));
-    } else {
-      end_switch();
-      if (target) PostMessage(target, WM_SYSKEYUP, VK_MENU, flags);
+    } else if (target) {
+      PostMessage(target, WM_SYSKEYUP, VK_MENU, flags);
     }
     return;
   }
@@ -242,6 +241,8 @@ void route_input(const screen::InputEvent& e) {
       e.kind == screen::InputKind::MouseDown || e.kind == screen::InputKind::MouseUp) {
     s.modifiers = e.modifiers;
   }
+  // Alt coming up ends a switch by Alt+Tab, whatever takes the input now.
+  if (e.kind == screen::InputKind::KeyUp && e.key == VK_MENU) end_switch();
   if (e.kind == screen::InputKind::Exposed) {
     mark_dirty(desktop_rect());
     return;

@@ -2,24 +2,44 @@
 // windows of one program (its main window and the windows it owns), Alt+Tab
 // and Alt+Esc among the programs' windows of the desktop, with Shift the
 // other way round.
+#include "user/window_switch.h"
+
 #include <algorithm>
 #include <vector>
 
+#include "user/compose.h"
 #include "user/context.h"
+#include "user/icon.h"
+#include "user/menu.h"
 #include "user/message.h"
+#include "user/metrics.h"
+#include "user/tracker.h"
 #include "user/window.h"
-#include "user/window_switch.h"
 
 namespace plat::user {
 
 namespace {
 
-// While Alt stays down, each Tab goes one window further along the order
-// that the first Tab found.
+// While Alt stays down, each Tab goes one program further along the order
+// that the first Tab found, shown in a box in the middle of the screen;
+// the program chosen is switched to when Alt comes up, and Escape meanwhile
+// switches to none.
 struct Switch {
   std::vector<HWND> order;
   std::size_t at = 0;
+  HWND chosen;  // none while no box is shown
 };
+
+constexpr int kBoxHeight = 56;
+constexpr int kBoxPadding = 12;
+
+RECT switch_box() {
+  const RECT desktop = desktop_rect();
+  const int width = std::min(400, desktop.right - desktop.left);
+  const int x = (desktop.left + desktop.right - width) / 2;
+  const int y = (desktop.top + desktop.bottom - kBoxHeight) / 2;
+  return RECT{x, y, x + width, y + kBoxHeight};
+}
 
 Switch& switch_record() { return part<Switch>(Part::Switch); }
 
@@ -99,8 +119,10 @@ void next_program(Window& from, bool backwards) {
   std::erase_if(s.order, [](HWND h) { return !find_window(h); });
   if (s.order.size() < 2) return;
   const std::size_t n = s.order.size();
+  s.at = std::min(s.at, n - 1);
   s.at = backwards ? (s.at + n - 1) % n : (s.at + 1) % n;
-  activate_program(s.order[s.at], true);
+  s.chosen = s.order[s.at];
+  mark_dirty(switch_box());
 }
 
 // Alt+Esc sends the active program below all others and activates the one
@@ -137,13 +159,45 @@ bool switch_by_key(HWND window, WPARAM key, bool shift) {
       next_program(*w, shift);
       return true;
     case VK_ESCAPE:
-      cycle_programs(*w, shift);
+      if (switch_record().chosen) {
+        cancel_switch();
+      } else {
+        cycle_programs(*w, shift);
+      }
       return true;
     default:
       return false;
   }
 }
 
-void end_switch() { switch_record() = Switch{}; }
+void cancel_switch() {
+  if (switch_record().chosen) mark_dirty(switch_box());
+  switch_record() = Switch{};
+}
+
+void end_switch() {
+  const HWND chosen = switch_record().chosen;
+  cancel_switch();
+  if (!find_window(chosen)) return;
+  if (tracking<MenuTracker>()) end_menu();
+  activate_program(chosen, true);
+}
+
+void draw_switch_box(gfx::Surface& desktop, const RECT& clip) {
+  const Window* w = find_window(switch_record().chosen);
+  if (!w) return;
+  const RECT box = switch_box();
+  gfx::fill_rect(desktop, box, clip, gfx::pixel_of(sys_color(COLOR_WINDOWFRAME)));
+  const RECT face{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+  gfx::fill_rect(desktop, face, clip, gfx::pixel_of(sys_color(COLOR_BTNFACE)));
+  int x = face.left + kBoxPadding;
+  if (const gfx::IndexedImage* icon = icon_image(class_icon(*w))) {
+    gfx::draw_indexed(desktop, x, (face.top + face.bottom - icon->height) / 2, *icon, clip);
+    x += icon->width + kBoxPadding;
+  }
+  const std::string_view title = gfx::fit_text(w->text, std::max(0, face.right - kBoxPadding - x));
+  gfx::draw_text(desktop, x, (face.top + face.bottom - gfx::kFontHeight) / 2, title,
+                 gfx::pixel_of(sys_color(COLOR_BTNTEXT)), false, gfx::Pixel{}, clip);
+}
 
 }  // namespace plat::user

@@ -81,22 +81,42 @@ TEST_F(WindowSwitchTest, AltTabAndAltEscGoBetweenPrograms) {
   SetActiveWindow(main);
   settle();
   // z-order: main, second, first. Each Alt+Tab alone goes back to the one
-  // before; with Alt held, each Tab goes one further.
+  // before; with Alt held, each Tab goes one further, the program chosen
+  // shown in a box on the screen until Alt comes up and switches to it.
   EXPECT_EQ(actives_after({"Alt+Tab", "Alt+Tab"}), (std::vector<HWND>{second, main}));
-  key(plat::screen::InputKind::KeyDown, VK_MENU, plat::screen::kModAlt);
-  for (int i = 0; i < 2; ++i) {
-    key(plat::screen::InputKind::KeyDown, VK_TAB, plat::screen::kModAlt);
-    key(plat::screen::InputKind::KeyUp, VK_TAB, plat::screen::kModAlt);
+  const auto box_shown = [] {
+    plat::user::present_desktop();
+    // Beside the title, right of the middle of the screen.
+    const plat::gfx::Pixel centre = plat::user::desktop_surface().at(
+        GetSystemMetrics(SM_CXSCREEN) / 2 + 150, GetSystemMetrics(SM_CYSCREEN) / 2);
+    return plat::gfx::colorref_of(centre) == GetSysColor(COLOR_BTNFACE);
+  };
+  const auto tab_with_alt_held = [&](int tabs, bool escape) {
+    key(plat::screen::InputKind::KeyDown, VK_MENU, plat::screen::kModAlt);
+    for (int i = 0; i < tabs; ++i) {
+      key(plat::screen::InputKind::KeyDown, VK_TAB, plat::screen::kModAlt);
+      key(plat::screen::InputKind::KeyUp, VK_TAB, plat::screen::kModAlt);
+      settle();
+    }
+    EXPECT_EQ(GetActiveWindow(), main) << "nothing switched while Alt is held";
+    EXPECT_TRUE(box_shown());
+    if (escape) {
+      key(plat::screen::InputKind::KeyDown, VK_ESCAPE, plat::screen::kModAlt);
+      settle();
+    }
+    key(plat::screen::InputKind::KeyUp, VK_MENU, 0);
     settle();
-  }
-  key(plat::screen::InputKind::KeyUp, VK_MENU, 0);
-  settle();
+    EXPECT_FALSE(box_shown());
+  };
+  tab_with_alt_held(2, true);
+  EXPECT_EQ(GetActiveWindow(), main) << "Escape chose none";
+  tab_with_alt_held(2, false);
   EXPECT_EQ(GetActiveWindow(), first);
   // Alt+Esc: the active program to the bottom, the one on top activated;
-  // Shift+Alt+Esc: the one at the bottom.
-  // z-order now: first, second, main.
+  // Shift+Alt+Esc: the one at the bottom. The z-order now: first, main,
+  // second.
   EXPECT_EQ(actives_after({"Alt+Esc", "Alt+Esc", "Shift+Alt+Esc"}),
-            (std::vector<HWND>{second, main, second}));
+            (std::vector<HWND>{main, second, main}));
   EXPECT_EQ(plat::user::z_order().back(), first);
 }
 
