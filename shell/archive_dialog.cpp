@@ -215,6 +215,7 @@ void CollectLogs(HWND dialog) {
   }
   if (r.progress.listing_failed) {
     EndSearch(dialog, false);
+    SetDlgItemText(dialog, IDC_SEARCHALL_STATUS, "");
     TellUser(dialog, "次のフォルダーを読み取れません。\n" + r.directory);
     return;
   }

@@ -258,12 +258,13 @@ std::string ReadingLog() {
   return Message(1, "長い", body) + Message(2, "二", "針") + Message(3, "三", "なし");
 }
 
+// The dialog opens by its key from the List, which has the focus.
 TEST_F(ArchiveTest, TheMainWindowAndTheListAnswerWhileASearchRuns) {
   WriteSlowArchive(logs);
   WriteLog("QN0101.LOG", ReadingLog());
   const ProgramDir::Result result = dir.Run(
       "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nselect List 0\n"
-      "menu 編集/すべてのログを検索...\ntype 針\nkey Enter\n"
+      "key Ctrl+Shift+F\ntype 針\nkey Enter\n"
       "click 300 150\nkey PageDown\ndump DIR/scrolled.json\nselect List 2\ndump DIR/chosen.json\n");
   ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
   const char kMain[] = "翠灯 （QN0101.LOG： 翠風）";
