@@ -5,6 +5,8 @@
 // through the log choice's own steps.
 #include "shell/archive_dialog.h"
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ constexpr UINT kCollectTimer = 1;
 // Twenty times a second: the status line changes often and the end of a
 // search shows soon.
 constexpr UINT kCollectMilliseconds = 50;
+constexpr DWORD kCollectBudget = 20;  // milliseconds of a tick
+constexpr std::size_t kHitsBetweenClockLooks = 256;
 constexpr std::size_t kMaxRows = 10000;
 constexpr char kCaption[] = "すべてのログを検索";
 
@@ -57,6 +61,9 @@ struct ArchiveRows {
   std::vector<Row> rows;
   std::unordered_map<std::string, Seen> seen;  // by the three header lines
   int messages = 0;                            // found, rows past the limit included
+  // Logs collected and not yet wholly taken over; the next hit of the first.
+  std::deque<ArchiveLog> pending;
+  std::size_t next_hit = 0;
   int logs_collected = 0;
   int unreadable = 0;
   ArchiveProgress progress;
@@ -196,22 +203,38 @@ void EndSearch(HWND dialog, bool stopped) {
   ArchiveRows& r = Rows();
   KillTimer(dialog, kCollectTimer);
   r.search.reset();
+  r.pending.clear();
+  r.next_hit = 0;
   r.stopped = stopped;
   SetDlgItemText(dialog, IDOK, "検索");
   ShowStatus(dialog);
 }
 
 // Takes over the logs the workers finished, in search order.
+// Takes over the logs the workers finished, in search order, for at most
+// kCollectBudget of the window thread's time a tick: a flood of hits never
+// keeps the windows from answering, and what is left waits for the next.
 void CollectLogs(HWND dialog) {
   ArchiveRows& r = Rows();
   if (!r.search) return;
   std::vector<ArchiveLog> logs;
   r.progress = r.search->Collect(logs);
+  for (ArchiveLog& log : logs) r.pending.push_back(std::move(log));
   const HWND list = ResultList(dialog);
-  for (ArchiveLog& log : logs) {
-    const int number = r.logs_collected++;
-    if (!log.readable) ++r.unreadable;
-    for (MessageHit& hit : log.hits) AddHit(list, log, number, hit);
+  const DWORD start = GetTickCount();
+  while (!r.pending.empty() && GetTickCount() - start < kCollectBudget) {
+    ArchiveLog& log = r.pending.front();
+    if (r.next_hit == 0) {
+      ++r.logs_collected;
+      if (!log.readable) ++r.unreadable;
+    }
+    const std::size_t end = std::min(log.hits.size(), r.next_hit + kHitsBetweenClockLooks);
+    for (; r.next_hit < end; ++r.next_hit)
+      AddHit(list, log, r.logs_collected - 1, log.hits[r.next_hit]);
+    if (r.next_hit == log.hits.size()) {
+      r.pending.pop_front();
+      r.next_hit = 0;
+    }
   }
   if (r.progress.listing_failed) {
     EndSearch(dialog, false);
@@ -219,7 +242,7 @@ void CollectLogs(HWND dialog) {
     TellUser(dialog, "次のフォルダーを読み取れません。\n" + r.directory);
     return;
   }
-  if (r.progress.finished) {
+  if (r.progress.finished && r.pending.empty()) {
     EndSearch(dialog, false);
   } else {
     ShowStatus(dialog);
