@@ -77,20 +77,17 @@ void ReportLogDirTooLong(HWND dialog) {
   SetFocus(GetDlgItem(dialog, IDC_PROFILE_LOGDIR));
 }
 
-// Whether a path names the composition file, which every composition
-// empties: an up file there would lose its entries.
-bool NamesCompositionFile(const char* path) {
-  char composition[81];
-  return ModuleFilePath("tmp.txt", composition) && PathsNameSameFile(path, composition);
-}
-
-void ReportUpFileIsCompositionFile(HWND dialog) {
-  MessageBox(
-      dialog,
-      "アップファイルパスが、書く文のファイル（翠灯のディレクトリの tmp.txt）を指しています。\n"
-      "書くたびに作り直されるファイルなので、別のファイルを指定してください。",
-      "入力エラー", MB_OK | MB_ICONEXCLAMATION);
+// An up file that is another file of the program would lose its entries
+// or damage that file (the append refuses it too): refused as typed.
+bool RefusedAsAnotherFile(HWND dialog, const char* up_file) {
+  const char* other = OtherFileOfTheProgram(up_file, ProgramFile::kUpFile);
+  if (other == nullptr) return false;
+  char text[384];
+  wsprintf(text, "アップファイルパスが%sと同じファイルです。\n別のファイルを指定してください。\n%s",
+           other, up_file);
+  MessageBox(dialog, text, "入力エラー", MB_OK | MB_ICONEXCLAMATION);
   SetFocus(GetDlgItem(dialog, IDC_PROFILE_UPFILE));
+  return true;
 }
 
 BOOL InitDialog(HWND dialog) {
@@ -151,10 +148,7 @@ bool ConfirmAndWriteProfile(HWND dialog) {
     ReportLogDirTooLong(dialog);
     return false;
   }
-  if (NamesCompositionFile(typed.UpFilePath)) {
-    ReportUpFileIsCompositionFile(dialog);
-    return false;
-  }
+  if (RefusedAsAnotherFile(dialog, typed.UpFilePath)) return false;
   wsprintf(App.ConfirmText, kConfirmation, App.EditedProfileNumber + 1, typed.INDEX, typed.HANDLE,
            typed.UpFilePath, typed.LogDir);
   if (MessageBox(dialog, App.ConfirmText, "Set", MB_YESNO) == IDYES) WriteNetProfile();

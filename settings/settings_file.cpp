@@ -107,6 +107,13 @@ bool WindowPlacesPath(char (&path)[kWindowPlacesPathSize]) {
 const char* OtherFileOfTheProgram(const char* path, ProgramFile own) {
   char settings[82];
   char places[kWindowPlacesPathSize];
+  // Before a log is opened the composition file is not chosen yet; it will
+  // be the one beside the program.
+  char composition[81];
+  if (App.TmpPath[0] != '\0')
+    CopyText(composition, TextOf(App.TmpPath));
+  else if (!ModuleFilePath("tmp.txt", composition))
+    composition[0] = '\0';
   const struct {
     ProgramFile file;
     const char* path;
@@ -115,7 +122,7 @@ const char* OtherFileOfTheProgram(const char* path, ProgramFile own) {
       {ProgramFile::kSettings, SettingsPath(settings) ? settings : "", "設定ファイル（velna.ini）"},
       {ProgramFile::kWindowPlaces, WindowPlacesPath(places) ? places : "",
        "ウィンドウの位置のファイル（window_places.ini）"},
-      {ProgramFile::kComposition, App.TmpPath, "書く文のファイル（tmp.txt）"},
+      {ProgramFile::kComposition, composition, "書く文のファイル（tmp.txt）"},
       {ProgramFile::kLog, App.LogPath, "開いているログファイル"},
       {ProgramFile::kUpFile, App.ActiveProfile.UpFilePath, "アップファイル"},
   };

@@ -365,28 +365,46 @@ TEST_F(ProfileDialogTest, TheFourKeysLandTogetherOrNotAtAll) {
   EXPECT_EQ(Ini(), Sjis("[Net- 1]\nINDEX=NEW\nHANDLE=new\nUpFilePath=/new.up\nLogDir=/new/\n"));
 }
 
-// An up file in the composition file's place would be emptied by every
-// composition: the dialog refuses it and stays open.
-TEST_F(ProfileDialogTest, AnUpFilePathNamingTheCompositionFileIsRefused) {
-  const std::string tmp = dir().string() + "/tmp.txt";
+// An up file that is another file of the program (the composition file,
+// emptied by every composition; the open log; the settings or the window
+// places, which every write replaces) would lose its entries or damage that
+// file: the dialog refuses it as typed, by its path or a link, naming that
+// file, and stays open with the typed path.
+TEST_F(ProfileDialogTest, AnUpFilePathNamingAnotherFileOfTheProgramIsRefused) {
+  const std::string d = dir().string();
+  test::WriteBytes(dir() / "QN0101.LOG", "log");
+  CopyText(App.LogPath, d + "/QN0101.LOG");
   std::filesystem::create_symlink(dir() / "tmp.txt", dir() / "link.txt");
-  for (const std::string& path :
-       {tmp, dir().string() + "/./tmp.txt", dir().string() + "/link.txt"}) {
+  std::filesystem::create_symlink("QN0101.LOG", dir() / "log-link.txt");
+  const struct {
+    std::string path;
+    const char* named;  // in the box
+  } cases[] = {
+      {d + "/tmp.txt", "tmp.txt"},
+      {d + "/./tmp.txt", "tmp.txt"},
+      {d + "/link.txt", "tmp.txt"},
+      {d + "/QN0101.LOG", "開いているログファイル"},
+      {d + "/log-link.txt", "開いているログファイル"},
+      {d + "/velna.ini", "velna.ini"},
+      {d + "/window_places.ini", "window_places.ini"},
+  };
+  for (const auto& c : cases) {
     boxes.clear();
-    RunProfile(TypeProfile("QN", path, "me", "/logs") + "call check\nkey Escape\n",
+    RunProfile(TypeProfile("QN", c.path, "me", "/logs") + "call check\nkey Escape\n",
                [&](HWND dialog) {
-                 ASSERT_EQ(boxes.size(), 1u) << path;
+                 ASSERT_EQ(boxes.size(), 1u) << c.path;
                  EXPECT_EQ(boxes[0].caption, "入力エラー");
-                 EXPECT_NE(boxes[0].text.find("tmp.txt"), std::string::npos);
-                 EXPECT_EQ(Text(dialog, 251), path);
+                 EXPECT_NE(boxes[0].text.find(c.named), std::string::npos) << boxes[0].text;
+                 EXPECT_NE(boxes[0].text.find("同じファイル"), std::string::npos) << boxes[0].text;
+                 EXPECT_EQ(Text(dialog, 251), c.path);
                });
-    EXPECT_FALSE(std::filesystem::exists(dir() / "velna.ini")) << path;
+    EXPECT_FALSE(std::filesystem::exists(dir() / "velna.ini")) << c.path;
   }
   // Another file of the directory is taken.
-  RunProfile(TypeProfile("QN", dir().string() + "/up.txt", "me", "/logs"));
+  RunProfile(TypeProfile("QN", d + "/up.txt", "me", "/logs"));
   char up[81];
   ReadSetting("Net- 1", "UpFilePath", up);
-  EXPECT_EQ(TextOf(up), dir().string() + "/up.txt");
+  EXPECT_EQ(TextOf(up), d + "/up.txt");
 }
 
 // ---- Editor, quote header and handle header dialogs -------------------------
