@@ -61,10 +61,19 @@ bool BrowseForEditor(HWND dialog) {
   return false;
 }
 
+// An empty field keeps the command that the settings file holds: before the
+// first log opening the command in force is still the default, which would
+// be written over the user's. A typed command is in force at once, also in
+// place of one that was too long.
 bool RegisterEditor(HWND dialog) {
   GetDlgItemText(dialog, IDC_EDITER_PATH, App.EditorPathEntry, sizeof App.EditorPathEntry);
   App.EditorDialogOk = 1;
-  if (App.EditorPathEntry[0] != '\0') CopyText(App.EditorCommand, TextOf(App.EditorPathEntry));
+  if (App.EditorPathEntry[0] == '\0') {
+    LoadEditorCommand();
+  } else {
+    CopyText(App.EditorCommand, TextOf(App.EditorPathEntry));
+    App.EditorCommandTooLong = 0;
+  }
   App.EditorUtf8 = IsDlgButtonChecked(dialog, IDC_EDITER_UTF8) != 0 ? 1 : 0;
   return true;
 }

@@ -196,12 +196,16 @@ void ReadNetProfile(int number, NetProfile& profile) {
   ReadSetting(section, "LogDir", profile.LogDir);
 }
 
-void SelectNetProfile() {
-  if (!ModuleFilePath("tmp.txt", App.TmpPath)) App.TmpPath[0] = '\0';
+void LoadEditorCommand() {
   App.EditorCommandTooLong = ReadPathSetting("EDITER", "PATH", App.EditorCommand) ? 0 : 1;
   if (App.EditorCommandTooLong == 0 && App.EditorCommand[0] == '\0')
     CopyText(App.EditorCommand, kDefaultEditor);
   App.EditorUtf8 = ReadEditorUtf8() ? 1 : 0;
+}
+
+void SelectNetProfile() {
+  if (!ModuleFilePath("tmp.txt", App.TmpPath)) App.TmpPath[0] = '\0';
+  LoadEditorCommand();
 
   NetProfile& profile = App.ActiveProfile;
   const std::string_view title = TextOf(App.LogTitle);
@@ -267,11 +271,15 @@ bool ReadEditorUtf8() {
 }
 
 // An editor that edits in Shift-JIS has no ENCODING key, as before there
-// was one.
+// was one. A command too long to be read whole is left as the file holds
+// it: it was never read, so there is nothing to write in its place.
 void WriteEditorPath() {
   const ProfileKey keys[] = {{"PATH", App.EditorCommand},
                              {kEncodingKey, App.EditorUtf8 ? kUtf8Encoding : nullptr}};
-  WriteSettings("EDITER", keys, 2);
+  if (App.EditorCommandTooLong != 0)
+    WriteSettings("EDITER", keys + 1, 1);
+  else
+    WriteSettings("EDITER", keys, 2);
 }
 
 void WriteHandleHeader() { WriteSetting("HANDLE", App.HeaderHandle, App.HeaderNickname); }

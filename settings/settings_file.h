@@ -50,6 +50,10 @@ const char* OtherFileOfTheProgram(const char* path, ProgramFile own);
 // then names the profile, the up file path is empty and the log directory
 // is the program's.
 void SelectNetProfile();
+// Reads the editor command (PATH of [EDITER], "notepad.exe" when it is
+// empty; EditorCommandTooLong when it does not fit) and EditorUtf8, as each
+// log opening does.
+void LoadEditorCommand();
 void LoadStartLogDir();
 // Tells the user which profile's LogDir is too long (LogDirTooLong).
 void ReportTooLongLogDir(HWND owner);
@@ -59,7 +63,8 @@ void LoadQuoteHeader();
 // Whether the settings register the editor as one that edits in UTF-8
 // (ENCODING=UTF-8 of [EDITER]; absent or anything else: Shift-JIS).
 bool ReadEditorUtf8();
-// Writes EditorCommand as PATH and EditorUtf8 as ENCODING of [EDITER],
+// Writes EditorCommand as PATH (unless EditorCommandTooLong) and EditorUtf8
+// as ENCODING of [EDITER],
 // both or neither.
 void WriteEditorPath();
 void WriteHandleHeader();

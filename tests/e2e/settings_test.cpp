@@ -209,6 +209,41 @@ TEST_F(SettingsEndToEnd, TheNextReplyUsesTheNewEditorQuoteHeaderAndHandleHeader)
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "up.txt"));
 }
 
+// "登録" with the field left empty keeps the command the settings file
+// holds, even before the first log opening has read it, so that ticking
+// "UTF-8 で編集する" alone changes nothing else; a command too long to be
+// read whole stays as the file holds it. A command registered over a too
+// long one is in force at once.
+TEST_F(SettingsEndToEnd, AnEmptyFieldKeepsTheFilesEditorAndANewOneReplacesATooLongOne) {
+  const std::string d = dir.path().string();
+  const std::string profile =
+      "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d + "/up.txt\nLogDir=" + d + "/\n";
+  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  std::ofstream(dir.path() / "editor.sh") << "printf 'edited\\r\\n' >> \"$1\"\n";
+  const std::string editor = "sh " + d + "/editor.sh";
+  dir.WriteSjis("velna.ini", profile + "[EDITER]\nPATH=" + editor + "\n");
+  const std::string tick = "menu Others/エディターの登録\nbutton UTF-8 で編集する\nbutton 登録\n";
+  const std::string reply =
+      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
+      "select List 0\nmenu レスをつける\n";
+  RunOk(tick + reply + "waitexit editor.sh 5000\nbutton はい\n");
+  EXPECT_NE(Ini().find("PATH=" + editor + "\r\nENCODING=UTF-8\r\n"), std::string::npos) << Ini();
+  EXPECT_NE(Utf8Ini(dir.path() / "up.txt").find("edited\r\n//\r\n"), std::string::npos);
+
+  std::filesystem::remove(dir.path() / "up.txt");
+  const std::string too_long = editor + " " + std::string(130, 'x');
+  dir.WriteSjis("velna.ini", profile + "[EDITER]\nPATH=" + too_long + "\n");
+  RunOk(reply + "dump DIR/refused.json\nbutton OK\n" + tick);
+  EXPECT_NE(dir.Dump("refused.json").dump().find("PATH が長すぎます"), std::string::npos);
+  EXPECT_NE(Ini().find("PATH=" + too_long + "\r\nENCODING=UTF-8\r\n"), std::string::npos) << Ini();
+  RunOk(reply + "dump DIR/refused.json\nbutton OK\n" + "menu Others/エディターの登録\ntype " +
+        editor + "\nbutton UTF-8 で編集する\nbutton 登録\n" +
+        "menu レスをつける\nwaitexit editor.sh 5000\nbutton はい\n");
+  EXPECT_NE(Ini().find("PATH=" + editor + "\r\n"), std::string::npos) << Ini();
+  EXPECT_EQ(Ini().find("ENCODING"), std::string::npos) << Ini();
+  EXPECT_NE(Utf8Ini(dir.path() / "up.txt").find("edited\r\n//\r\n"), std::string::npos);
+}
+
 // At start-up the temporary file of a settings write killed midway goes.
 // A log directory too long for its field is named when the log dialog
 // opens, and the dialog starts in the program's directory instead.
