@@ -109,6 +109,9 @@ bool hand_over_clipboard(const std::string& utf8) {
 }
 
 int keep_clipboard() {
+  // Nothing the program had open (a lock, a pipe to a child) lives on in
+  // the keeper.
+  ::close_range(3, ~0U, 0);
   const std::string text = read_all(STDIN_FILENO);
   if (text.empty()) return 1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
