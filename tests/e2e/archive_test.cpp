@@ -42,7 +42,7 @@ class ArchiveTest : public ::testing::Test {
   // A log written `age` seconds ago, with a line of the host before its
   // messages, as a captured log has.
   void WriteLog(const std::string& name, const std::string& utf8, int age = 0) {
-    std::ofstream(logs / name, std::ios::binary) << SjisCrLf("接続しました\n" + utf8);
+    std::ofstream(logs / name, std::ios::binary) << Sjis("接続しました\n" + utf8);
     SetAge(name, age);
   }
   void SetAge(const std::string& name, int age) {

@@ -42,10 +42,10 @@ TEST_F(AutomationEndToEnd, WaitExitReturnsOnceTheProgramHasSeenItsEditorEnd) {
   std::string first_error;
   for (int run = 0; run < 20; ++run) {
     std::filesystem::remove(dir.path() / "up.txt");
-    const ProgramDir::Result result = dir.Run(
-        "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype QN0101.LOG\n"
-        "key Enter\nselect List 0\n"
-        "menu レスをつける\nwaitexit ed.sh 10000\nbutton はい\n");
+    const ProgramDir::Result result =
+        dir.Run(OpenLogStart() +
+                "select List 0\n"
+                "menu レスをつける\nwaitexit ed.sh 10000\nbutton はい\n");
     if (result.exit_code != 0 || Up().find("er12;0012;y;") != 0) {
       ++failed;
       if (first_error.empty()) first_error = result.stderr_text;
@@ -55,12 +55,12 @@ TEST_F(AutomationEndToEnd, WaitExitReturnsOnceTheProgramHasSeenItsEditorEnd) {
 }
 
 TEST_F(AutomationEndToEnd, TypedBlanksAndTheSpaceBarReachTheSubject) {
-  const ProgramDir::Result result = dir.Run(
-      "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype QN0101.LOG\n"
-      "key Enter\nmenu Others/新規書き込み\nselect 新規書き込み 0\nfocus 新規書き込み 301\n"
-      "type  a b  \nkey Space\ntype c\nbutton 登録\n");
+  const ProgramDir::Result result =
+      dir.Run(OpenLogStart() +
+              "menu Others/新規書き込み\nselect 新規書き込み 0\nfocus 新規書き込み 301\n"
+              "type  a b  \nkey Space\ntype c\nbutton 登録\n");
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
-  EXPECT_EQ(Up(), SjisCrLf("ew1\n a b   c\ny\n"));
+  EXPECT_EQ(Up(), Sjis("ew1\n a b   c\ny\n"));
 }
 
 TEST_F(AutomationEndToEnd, AWindowSizedFarPastTheScreenStopsAtTheScreenWithItsBorder) {

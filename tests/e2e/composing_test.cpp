@@ -17,16 +17,14 @@ namespace velna::e2e {
 namespace {
 
 const std::string kTerminator = "//\r\ns\r\n";
-const std::string kOpenLog =
-    "move List 910 100\nclick 500 400\n"
-    "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n";
+const std::string kOpenLog = OpenLogStart("QN0101.LOG", true);
 // The reply to the first message of the sample log, as composed.
 const std::string kReplyHead = "er12;0012;y;\r\n";
 const std::string kQuoteOfFirst = "\r\n" + std::string(8, ' ') +
-                                  SjisCrLf(
+                                  Sjis(
                                       "翠風 (QN00001)さん\n\n＞今日の話題\n"
                                       "＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
-const std::string kSignature = "\r\n" + std::string(66, ' ') + SjisCrLf("翠風\n\n");
+const std::string kSignature = "\r\n" + std::string(66, ' ') + Sjis("翠風\n\n");
 
 std::string Read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -180,9 +178,9 @@ TEST_F(ComposingTest, AnEditorInUtf8EditsUtf8AndTheHostGetsShiftJis) {
                          "＞皆さんはいかがですか。\n\n" +
                          std::string(66, ' ') + "翠風\n\n";
   EXPECT_EQ(Read(At("tmp.txt.seen")), lf_quote);
-  std::string edited = kQuoteOfFirst + kSignature + SjisCrLf("書き足した行\n");
-  const std::string today = SjisCrLf("＞今日は");
-  edited.replace(edited.find(today), today.size(), SjisCrLf("＞明日も"));
+  std::string edited = kQuoteOfFirst + kSignature + Sjis("書き足した行\n");
+  const std::string today = Sjis("＞今日は");
+  edited.replace(edited.find(today), today.size(), Sjis("＞明日も"));
   EXPECT_EQ(Read(At("up.txt")), kReplyHead + edited + kTerminator);
   EXPECT_NE(Read(At("velna.ini")).find("ENCODING=UTF-8\r\n"), std::string::npos);
 }
@@ -206,7 +204,7 @@ TEST_F(ComposingTest, ABomAndCrLfFromAUtf8EditorComeBackAsTheShiftJisText) {
   const ProgramDir::Result sjis = dir.Run(kOpenLog + marks);
   EXPECT_EQ(sjis.exit_code, 0) << sjis.stderr_text;
   EXPECT_EQ(through_utf8, Read(At("up.txt")));
-  EXPECT_NE(through_utf8.find(SjisCrLf("＞件名: お知らせ\n")), std::string::npos) << through_utf8;
+  EXPECT_NE(through_utf8.find(Sjis("＞件名: お知らせ\n")), std::string::npos) << through_utf8;
 }
 
 // A character that Shift-JIS cannot hold is refused with its line, column

@@ -249,8 +249,7 @@ TEST_F(DailyUseTest, CopyPutsTheShownTextOnTheClipboardAsItStandsInTheLog) {
           "menu ファイル/上書き保存\n"
           "sys \"notepad - tmp.txt\" close\nwait 200\n"
           "button はい\n");
-    EXPECT_NE(ReadBytes(dir.path() / "up.txt").find(SjisCrLf(c.copied)), std::string::npos)
-        << c.show;
+    EXPECT_NE(ReadBytes(dir.path() / "up.txt").find(Sjis(c.copied)), std::string::npos) << c.show;
   }
   // With no message shown, the clipboard is left as it was: an empty paste.
   std::filesystem::remove(dir.path() / "up.txt");

@@ -195,10 +195,7 @@ TEST(HostileInputs, EachEndsNormallyAndTellsOrShows) {
     std::string script = c.script;
     for (std::size_t at = script.find("DEEP"); at != std::string::npos; at = script.find("DEEP"))
       script.replace(at, 4, std::string(129 - d.size() - 13, 'd'));
-    const ProgramDir::Result result = dir.Run(
-        "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype QN0101.LOG\n"
-        "key Enter\n" +
-        script);
+    const ProgramDir::Result result = dir.Run(OpenLogStart() + script);
     const nlohmann::json dump = dir.Dump("d.json");
     const std::string text = dump.dump();
     EXPECT_EQ(result.exit_code, 0) << result.stderr_text << text.substr(0, 3000);
@@ -226,10 +223,9 @@ TEST(HostileInputs, AReadOnlyProgramDirectoryRefusesTheCompositionFileAndTellsIt
   WriteBytes(dir.path() / "stderr.txt", "");
   std::filesystem::permissions(
       dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const ProgramDir::Result result = dir.Run(
-      "move List 910 100\nclick 500 400\nmenu ログファイル/ログの選択\ntype QN0101.LOG\n"
-      "key Enter\nclick 500 400\nselect List 0\nmenu レスをつける\ndump /tmp/" +
-      dir.path().filename().string() + ".json\nbutton OK\n");
+  const ProgramDir::Result result =
+      dir.Run(OpenLogStart("QN0101.LOG", true) + "select List 0\nmenu レスをつける\ndump /tmp/" +
+              dir.path().filename().string() + ".json\nbutton OK\n");
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   const std::filesystem::path dump_path = "/tmp/" + dir.path().filename().string() + ".json";

@@ -63,11 +63,12 @@ TEST_F(KeyboardTest, AltF6GoesBetweenTheProgramsWindowsAndAltThenOpensTheMenus) 
 // The search of all logs, opened from the List by its key, is a modeless
 // dialog among the program's windows: Alt+F6 goes round all three.
 TEST_F(KeyboardTest, AltF6GoesRoundTheMainWindowTheListAndAModelessDialog) {
-  RunOk("key Ctrl+Shift+F\ndump DIR/opened.json\n"
-        "key Alt+F6\ndump DIR/first.json\n"
-        "key Alt+F6\ndump DIR/second.json\n"
-        "key Alt+F6\ndump DIR/third.json\n"
-        "key Shift+Alt+F6\ndump DIR/back.json\n");
+  RunOk(
+      "key Ctrl+Shift+F\ndump DIR/opened.json\n"
+      "key Alt+F6\ndump DIR/first.json\n"
+      "key Alt+F6\ndump DIR/second.json\n"
+      "key Alt+F6\ndump DIR/third.json\n"
+      "key Shift+Alt+F6\ndump DIR/back.json\n");
   const std::string search = "すべてのログを検索";
   EXPECT_EQ(ActiveTitle("opened.json"), search);
   EXPECT_EQ(ActiveTitle("first.json"), "翠灯");
@@ -105,8 +106,7 @@ TEST_F(KeyboardTest, TheMainWindowsCommandKeysWorkFromTheList) {
           "menu ファイル/上書き保存\n"
           "sys \"notepad - tmp.txt\" close\nwait 200\n"
           "button はい\n");
-    EXPECT_NE(UpFile().find(SjisCrLf("Title:今日の話題\n今日はいい天気でした。\n")),
-              std::string::npos)
+    EXPECT_NE(UpFile().find(Sjis("Title:今日の話題\n今日はいい天気でした。\n")), std::string::npos)
         << copy;
   }
 }

@@ -19,16 +19,14 @@ void TypeReplyInTheBuiltInEditor(const std::string& editer) {
   dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
                                  "/up.txt\nLogDir=" + d + "/\n" + editer);
   dir.CopyFixture("sample.log.txt", "QN0101.LOG");
-  const ProgramDir::Result result = dir.Run(
-      "move List 910 100\nclick 500 400\n"
-      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
-      "select List 0\nmenu レスをつける\nwait 200\n"
-      "type 了解です。\nkey Enter\n"
-      "dump DIR/editing.json\n"
-      "menu ファイル/上書き保存\n"
-      "sys \"notepad - tmp.txt\" close\nwait 200\n"
-      "dump DIR/asked.json\n"
-      "button はい\n");
+  const ProgramDir::Result result = dir.Run(OpenLogStart("QN0101.LOG", true) +
+                                            "select List 0\nmenu レスをつける\nwait 200\n"
+                                            "type 了解です。\nkey Enter\n"
+                                            "dump DIR/editing.json\n"
+                                            "menu ファイル/上書き保存\n"
+                                            "sys \"notepad - tmp.txt\" close\nwait 200\n"
+                                            "dump DIR/asked.json\n"
+                                            "button はい\n");
   ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
 
   const auto editing = dir.Dump("editing.json");
@@ -48,8 +46,8 @@ void TypeReplyInTheBuiltInEditor(const std::string& editer) {
   std::stringstream up;
   up << in.rdbuf();
   const std::string quoted =
-      SjisCrLf("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
-  const std::string typed = SjisCrLf("了解です。\n//\ns\n");
+      Sjis("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
+  const std::string typed = Sjis("了解です。\n//\ns\n");
   EXPECT_NE(up.str().find(quoted), std::string::npos);
   ASSERT_GE(up.str().size(), typed.size());
   EXPECT_EQ(up.str().substr(up.str().size() - typed.size()), typed);
@@ -76,17 +74,16 @@ TEST(BuiltInEditorRun, ASaveBeyondTheFileSizeLimitKeepsTheTypedText) {
   dir.CopyFixture("sample.log.txt", "QN0101.LOG");
   constexpr long kLimit = 16 * 1024;
   // Each "button" answers a box that must be there, or the run stops.
-  const ProgramDir::Result result = dir.Run(
-      "move List 910 100\nclick 500 400\n"
-      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
-      "select List 0\nmenu レスをつける\nwait 200\n"
-      "type " +
-          std::string(kLimit + 1000, 'a') +
-          "\n"
-          "menu ファイル/上書き保存\nbutton OK\n"
-          "sys \"notepad - tmp.txt\" close\nbutton いいえ\nwait 200\n"
-          "button いいえ\n",
-      kLimit);
+  const ProgramDir::Result result =
+      dir.Run(OpenLogStart("QN0101.LOG", true) +
+                  "select List 0\nmenu レスをつける\nwait 200\n"
+                  "type " +
+                  std::string(kLimit + 1000, 'a') +
+                  "\n"
+                  "menu ファイル/上書き保存\nbutton OK\n"
+                  "sys \"notepad - tmp.txt\" close\nbutton いいえ\nwait 200\n"
+                  "button いいえ\n",
+              kLimit);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "up.txt"));
 }

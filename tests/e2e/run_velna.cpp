@@ -33,31 +33,21 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-std::string SjisCrLf(const std::string& utf8) {
-  std::string sjis;
-  EXPECT_TRUE(plat::kernel::utf8_to_cp932(utf8, sjis));
-  std::string out;
-  for (char c : sjis) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
+std::string OpenLogStart(const std::string& log, bool then_main) {
+  const std::string main_click = "click 500 400\n";
+  return "move List 910 100\n" + main_click + "menu ログファイル/ログの選択\ntype " + log +
+         "\nkey Enter\n" + (then_main ? main_click : "");
 }
 
 ProgramDir::ProgramDir() {
-  char pattern[] = "/tmp/velna-e2e-XXXXXX";
-  if (!mkdtemp(pattern)) ADD_FAILURE() << "no temporary directory";
-  path_ = pattern;
+  if (path_.empty()) ADD_FAILURE() << "no temporary directory";
   std::filesystem::copy_file(VELNA_BINARY, path_ / "velna");
 }
 
-ProgramDir::~ProgramDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+ProgramDir::~ProgramDir() = default;
 
 void ProgramDir::WriteSjis(const std::string& name, const std::string& utf8) const {
-  std::ofstream(path_ / name, std::ios::binary) << SjisCrLf(utf8);
+  std::ofstream(path_ / name, std::ios::binary) << Sjis(utf8);
 }
 
 void ProgramDir::CopyFixture(const std::string& fixture, const std::string& name) const {

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/scratch_dir.h"
+#include "support/sjis_text.h"
+
 namespace velna::e2e {
 
 class ProgramDir {
@@ -62,16 +65,20 @@ class ProgramDir {
   nlohmann::json Dump(const std::string& name) const;
 
  private:
-  std::filesystem::path path_;
+  test::ScratchDir scratch_{"velna-e2e"};
+  std::filesystem::path path_ = scratch_.path();
   std::string screen_size_;
   std::vector<std::string> arguments_;
   std::filesystem::path start_directory_;
   std::vector<std::pair<std::string, std::optional<std::string>>> environment_;
 };
 
-// UTF-8 text as the Shift-JIS bytes with CR LF line ends that the program
-// reads and writes.
-std::string SjisCrLf(const std::string& utf8);
+using test::Sjis;
+
+// The start that scripts share: the List moved off the main window, the
+// main window clicked, and `log` opened through the log dialog; with
+// `then_main`, the main window clicked once more.
+std::string OpenLogStart(const std::string& log = "QN0101.LOG", bool then_main = false);
 
 // The window titled `title` in a dump, or null.
 const nlohmann::json* FindWindow(const nlohmann::json& dump, const std::string& title);

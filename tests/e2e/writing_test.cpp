@@ -31,10 +31,7 @@ class WritingTest : public ::testing::Test {
                                    "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=" + editor + "\n");
   }
   void RunOk(const std::string& script) {
-    const ProgramDir::Result result = dir.Run(
-        "move List 910 100\nclick 500 400\n"
-        "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n" +
-        script);
+    const ProgramDir::Result result = dir.Run(OpenLogStart("QN0101.LOG", true) + script);
     EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
     // The composition file goes with the program.
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "tmp.txt"));
@@ -56,11 +53,10 @@ class WritingTest : public ::testing::Test {
 
 // The signature block of the handle 翠風 with no signature file, then the
 // line the editor typed.
-const std::string kSignedAndTyped =
-    "\r\n" + std::string(66, ' ') + SjisCrLf("翠風\n\ntyped line\n");
-const std::string kGreeting0 = "\r\n" + std::string(8, ' ') + SjisCrLf("翠風 (QN00001)さん\n\n");
+const std::string kSignedAndTyped = "\r\n" + std::string(66, ' ') + Sjis("翠風\n\ntyped line\n");
+const std::string kGreeting0 = "\r\n" + std::string(8, ' ') + Sjis("翠風 (QN00001)さん\n\n");
 const std::string kQuote0 =
-    SjisCrLf("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
+    Sjis("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
 
 TEST_F(WritingTest, AReplyWhileTheMainWindowWaitsAsAnIcon) {
   RunOk("select List 0\nmenu レスをつける\nwait 250\ndump DIR/during.json\n" + Edit() +
@@ -80,9 +76,9 @@ TEST_F(WritingTest, AReplyQuotesThreeMarkedMessagesAndNamesTheShownOne) {
       Edit() + "dump DIR/after.json\n");
   const std::string up = Up();
   ASSERT_EQ(up.rfind("er3;987;y;\r\n", 0), 0u) << up;
-  const std::size_t first = up.find(SjisCrLf("＞今日の話題"));
-  const std::size_t mail = up.find(SjisCrLf("＞件名: お知らせ"));
-  const std::size_t third = up.find(SjisCrLf("＞Re: 今日の話題"));
+  const std::size_t first = up.find(Sjis("＞今日の話題"));
+  const std::size_t mail = up.find(Sjis("＞件名: お知らせ"));
+  const std::size_t third = up.find(Sjis("＞Re: 今日の話題"));
   EXPECT_LT(first, mail);
   EXPECT_LT(mail, third);
   EXPECT_NE(third, std::string::npos);
@@ -92,7 +88,7 @@ TEST_F(WritingTest, AReplyQuotesThreeMarkedMessagesAndNamesTheShownOne) {
 
 TEST_F(WritingTest, AMovingReplyGoesToTheChosenBoard) {
   RunOk("select List 0\nmenu Others/移動レス\nselect 移動レス 1\nbutton 移動\n" + Edit());
-  EXPECT_EQ(Up(), SjisCrLf("ew3;移動->今日の話題;y;\n") + kGreeting0 + kQuote0 + kSignedAndTyped +
+  EXPECT_EQ(Up(), Sjis("ew3;移動->今日の話題;y;\n") + kGreeting0 + kQuote0 + kSignedAndTyped +
                       kTerminator);
 }
 
@@ -103,8 +99,8 @@ TEST_F(WritingTest, ANewWriteAndAOneLineWrite) {
       Edit() +
       "menu Others/新規書き込み\nselect 新規書き込み 0\nfocus 新規書き込み 301\ntype 一言\n"
       "button 登録\n");
-  EXPECT_EQ(Up(), SjisCrLf("ew12;テスト;y;\n") + kSignedAndTyped + kTerminator +
-                      SjisCrLf("ew1\n一言\ny\n"));
+  EXPECT_EQ(Up(),
+            Sjis("ew12;テスト;y;\n") + kSignedAndTyped + kTerminator + Sjis("ew1\n一言\ny\n"));
 }
 
 TEST_F(WritingTest, ATextMailToTheAddressList) {
@@ -113,8 +109,7 @@ TEST_F(WritingTest, ATextMailToTheAddressList) {
       "menu Others/テキストメールを送る\nselect メールを送る 0\nselect メールを送る 1\n"
       "focus メールを送る 501\ntype お知らせ\nbutton 送る\n" +
       Edit());
-  EXPECT_EQ(Up(),
-            SjisCrLf("em\nAB12345\nCD67890\n0\nお知らせ;y;\n") + kSignedAndTyped + kTerminator);
+  EXPECT_EQ(Up(), Sjis("em\nAB12345\nCD67890\n0\nお知らせ;y;\n") + kSignedAndTyped + kTerminator);
 }
 
 TEST_F(WritingTest, AnsweringNoAppendsNothing) {
@@ -139,12 +134,11 @@ TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
   }
   std::ofstream(dir.path() / "velna.ini", std::ios::binary) << ini;
   // Each "button OK" answers the failure's box: without one the run stops.
-  const ProgramDir::Result result = dir.Run(
-      "move List 910 100\nclick 500 400\n"
-      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\nclick 500 400\n"
-      "select List 0\nmenu レスをつける\nwaitexit true 5000\nbutton はい\nbutton OK\n"
-      "menu Others/引用ヘッダの変更\ntype 》\nbutton 変更\nbutton OK\n",
-      kLimit);
+  const ProgramDir::Result result =
+      dir.Run(OpenLogStart("QN0101.LOG", true) +
+                  "select List 0\nmenu レスをつける\nwaitexit true 5000\nbutton はい\nbutton OK\n"
+                  "menu Others/引用ヘッダの変更\ntype 》\nbutton 変更\nbutton OK\n",
+              kLimit);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   EXPECT_EQ(Up(), up);
   std::ifstream in(dir.path() / "velna.ini", std::ios::binary);

@@ -40,6 +40,7 @@
 #include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "support/scratch_dir.h"
 #include "user/testing.h"
 
 namespace {
@@ -439,9 +440,9 @@ int main(int argc, char** argv) {
   const std::string wanted = argv[1];
   const int kills = std::atoi(argv[2]);
   const std::string wanted_state = argc > 3 ? argv[3] : "existing";
-  char pattern[] = "/tmp/velna-kill-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return 2;
-  const fs::path dir = pattern;
+  const velna::test::ScratchDir scratch("velna-kill");
+  if (scratch.path().empty()) return 2;
+  const fs::path dir = scratch.path();
   int status = 2;
   if (wanted == "race") status = Race(kills, dir) == 0 ? 0 : 1;
   for (const Scenario& scenario : Scenarios()) {
@@ -453,7 +454,6 @@ int main(int argc, char** argv) {
     }
   }
   std::error_code ignored;
-  fs::remove_all(dir, ignored);
   if (!OtherDevice(dir).empty()) fs::remove_all(OtherDevice(dir), ignored);
   if (status == 2) std::fprintf(stderr, "kill_loop: no scenario %s %s\n", argv[1], argv[2]);
   return status;

@@ -19,18 +19,6 @@
 
 namespace velna::test {
 
-std::string Sjis(std::string_view utf8, bool crlf) {
-  std::string sjis;
-  if (!plat::kernel::utf8_to_cp932(utf8, sjis)) ADD_FAILURE() << "no CP932 form: " << utf8;
-  if (!crlf) return sjis;
-  std::string out;
-  for (char c : sjis) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string DataFile(const std::string& name) {
   std::ifstream in(std::filesystem::path(VELNA_TEST_DATA_DIR) / name, std::ios::binary);
   EXPECT_TRUE(in) << name;
@@ -57,9 +45,9 @@ void ProgramTest::SetUp() {
   plat::kernel::reset_state();
   App = AppState{};
   ASSERT_TRUE(AllocateIndexTables());
-  char pattern[] = "/tmp/velna-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir_ = pattern;
+  scratch_.emplace("velna-test");
+  dir_ = scratch_->path();
+  ASSERT_FALSE(dir_.empty());
   MoveProgramTo(dir_);
   plat::user::set_message_box_hook(
       [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
@@ -73,8 +61,7 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
   plat::user::set_message_box_hook(nullptr);
   plat::kernel::testing::clear_module_path();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  scratch_.reset();
 }
 
 std::string ProgramTest::dir_sjis() const { return Sjis(dir_.string() + "/", false); }

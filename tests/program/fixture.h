@@ -8,16 +8,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/scratch_dir.h"
+#include "support/sjis_text.h"
 #include "win.h"
 
 namespace velna::test {
 
-// UTF-8 text as CP932 bytes; with `crlf`, every "\n" becomes CR LF.
-std::string Sjis(std::string_view utf8, bool crlf = true);
 // A fixture file of tests/data (UTF-8 text) as CP932 CR LF bytes.
 std::string DataFile(const std::string& name);
 
@@ -53,6 +54,7 @@ class ProgramTest : public ::testing::Test {
   std::function<void(const ShownBox&)> on_box;
 
  private:
+  std::optional<ScratchDir> scratch_;
   std::filesystem::path dir_;
 };
 

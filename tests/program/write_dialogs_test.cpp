@@ -308,9 +308,9 @@ TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
         "C3"}},
       {"empty file", "", {}},
   };
-  char pattern[] = "/tmp/velna-idlst-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path file = std::filesystem::path(pattern) / "id.lst";
+  const test::ScratchDir scratch("velna-idlst");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::filesystem::path file = scratch.path() / "id.lst";
   for (const Case& c : cases) {
     WriteBytes(file, c.bytes);
     OFSTRUCT info;
@@ -324,7 +324,6 @@ TEST(AddressList, EntriesComeFromLinesThatAreNotEmptyOrComments) {
     _lclose(handle);
     EXPECT_EQ(entries, c.entries) << c.what;
   }
-  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

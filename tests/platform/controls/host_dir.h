@@ -3,21 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/scratch_dir.h"
+
 class HostDir {
  public:
-  HostDir() {
-    char pattern[] = "/tmp/controls_test_XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~HostDir() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-  }
+  HostDir() : path_(scratch_.path().string()) {}
   HostDir(const HostDir&) = delete;
   HostDir& operator=(const HostDir&) = delete;
 
@@ -34,5 +29,6 @@ class HostDir {
   }
 
  private:
+  velna::test::ScratchDir scratch_{"controls_test"};
   std::string path_;
 };

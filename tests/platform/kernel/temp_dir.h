@@ -2,23 +2,26 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "kernel/kernel_state.h"
+#include "support/scratch_dir.h"
 
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::kernel::reset_state();
-    char pattern[] = "/tmp/kernel_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    scratch_.emplace("kernel_test");
+    dir_ = scratch_->path().string();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     plat::kernel::reset_state();
-    std::filesystem::remove_all(dir_);
+    scratch_.reset();
   }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
+  std::optional<velna::test::ScratchDir> scratch_;
   std::string dir_;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/kernel_testing.h"
 #include "kernel/process.h"
+#include "support/scratch_dir.h"
 #include "user/multiline_edit.h"
 #include "user/startup.h"
 #include "user/testing.h"
@@ -66,9 +68,9 @@ class NotepadTest : public ::testing::Test {
     plat::kernel::reset_state();
     plat::user::attach_screen(plat::screen::make_headless_screen(1024, 768));
     plat::notepad::install();
-    char pattern[] = "/tmp/notepad_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    scratch_.emplace("notepad_test");
+    dir_ = scratch_->path().string();
+    ASSERT_FALSE(dir_.empty());
     plat::user::set_message_box_hook(
         [this](HWND, const std::string& text, const std::string&, UINT type) {
           boxes_.push_back(text);
@@ -80,7 +82,7 @@ class NotepadTest : public ::testing::Test {
     plat::user::reset_state();
     plat::gdi::reset_state();
     plat::kernel::reset_state();
-    std::filesystem::remove_all(dir_);
+    scratch_.reset();
   }
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -126,6 +128,7 @@ class NotepadTest : public ::testing::Test {
   static std::string text_of(const Editor& e) { return plat::user::multiline_edit_text(e.edit); }
 
   static inline HWND* found_ = nullptr;
+  std::optional<velna::test::ScratchDir> scratch_;
   std::string dir_;
   std::vector<std::string> boxes_;
   std::vector<int> answers_;
