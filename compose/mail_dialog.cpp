@@ -114,11 +114,6 @@ bool TakeMail(HWND dialog) {
   return true;
 }
 
-bool CancelMail(HWND) {
-  App.MailDialogOk = 0;
-  return true;
-}
-
 BOOL InitMailDialog(HWND dialog) {
   SendDlgItemMessage(dialog, IDC_SENDMAIL_ID, EM_LIMITTEXT, 20, 0);
   SendDlgItemMessage(dialog, IDC_SENDMAIL_SUBJECT, EM_LIMITTEXT, sizeof App.MailSubject - 1, 0);
@@ -126,7 +121,8 @@ BOOL InitMailDialog(HWND dialog) {
   return TRUE;
 }
 
-constexpr DialogCommand kMailCommands[] = {{IDOK, TakeMail}, {IDCANCEL, CancelMail}};
+constexpr DialogCommand kMailCommands[] = {{IDOK, TakeMail},
+                                           {IDCANCEL, EndsUnconfirmed<&AppState::MailDialogOk>}};
 constexpr DialogTable kMailDialog{InitMailDialog, kMailCommands};
 
 }  // namespace

@@ -49,18 +49,14 @@ bool TakeNewWrite(HWND dialog) {
   return true;
 }
 
-bool CancelNewWrite(HWND) {
-  App.NewWriteDialogOk = 0;
-  return true;
-}
-
 BOOL InitNewWriteDialog(HWND dialog) {
   FillBoardList(dialog, IDC_NEWWRITE_BOARDS);
   SendDlgItemMessage(dialog, IDC_NEWWRITE_SUBJECT, EM_LIMITTEXT, sizeof App.NewWriteSubject - 1, 0);
   return TRUE;
 }
 
-constexpr DialogCommand kNewWriteCommands[] = {{IDOK, TakeNewWrite}, {IDCANCEL, CancelNewWrite}};
+constexpr DialogCommand kNewWriteCommands[] = {
+    {IDOK, TakeNewWrite}, {IDCANCEL, EndsUnconfirmed<&AppState::NewWriteDialogOk>}};
 constexpr DialogTable kNewWriteDialog{InitNewWriteDialog, kNewWriteCommands};
 
 bool TakeMoveReply(HWND dialog) {
@@ -70,17 +66,13 @@ bool TakeMoveReply(HWND dialog) {
   return true;
 }
 
-bool CancelMoveReply(HWND) {
-  App.MoveReplyDialogOk = 0;
-  return true;
-}
-
 BOOL InitMoveReplyDialog(HWND dialog) {
   FillBoardList(dialog, IDC_MOVERES_BOARDS);
   return TRUE;
 }
 
-constexpr DialogCommand kMoveReplyCommands[] = {{IDOK, TakeMoveReply}, {IDCANCEL, CancelMoveReply}};
+constexpr DialogCommand kMoveReplyCommands[] = {
+    {IDOK, TakeMoveReply}, {IDCANCEL, EndsUnconfirmed<&AppState::MoveReplyDialogOk>}};
 constexpr DialogTable kMoveReplyDialog{InitMoveReplyDialog, kMoveReplyCommands};
 
 }  // namespace

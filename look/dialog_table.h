@@ -5,8 +5,10 @@
 // EndProgramDialog. A new dialog is a template, its init and its rows.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
+#include "state/app_state.h"
 #include "win.h"
 
 namespace velna {
@@ -41,5 +43,13 @@ BOOL RunDialogTable(const DialogTable& table, HWND dialog, UINT message, WPARAM 
 
 // The command that only ends the dialog.
 bool EndsDialog(HWND dialog);
+
+// The cancel of a dialog that tells through an AppState flag whether it was
+// confirmed: the flag 0, and the dialog ends.
+template <std::int16_t AppState::*Confirmed>
+bool EndsUnconfirmed(HWND) {
+  App.*Confirmed = 0;
+  return true;
+}
 
 }  // namespace velna

@@ -78,11 +78,6 @@ bool RegisterEditor(HWND dialog) {
   return true;
 }
 
-bool CancelEditor(HWND) {
-  App.EditorDialogOk = 0;
-  return true;
-}
-
 // The box shows the setting as the file holds it, so that "登録" changes
 // only what the user changed.
 BOOL InitEditorDialog(HWND dialog) {
@@ -92,7 +87,9 @@ BOOL InitEditorDialog(HWND dialog) {
 }
 
 constexpr DialogCommand kEditorCommands[] = {
-    {IDC_EDITER_BROWSE, BrowseForEditor}, {IDOK, RegisterEditor}, {IDCANCEL, CancelEditor}};
+    {IDC_EDITER_BROWSE, BrowseForEditor},
+    {IDOK, RegisterEditor},
+    {IDCANCEL, EndsUnconfirmed<&AppState::EditorDialogOk>}};
 constexpr DialogTable kEditorDialog{InitEditorDialog, kEditorCommands};
 
 // ---- Quote header ------------------------------------------------------------
@@ -137,11 +134,6 @@ bool RegisterHandleHeader(HWND dialog) {
   return true;
 }
 
-bool CancelHandleHeader(HWND) {
-  App.HeaderDialogOk = 0;
-  return true;
-}
-
 BOOL InitHandleHeaderDialog(HWND dialog) {
   LimitField(dialog, IDC_HEADER_HANDLE, sizeof App.HeaderHandle);
   LimitField(dialog, IDC_HEADER_NICKNAME, sizeof App.HeaderNickname);
@@ -149,8 +141,8 @@ BOOL InitHandleHeaderDialog(HWND dialog) {
   return FALSE;
 }
 
-constexpr DialogCommand kHandleHeaderCommands[] = {{IDOK, RegisterHandleHeader},
-                                                   {IDCANCEL, CancelHandleHeader}};
+constexpr DialogCommand kHandleHeaderCommands[] = {
+    {IDOK, RegisterHandleHeader}, {IDCANCEL, EndsUnconfirmed<&AppState::HeaderDialogOk>}};
 constexpr DialogTable kHandleHeaderDialog{InitHandleHeaderDialog, kHandleHeaderCommands};
 
 }  // namespace

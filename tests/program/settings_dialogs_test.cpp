@@ -22,6 +22,7 @@
 #include "resources/command_ids.h"
 #include "settings/settings_file.h"
 #include "shell/startup.h"
+#include "shell_fixture.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 #include "user/templates.h"
@@ -35,14 +36,10 @@ using test::Sjis;
 constexpr int kNumberBar = 254;
 constexpr int kNumberText = 255;
 
-class SettingsDialogTest : public test::ProgramTest {
+class SettingsDialogTest : public test::ShellTest {
  protected:
   void SetUp() override {
-    test::ProgramTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
-    App = AppState{};
-    ASSERT_TRUE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
+    test::ShellTest::SetUp();
     // Message boxes are answered in turn from `answers`, then with Yes.
     plat::user::set_message_box_hook(
         [this](HWND, const std::string& text, const std::string& caption, UINT type) {
@@ -54,11 +51,6 @@ class SettingsDialogTest : public test::ProgramTest {
           return answer;
         });
   }
-  void TearDown() override {
-    if (IsWindow(App.MainWindow)) DestroyWindow(App.MainWindow);
-    test::ProgramTest::TearDown();
-  }
-
   void WriteIni(const std::string& utf8) { test::WriteBytes(dir() / "velna.ini", Sjis(utf8)); }
   std::string Ini() const { return test::ReadBytes(dir() / "velna.ini"); }
 
