@@ -1,7 +1,8 @@
-// The archive search's threads: one runner lists the directory and then
-// runs the workers, which take the logs one at a time in search order and
-// leave each outcome in its slot; Collect hands the slots over in order,
-// so rows appear newest log first however the workers finish.
+// The archive search's threads: the runner lists the folder while the
+// workers take the logs one at a time as the listing finds them, each
+// leaving its outcome in its slot; once the listing has ended and the logs
+// are sorted, Collect hands the slots over in that order, so rows appear
+// newest log first however the workers finish.
 #include "log/archive_search.h"
 
 #include <algorithm>
@@ -17,17 +18,6 @@ char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 // The file's kind as the listing tells it: a regular file, read-only or not.
 bool IsRegularFile(DWORD attributes) {
   return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-}
-
-BOOL AddLog(const WIN32_FIND_DATA* entry, void* context) {
-  const std::string_view name = entry->cFileName;
-  if (IsRegularFile(entry->dwFileAttributes) && IsLogName(name)) {
-    const std::uint64_t written = (std::uint64_t{entry->ftLastWriteTime.dwHighDateTime} << 32) |
-                                  entry->ftLastWriteTime.dwLowDateTime;
-    static_cast<std::vector<ArchiveFile>*>(context)->push_back(
-        ArchiveFile{std::string(name), written});
-  }
-  return TRUE;
 }
 
 std::string PathIn(const std::string& directory, const std::string& name) {
@@ -47,18 +37,9 @@ bool IsLogName(std::string_view name) {
                     [](char a, char b) { return FoldAscii(a) == b; });
 }
 
-std::optional<std::vector<ArchiveFile>> ListArchive(const std::string& directory) {
-  std::vector<ArchiveFile> files;
-  if (!ListDirectory(directory.c_str(), AddLog, &files)) return std::nullopt;
-  std::sort(files.begin(), files.end(), [](const ArchiveFile& a, const ArchiveFile& b) {
-    return a.written != b.written ? a.written > b.written : a.name < b.name;
-  });
-  return files;
-}
-
 int ArchiveWorkers() {
   const unsigned processors = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(processors / 2, 1u, 4u));
+  return static_cast<int>(std::clamp(processors / 2, 1u, 8u));
 }
 
 ArchiveSearch::ArchiveSearch(std::string directory, std::string text, bool match_case, int workers)
@@ -70,24 +51,76 @@ ArchiveSearch::ArchiveSearch(std::string directory, std::string text, bool match
 // The runner is the last member: it is joined before the rest goes.
 ArchiveSearch::~ArchiveSearch() { Stop(); }
 
-void ArchiveSearch::Stop() { stop_ = true; }
-
-void ArchiveSearch::Run(int workers) {
-  std::optional<std::vector<ArchiveFile>> files = ListArchive(directory_);
+void ArchiveSearch::Stop() {
   {
     const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  listed_more_.notify_all();
+}
+
+// The listing hands its logs over in batches, so that the workers seldom
+// wait for the lock.
+struct ArchiveSearch::Listing {
+  ArchiveSearch* search;
+  std::vector<ArchiveFile> batch;
+};
+constexpr std::size_t kListingBatch = 64;
+
+BOOL ArchiveSearch::AddListed(const WIN32_FIND_DATA* entry, void* listing) {
+  Listing& l = *static_cast<Listing*>(listing);
+  const std::string_view name = entry->cFileName;
+  if (IsRegularFile(entry->dwFileAttributes) && IsLogName(name)) {
+    const std::uint64_t written = (std::uint64_t{entry->ftLastWriteTime.dwHighDateTime} << 32) |
+                                  entry->ftLastWriteTime.dwLowDateTime;
+    l.batch.push_back(ArchiveFile{std::string(name), written});
+    if (l.batch.size() == kListingBatch) l.search->Publish(l.batch);
+  }
+  return l.search->stop_ ? FALSE : TRUE;
+}
+
+void ArchiveSearch::Publish(std::vector<ArchiveFile>& batch) {
+  {
+    const std::lock_guard lock(mutex_);
+    for (ArchiveFile& file : batch) files_.push_back(std::move(file));
+    done_.resize(files_.size());
+    progress_.logs = static_cast<int>(files_.size());
+  }
+  batch.clear();
+  listed_more_.notify_all();
+}
+
+// The search order, newest first, ties by name; or, when the folder could
+// not be read, nothing to search at all.
+void ArchiveSearch::EndListing(bool listed) {
+  {
+    const std::lock_guard lock(mutex_);
+    listing_ended_ = true;
     progress_.listed = true;
-    progress_.listing_failed = !files;
-    if (files) {
-      files_ = std::move(*files);
-      done_.resize(files_.size());
-      progress_.logs = static_cast<int>(files_.size());
+    progress_.listing_failed = !listed;
+    if (listed) {
+      order_.resize(files_.size());
+      for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+      std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        const ArchiveFile &x = files_[a], &y = files_[b];
+        return x.written != y.written ? x.written > y.written : x.name < y.name;
+      });
+    } else {
+      progress_.logs = 0;
+      next_ = files_.size();
     }
   }
-  if (files) {
+  listed_more_.notify_all();
+}
+
+void ArchiveSearch::Run(int workers) {
+  {
     std::vector<std::jthread> pool;
-    for (int i = 1; i < workers; ++i) pool.emplace_back([this] { SearchLogs(); });
-    SearchLogs();
+    for (int i = 0; i < workers; ++i) pool.emplace_back([this] { SearchLogs(); });
+    Listing listing{this, {}};
+    const bool listed = ListDirectory(directory_.c_str(), AddListed, &listing);
+    Publish(listing.batch);
+    EndListing(listed);
   }
   const std::lock_guard lock(mutex_);
   progress_.finished = true;
@@ -95,12 +128,13 @@ void ArchiveSearch::Run(int workers) {
 
 void ArchiveSearch::SearchLogs() {
   for (;;) {
-    if (stop_) return;
-    const std::size_t k = next_++;
+    std::size_t k = 0;
     ArchiveLog log;
     {
-      const std::lock_guard lock(mutex_);
-      if (k >= files_.size()) return;
+      std::unique_lock lock(mutex_);
+      listed_more_.wait(lock, [this] { return stop_ || next_ < files_.size() || listing_ended_; });
+      if (stop_ || next_ >= files_.size()) return;
+      k = next_++;
       log.name = files_[k].name;
     }
     log.path = PathIn(directory_, log.name);
@@ -116,9 +150,10 @@ void ArchiveSearch::SearchLogs() {
 
 ArchiveProgress ArchiveSearch::Collect(std::vector<ArchiveLog>& logs) {
   const std::lock_guard lock(mutex_);
-  while (collected_ < done_.size() && done_[collected_]) {
-    logs.push_back(std::move(*done_[collected_]));
-    done_[collected_].reset();
+  while (collected_ < order_.size() && done_[order_[collected_]]) {
+    std::optional<ArchiveLog>& slot = done_[order_[collected_]];
+    logs.push_back(std::move(*slot));
+    slot.reset();
     ++collected_;
   }
   return progress_;

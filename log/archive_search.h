@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "log/search.h"
+#include "win.h"
 
 namespace velna {
 
@@ -37,18 +39,20 @@ struct ArchiveProgress {
 // Whether `name` ends in ".log" in any ASCII case.
 bool IsLogName(std::string_view name);
 
-// The logs the search takes from `directory`: the regular files directly in
-// it (links to regular files count) whose names end in ".log" in any case,
-// newest first by the time of their last write, ties by name; paths
-// Shift-JIS. Nullopt when the directory cannot be read.
+// A log of the folder as the listing found it: its name and the time of
+// its last write (FILETIME ticks).
 struct ArchiveFile {
   std::string name;
-  std::uint64_t written = 0;  // FILETIME ticks
+  std::uint64_t written = 0;
 };
-std::optional<std::vector<ArchiveFile>> ListArchive(const std::string& directory);
 
-// A running search; destroying it stops the workers and waits for them,
-// which takes at most the read of one block of a log per worker.
+// A running search of the logs of `directory`: the regular files directly
+// in it (links to regular files count) whose names end in ".log" in any
+// case, taken newest first by the time of their last write, ties by name.
+// The workers search the logs while the folder is still being listed, and
+// Collect hands them over in that order once the listing is complete.
+// Destroying the search stops the workers and waits for them, which takes
+// at most the read of one block of a log per worker.
 class ArchiveSearch {
  public:
   ArchiveSearch(std::string directory, std::string text, bool match_case, int workers);
@@ -62,6 +66,10 @@ class ArchiveSearch {
   void Stop();
 
  private:
+  struct Listing;
+  static BOOL AddListed(const WIN32_FIND_DATA* entry, void* listing);
+  void Publish(std::vector<ArchiveFile>& batch);
+  void EndListing(bool listed);
   void Run(int workers);
   void SearchLogs();
 
@@ -69,13 +77,18 @@ class ArchiveSearch {
   const std::string text_;
   const bool match_case_;
   std::mutex mutex_;
-  // Guarded by mutex_: the logs in search order, each slot filled when its
-  // log is done and emptied when collected.
+  std::condition_variable listed_more_;  // more logs listed, the listing's end, or a stop
+  // Guarded by mutex_: the logs in the order the listing found them, each
+  // slot of `done_` filled when its log is searched and emptied when
+  // collected; once the listing has ended, `order_` holds their places in
+  // search order.
   std::vector<ArchiveFile> files_;
   std::vector<std::optional<ArchiveLog>> done_;
-  std::size_t collected_ = 0;
+  std::vector<std::size_t> order_;
+  bool listing_ended_ = false;
+  std::size_t next_ = 0;       // the next log a worker takes, in listing order
+  std::size_t collected_ = 0;  // of order_
   ArchiveProgress progress_;
-  std::atomic<std::size_t> next_ = 0;  // the next log a worker takes
   std::atomic<bool> stop_ = false;
   std::jthread runner_;
 };

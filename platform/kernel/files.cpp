@@ -371,6 +371,7 @@ BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
   DIR* listing = ::opendir(host.empty() ? "." : host.c_str());
   if (listing == nullptr) return FALSE;
   bool readable = true;
+  const Credentials who = current_credentials();
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(listing);
@@ -393,10 +394,10 @@ BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
       continue;
     }
     WIN32_FIND_DATA found;
-    found.dwFileAttributes = S_ISDIR(st.st_mode)    ? FILE_ATTRIBUTE_DIRECTORY
-                             : !S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_DEVICE
-                             : denies_writing(st)   ? FILE_ATTRIBUTE_READONLY
-                                                    : FILE_ATTRIBUTE_NORMAL;
+    found.dwFileAttributes = S_ISDIR(st.st_mode)       ? FILE_ATTRIBUTE_DIRECTORY
+                             : !S_ISREG(st.st_mode)    ? FILE_ATTRIBUTE_DEVICE
+                             : denies_writing(st, who) ? FILE_ATTRIBUTE_READONLY
+                                                       : FILE_ATTRIBUTE_NORMAL;
     found.ftLastAccessTime = file_time(st.st_atim);
     found.ftLastWriteTime = file_time(st.st_mtim);
     const auto size = static_cast<std::uint64_t>(st.st_size);

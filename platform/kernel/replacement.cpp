@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -101,14 +102,24 @@ mode_t default_mode() {
 
 }  // namespace
 
-bool denies_writing(const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
-  bool in_group = st.st_gid == ::getegid();
+Credentials current_credentials() {
+  Credentials who;
+  who.user = ::geteuid();
+  who.group = ::getegid();
   gid_t groups[256];
   const int count = ::getgroups(256, groups);
-  for (int i = 0; i < count && !in_group; ++i) in_group = groups[i] == st.st_gid;
+  if (count > 0) who.groups.assign(groups, groups + count);
+  return who;
+}
+
+bool denies_writing(const struct stat& st, const Credentials& who) {
+  if (st.st_uid == who.user) return (st.st_mode & S_IWUSR) == 0;
+  const bool in_group = st.st_gid == who.group || std::find(who.groups.begin(), who.groups.end(),
+                                                            st.st_gid) != who.groups.end();
   return (st.st_mode & (in_group ? S_IWGRP : S_IWOTH)) == 0;
 }
+
+bool denies_writing(const struct stat& st) { return denies_writing(st, current_credentials()); }
 
 namespace {
 
