@@ -1,7 +1,8 @@
 // The composition file's rewrites between Shift-JIS with CR LF and UTF-8
 // with LF, in pieces of 256 bytes. Each rewrite goes into a new file that
 // takes the composition file's place only once all of it was written, so a
-// refusal or a failure leaves the file as it was.
+// refusal or a failure leaves the file as it was; a link in its place is
+// replaced, never written through.
 #include "compose/composition_encoding.h"
 
 #include <cstring>
@@ -27,7 +28,7 @@ class Rewrite {
   Rewrite() {
     OFSTRUCT info;
     in_ = OpenFile(App.TmpPath, &info, OF_READ);
-    if (in_ != HFILE_ERROR) out_ = OpenReplacement(App.TmpPath, &info);
+    if (in_ != HFILE_ERROR) out_ = OpenReplacementEx(App.TmpPath, REPLACE_NAME_ITSELF, &info);
   }
   ~Rewrite() {
     if (in_ != HFILE_ERROR) _lclose(in_);

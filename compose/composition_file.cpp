@@ -83,8 +83,10 @@ void CompositionWriter::Put(std::string_view bytes) {
 
 HFILE CreateCompositionFile() {
   OFSTRUCT info;
-  return CreateFileAnew(App.TmpPath, &info);
+  return OpenReplacementEx(App.TmpPath, REPLACE_NAME_ITSELF, &info);
 }
+
+bool CommitCompositionFile(HFILE file) { return CommitReplacement(file) != FALSE; }
 
 void ReportCompositionWriteFailure(HWND owner) {
   char text[256];

@@ -17,10 +17,15 @@ struct CompositionWriter {
   void Put(std::string_view bytes);
 };
 
-// Creates the composition file TmpPath anew and empty for writing: whatever
-// stood in its place (a symbolic link, another name of some file) is
-// removed, not written through. HFILE_ERROR when it cannot be created.
+// Opens a new, empty composition file for writing, which takes the place of
+// TmpPath only at CommitCompositionFile, all of it at once; _lclose instead
+// discards it, leaving what stood there as it was. Whatever stands at
+// TmpPath (a symbolic link, another name of some file) is then replaced,
+// never written through. HFILE_ERROR when it cannot be created.
 HFILE CreateCompositionFile();
+// Puts the written composition file in place of TmpPath and closes it;
+// false when that failed (TmpPath is then as it was).
+bool CommitCompositionFile(HFILE file);
 
 // Tells the user that the composition file could not be written in full.
 void ReportCompositionWriteFailure(HWND owner);

@@ -97,8 +97,8 @@ std::int16_t ComposeNewWrite(HWND main_window, int mode) {
     return 0;
   }
   const bool written = one_line || WriteSignature(composition);
-  _lclose(composition);
-  if (!written) {
+  if (!written) _lclose(composition);
+  if (!written || !CommitCompositionFile(composition)) {
     ReportCompositionWriteFailure(main_window);
     return 0;
   }

@@ -142,8 +142,8 @@ std::int16_t ComposeReply(HWND main_window, int mode) {
   }
   const bool written = WriteSignature(composition) && !out.failed;
   _lclose(log);
-  _lclose(composition);
-  if (!written) {
+  if (!written) _lclose(composition);
+  if (!written || !CommitCompositionFile(composition)) {
     ReportCompositionWriteFailure(main_window);
     return 0;
   }

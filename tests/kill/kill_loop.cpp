@@ -8,7 +8,7 @@
 // another directory, or on another device), read-only (the write must then
 // change nothing at all).
 //   kill_loop SCENARIO KILLS [STATE]   append | profile | settings | places |
-//                                      editor | editor-link
+//                                      compose | editor | editor-link
 //   kill_loop race TRIALS              two copies appending to a missing up file
 // Prints the figures and fails (status 1) when any file was torn or lost.
 #include <signal.h>
@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "compose/reply.h"
 #include "compose/up_file.h"
 #include "kernel/kernel_state.h"
 #include "kernel/kernel_testing.h"
@@ -226,6 +227,30 @@ std::vector<Scenario> Scenarios() {
                    velna::WriteSetting("INYOHEADA", "STRING", "new");
                  },
                  "velna.ini"});
+  // A reply's composition file, a quote of 2 MB over an earlier one; the
+  // editor cannot be started, so nothing else follows.
+  all.push_back({"compose",
+                 [=](const fs::path& dir) {
+                   WriteFile(dir / "QN0101.LOG",
+                             "Message  #0001 From: a (QN00001)\r\n Board No12 x\r\nTitle:t\r\n" +
+                                 Text(2'000'000, 'q'));
+                   WriteFile(dir / "tmp.txt", old_document);
+                 },
+                 [](const fs::path& dir) {
+                   FreshProgram(dir);
+                   velna::LoadModuleDir();
+                   CopyText(App.TmpPath, (dir / "tmp.txt").string());
+                   CopyText(App.LogPath, (dir / "QN0101.LOG").string());
+                   CopyText(App.EditorCommand, (dir / "no-editor").string());
+                   App.MsgCount = 1;
+                   App.CurMsg = 0;
+                   App.MsgOffsets[0] = 0;
+                   App.BodyLines = 100'000;
+                   CopyText(App.MsgHeads[0], "#0001 From: a");
+                   CopyText(App.MsgTitles[0], "t");
+                   velna::ComposeReply(App.MainWindow, velna::kReplyMode);
+                 },
+                 "tmp.txt"});
   // The built-in editor's save of a 4 MB text over the composition file.
   all.push_back({"editor", [=](const fs::path& dir) { WriteFile(dir / "tmp.txt", old_document); },
                  [=](const fs::path& dir) {
@@ -433,7 +458,7 @@ int Race(int trials, const fs::path& dir) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: kill_loop append|profile|settings|places|editor|editor-link KILLS "
+                 "usage: kill_loop append|profile|settings|places|compose|editor|editor-link KILLS "
                  "[STATE]\n       kill_loop race TRIALS\n");
     return 2;
   }

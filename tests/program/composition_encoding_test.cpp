@@ -125,5 +125,24 @@ TEST_F(CompositionEncodingTest, WhatCannotComeBackIsRefusedByPlace) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+// The composition file swapped for a link (to a file of the user's, in
+// UTF-8) while the editor had it: both rewrites replace the link with the
+// rewritten text and leave the file it named as it was.
+TEST_F(CompositionEncodingTest, ARewriteNeverWritesThroughALink) {
+  const std::filesystem::path notes = dir() / "notes.txt";
+  for (const bool to_utf8 : {true, false}) {
+    WriteBytes(notes, "一\n");
+    std::filesystem::remove(tmp());
+    std::filesystem::create_symlink(notes, tmp());
+    if (to_utf8)
+      EXPECT_TRUE(CompositionToUtf8(HWND()));
+    else
+      EXPECT_EQ(CompositionFromUtf8(HWND()), FromUtf8::Converted);
+    EXPECT_EQ(ReadBytes(notes), "一\n") << to_utf8;
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp())) << to_utf8;
+  }
+  EXPECT_EQ(ReadBytes(tmp()), Sjis("一\n"));
+}
+
 }  // namespace
 }  // namespace velna

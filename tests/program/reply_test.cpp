@@ -156,7 +156,7 @@ TEST_F(ReplyTest, FailuresAreToldAndKeepTheMarks) {
   const Case cases[] = {
       {"composition file cannot be created",
        [&] { CopyText(App.TmpPath, dir_sjis() + "absent/tmp.txt"); }, "File Open4", "earlier"},
-      {"log gone", [&] { std::filesystem::remove(dir() / "QN0101.LOG"); }, "File Open5", ""},
+      {"log gone", [&] { std::filesystem::remove(dir() / "QN0101.LOG"); }, "File Open5", "earlier"},
   };
   for (const Case& c : cases) {
     c.arrange();
@@ -178,32 +178,44 @@ TEST_F(ReplyTest, FailuresAreToldAndKeepTheMarks) {
   App.EditorBusy = 0;
 }
 
-// A composition file that cannot be written in full is told, and no editor
-// runs on it; the marks stay for the next try.
+// A composition file that cannot be written in full (a full disk at any
+// write, at the flush or at the rename that puts it in place) is told, and
+// no editor runs on it; the earlier composition file stays whole and the
+// marks stay for the next try.
 TEST_F(ReplyTest, AWriteFailureOfTheCompositionIsToldBeforeTheEditor) {
   using plat::kernel::testing::FileOperation;
   App.CurMsg = 0;
   App.MarkCount = 1;
   App.Marks[0] = 2;
   App.MarkLines[0] = 1;
-  for (int n = 1;; ++n) {
-    boxes.clear();
-    plat::kernel::testing::fail_nth_file_operation(FileOperation::kWrite, n, ENOSPC);
-    const std::int16_t result = ComposeReply(App.MainWindow, kReplyMode);
-    const bool failed = plat::kernel::testing::file_failure_happened();
-    plat::kernel::testing::fail_nth_file_operation(FileOperation::kWrite, 0, 0);
-    if (!failed) {
-      EXPECT_EQ(result, 1);
-      EXPECT_GT(n, 3);
-      break;
+  for (const FileOperation operation :
+       {FileOperation::kWrite, FileOperation::kFlush, FileOperation::kRename}) {
+    for (int n = 1;; ++n) {
+      WriteBytes(dir() / "tmp.txt", "earlier");
+      boxes.clear();
+      plat::kernel::testing::fail_nth_file_operation(operation, n, ENOSPC);
+      const std::int16_t result = ComposeReply(App.MainWindow, kReplyMode);
+      const bool failed = plat::kernel::testing::file_failure_happened();
+      plat::kernel::testing::fail_nth_file_operation(operation, 0, 0);
+      // Past the composition's last operation of the kind, the editor runs.
+      if (result == 1) {
+        EXPECT_GT(n, operation == FileOperation::kWrite ? 3 : 1);
+        App.MarkCount = 1;
+        App.Marks[0] = 2;
+        break;
+      }
+      EXPECT_TRUE(failed) << n;
+      EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "earlier") << n;
+      ASSERT_EQ(boxes.size(), 1u) << n;
+      EXPECT_EQ(boxes[0].caption, "tmp.txt");
+      EXPECT_NE(boxes[0].text.find(dir().string() + "/tmp.txt"), std::string::npos);
+      EXPECT_EQ(App.MarkCount, 1) << n;
+      EXPECT_EQ(App.CurMsg, 0);
     }
-    EXPECT_EQ(result, 0) << n;
-    ASSERT_EQ(boxes.size(), 1u) << n;
-    EXPECT_EQ(boxes[0].caption, "tmp.txt");
-    EXPECT_NE(boxes[0].text.find(dir().string() + "/tmp.txt"), std::string::npos);
-    EXPECT_EQ(App.MarkCount, 1) << n;
-    EXPECT_EQ(App.CurMsg, 0);
   }
+  // No half-written file is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir()))
+    EXPECT_EQ(entry.path().filename().string().find("tmp.txt."), std::string::npos) << entry.path();
 }
 
 TEST_F(ReplyTest, ConfirmedRepliesNameTheShownMessage) {
