@@ -2,6 +2,7 @@
 // composition holds on it.
 #include "compose/composition_file.h"
 
+#include "look/dialog_look.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 
@@ -66,6 +67,14 @@ bool CompositionLock::TakeForComposition(HWND owner) {
            App.TmpPath);
   MessageBox(owner, text, "書き込み中", MB_OK | MB_ICONEXCLAMATION);
   return false;
+}
+
+bool EndDialogWhileComposingElsewhere(HWND dialog, std::int16_t& ok) {
+  CompositionLock probe;
+  if (probe.TakeForComposition(App.MainWindow)) return false;
+  ok = 0;
+  EndProgramDialog(dialog);
+  return true;
 }
 
 void CompositionLock::RemoveAndRelease() {

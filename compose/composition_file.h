@@ -3,6 +3,7 @@
 // lock that keeps copies of the program from using it at the same time.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "win.h"
@@ -57,6 +58,11 @@ class CompositionLock {
   void Release();
   HFILE file_ = HFILE_ERROR;
 };
+
+// The opening of a dialog that leads to a composition: while another copy
+// of the program composes, that is told before anything is typed into the
+// dialog, and the dialog ends at once with `ok` 0. True when it ended.
+bool EndDialogWhileComposingElsewhere(HWND dialog, std::int16_t& ok);
 
 // Deletes the composition file named by TmpPath, and the lock file with
 // it, unless another copy of the program is composing in it; nothing

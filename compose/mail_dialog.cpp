@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "compose/composition_file.h"
 #include "look/dialog_table.h"
 #include "resources/control_ids.h"
 #include "settings/settings_file.h"
@@ -115,6 +116,7 @@ bool TakeMail(HWND dialog) {
 }
 
 BOOL InitMailDialog(HWND dialog) {
+  if (EndDialogWhileComposingElsewhere(dialog, App.MailDialogOk)) return TRUE;
   SendDlgItemMessage(dialog, IDC_SENDMAIL_ID, EM_LIMITTEXT, 20, 0);
   SendDlgItemMessage(dialog, IDC_SENDMAIL_SUBJECT, EM_LIMITTEXT, sizeof App.MailSubject - 1, 0);
   FillBroadcastList(dialog);

@@ -50,6 +50,7 @@ bool TakeNewWrite(HWND dialog) {
 }
 
 BOOL InitNewWriteDialog(HWND dialog) {
+  if (EndDialogWhileComposingElsewhere(dialog, App.NewWriteDialogOk)) return TRUE;
   FillBoardList(dialog, IDC_NEWWRITE_BOARDS);
   SendDlgItemMessage(dialog, IDC_NEWWRITE_SUBJECT, EM_LIMITTEXT, sizeof App.NewWriteSubject - 1, 0);
   return TRUE;
@@ -67,6 +68,7 @@ bool TakeMoveReply(HWND dialog) {
 }
 
 BOOL InitMoveReplyDialog(HWND dialog) {
+  if (EndDialogWhileComposingElsewhere(dialog, App.MoveReplyDialogOk)) return TRUE;
   FillBoardList(dialog, IDC_MOVERES_BOARDS);
   return TRUE;
 }

@@ -103,6 +103,40 @@ TEST_F(ComposingTest, TwoCopiesNeverPostEachOthersText) {
   EXPECT_FALSE(std::filesystem::exists(At("tmp.lck")));
 }
 
+// While copy A composes, copy B's dialogs that lead to a composition (new
+// write, mail, moving reply) tell so before anything can be typed in them,
+// instead of taking a subject and addressees that the refusal would lose.
+TEST_F(ComposingTest, AnotherCopysCompositionIsToldBeforeADialogTakesInput) {
+  Editor(
+      ": > \"$(dirname \"$0\")/a_editing\"\n"
+      "i=0\nwhile [ ! -f \"$(dirname \"$0\")/b_done\" ] && [ $i -lt 400 ]; do\n"
+      "  sleep 0.05; i=$((i+1))\ndone\n");
+  const auto a = dir.Start(kOpenLog +
+                               "select List 0\nmenu レスをつける\n"
+                               "waitexit editor.sh 30000\nbutton いいえ\n",
+                           "a");
+  ASSERT_TRUE(WaitForFile(At("a_editing")));
+  const char* const dialogs[][2] = {{"新規書き込み", "新規書き込み"},
+                                    {"テキストメールを送る", "メールを送る"},
+                                    {"移動レス", "移動レス"}};
+  std::string script = kOpenLog + "select List 0\n";
+  for (const auto& [item, title] : dialogs)
+    script += std::string("menu Others/") + item + "\ndump DIR/b_" + title + ".json\nbutton OK\n";
+  const ProgramDir::Result b = dir.Run(script);
+  std::ofstream(At("b_done")) << "";
+  EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
+  EXPECT_EQ(dir.Wait(a).exit_code, 0);
+  for (const auto& [item, title] : dialogs) {
+    const nlohmann::json told = dir.Dump(std::string("b_") + title + ".json");
+    EXPECT_NE(BoxText(told, "書き込み中").find("別の翠灯が書き込みの途中です"), std::string::npos)
+        << item;
+    // The dialog is not shown (it ends once the box is answered).
+    const nlohmann::json* dialog = FindWindow(told, title);
+    EXPECT_TRUE(dialog == nullptr || (*dialog)["state"] == "hidden") << item;
+  }
+  EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
+}
+
 // The host drops a killed copy's lock: the next copy composes at once.
 TEST_F(ComposingTest, AKilledCopyBlocksNoComposition) {
   Editor(
