@@ -114,10 +114,12 @@ mkdir -p "$program_dir" "$bin_dir" "$applications" "$(dirname "$icon")" \
 velna_put_program "$dir/velna" "$program_dir"
 velna_lay_out_demo "$program_dir"
 
+# The program's path in single quotes for sh, whatever it holds.
+quoted_program="'$(printf '%s' "$program_dir/velna" | sed "s/'/'\\\\''/g")'"
 cat > "$launcher" <<LAUNCHER
 #!/bin/sh
 # Starts 翠灯 installed in $program_dir.
-exec "$program_dir/velna" "\$@"
+exec $quoted_program "\$@"
 LAUNCHER
 chmod +x "$launcher"
 
@@ -153,13 +155,19 @@ for type in "${mime_types[@]}"; do
   had_default[$type]=$had
 done
 
+# The program's path as one argument of Exec, whatever it holds: in double
+# quotes, where a backslash is written as four and a double quote, a
+# backquote and a dollar sign each behind two.
+exec_program=$(printf '%s' "$program_dir/velna" |
+  sed -e 's/\\/\\\\\\\\/g' -e 's/["`$]/\\\\&/g')
+
 cat > "$desktop_entry" <<ENTRY
 [Desktop Entry]
 Type=Application
 Name=翠灯
 GenericName=Offline message reader
 Comment=Read and answer bulletin-board messages offline
-Exec=$program_dir/velna -- %f
+Exec="$exec_program" -- %f
 Path=$program_dir
 Icon=$icon
 Terminal=false
@@ -179,6 +187,13 @@ done
 
 echo "Installed 翠灯 in $program_dir (settings, logs and up files live there)."
 velna_tell_files "$program_dir"
-echo "Launcher: $launcher$(case ":$PATH:" in *":$bin_dir:"*) ;; *) echo " ($bin_dir is not on your PATH yet: add it in your shell profile)";; esac)"
-echo "Manual: man velna ($man_page, $man_page_ja)"
+# man finds the pages through the launcher's directory on the PATH.
+case ":$PATH:" in
+  *":$bin_dir:"*)
+    echo "Launcher: $launcher"
+    echo "Manual: man velna ($man_page, $man_page_ja)" ;;
+  *)
+    echo "Launcher: $launcher ($bin_dir is not on your PATH yet: add it in your shell profile)"
+    echo "Manual: man velna once $bin_dir is on your PATH; until then man -l $man_page" ;;
+esac
 echo "Desktop entry: $desktop_entry (offered for ${mime_types[*]}, the default for none)"

@@ -8,7 +8,8 @@
 #
 # It runs scripts/install.sh of a copy of the checkout with stand-ins for
 # the package check and for cmake (the "build" puts the real program in
-# place), and a desktop whose text editor is editor.desktop.
+# place), a desktop whose text editor is editor.desktop, and a HOME whose
+# name holds a blank.
 #
 #   install_test.sh SOURCE_DIR VELNA_BINARY OUTPUT_DIR
 set -euo pipefail
@@ -17,7 +18,7 @@ source_dir=$1
 binary=$2
 out=$3
 rm -rf "$out"
-mkdir -p "$out/checkout" "$out/bin" "$out/home" "$out/desktop/applications"
+mkdir -p "$out/checkout" "$out/bin" "$out/my home" "$out/desktop/applications"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 checkout=$out/checkout
@@ -40,7 +41,7 @@ MimeType=text/plain;
 ENTRY
 update-desktop-database -q "$out/desktop/applications"
 
-home=$out/home
+home="$out/my home"
 as_user() {
   env -i HOME="$home" PATH="$home/.local/bin:$out/bin:/usr/bin:/bin" \
     XDG_DATA_DIRS="$out/desktop:/usr/share" LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat "$@"
@@ -109,6 +110,17 @@ check_offered
 as_user update-desktop-database "$home/.local/share/applications"
 check_offered
 [ "$(grep -c '^text/plain=' "$home/.config/mimeapps.list")" = 1 ] || fail "the defaults were written twice"
+
+# The desktop entry starts the program on a file, as a file manager does,
+# whatever the file's name begins with.
+printf 'dump %s\n' "$out/launched.json" >"$out/launch.velna"
+cp "$out/QN0101.LOG" "$out/-odd.log"
+as_user VELNA_SCREEN=headless VELNA_SCRIPT="$out/launch.velna" \
+  gio launch "$home/.local/share/applications/velna.desktop" "$out/-odd.log" ||
+  fail "gio cannot launch the desktop entry"
+for _ in $(seq 100); do [ -s "$out/launched.json" ] && break; sleep 0.1; done
+grep -q '"翠灯 （-odd.log： ）"' "$out/launched.json" ||
+  fail "the desktop entry did not open -odd.log: $(cat "$out/launched.json" 2>&1)"
 
 # A file manager remembered 翠灯 beside another program.
 sed -i 's|^text/html=browser.desktop;$|text/html=browser.desktop;\ntext/x-log=velna.desktop;viewer.desktop;|' \
