@@ -75,6 +75,12 @@ for lang in en ja; do
   [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
   warnings=$(as_user man -l --warnings "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man -l warns about $page: $warnings"
+  # The English page also on a terminal of the plain C locale, which has no
+  # Japanese characters.
+  if [ $lang = en ]; then
+    warnings=$(as_user LC_ALL=C man -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man -l warns about $page in the C locale: $warnings"
+  fi
   locale=C.UTF-8
   [ $lang = ja ] && locale=ja_JP.UTF-8
   options=$(as_user LANG=$locale LC_ALL= "$home/.local/bin/velna" --help | help_options)
