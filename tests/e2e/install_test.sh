@@ -18,7 +18,7 @@ source_dir=$1
 binary=$2
 out=$3
 rm -rf "$out"
-mkdir -p "$out/checkout" "$out/bin" "$out/my home" "$out/desktop/applications"
+mkdir -p "$out/checkout" "$out/bin" "$out/desktop/applications"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 checkout=$out/checkout
@@ -41,7 +41,11 @@ MimeType=text/plain;
 ENTRY
 update-desktop-database -q "$out/desktop/applications"
 
-home="$out/my home"
+# The program's directory must be short enough for its path fields, which
+# one under the build tree is not.
+home_root=$(mktemp -d /tmp/velna-install-XXXXXX)
+trap 'rm -rf "$home_root"' EXIT
+home="$home_root/my home"
 as_user() {
   env -i HOME="$home" PATH="$home/.local/bin:$out/bin:/usr/bin:/bin" \
     XDG_DATA_DIRS="$out/desktop:/usr/share" LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat "$@"

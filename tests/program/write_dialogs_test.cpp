@@ -248,7 +248,8 @@ TEST_F(WriteDialogsTest, AnotherCopysCompositionIsLeftAlone) {
   const HFILE theirs = OpenFile((dir_sjis() + "tmp.lck").c_str(), &info, OF_CREATE | OF_READWRITE);
   ASSERT_NE(theirs, HFILE_ERROR);
   ASSERT_TRUE(_llock(theirs));
-  Command(IDM_NEWWRITE, "select 新規書き込み 1\nbutton 登録\n");
+  // The box comes as the command is chosen: its dialog never opens.
+  Command(IDM_NEWWRITE, "");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "書き込み中");
   EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "theirs");
@@ -274,7 +275,7 @@ TEST_F(WriteDialogsTest, TheLockFileIsNeverWrittenThrough) {
   const HFILE theirs = OpenFile((dir_sjis() + "tmp.lck").c_str(), &info, OF_READ);
   ASSERT_TRUE(_llock(theirs));
   boxes.clear();
-  Command(IDM_NEWWRITE, "select 新規書き込み 1\nbutton 登録\n");
+  Command(IDM_NEWWRITE, "");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "書き込み中");
   _lclose(theirs);
