@@ -20,6 +20,7 @@
 #include "screen/sdl/sdl_clipboard.h"
 #include "screen/sdl/sdl_keymap.h"
 #include "screen/sdl/sdl_viewport.h"
+#include "screen/sdl/sdl_x_errors.h"
 #include "screen/text_input.h"
 
 namespace plat::screen {
@@ -164,6 +165,9 @@ bool SdlScreen::open() {
   // running.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Before SDL_Init: SDL's X driver keeps the handler it finds and puts it
+  // back when it quits, when the last errors of the session still arrive.
+  sdl::keep_running_on_x_errors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   sdl_.started = true;
 
