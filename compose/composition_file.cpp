@@ -5,6 +5,7 @@
 #include "look/dialog_look.h"
 #include "settings/settings_file.h"
 #include "state/app_state.h"
+#include "state/error_reason.h"
 
 namespace velna {
 
@@ -96,6 +97,19 @@ HFILE CreateCompositionFile() {
 }
 
 bool CommitCompositionFile(HFILE file) { return CommitReplacement(file) != FALSE; }
+
+void ReportNoCompositionFile(HWND owner) {
+  char text[512];
+  if (App.TmpPath[0] == '\0') {
+    wsprintf(text, "書く文のファイルは、ログを開くと決まります。先にログを開いてください。");
+  } else {
+    char reason[192];
+    LastErrorReason(reason);
+    wsprintf(text, "Not found file\n書く文のファイルを作れませんでした。\n%s\n%s", App.TmpPath,
+             reason);
+  }
+  MessageBox(owner, text, "File Open4", MB_OK);
+}
 
 void ReportCompositionWriteFailure(HWND owner) {
   char text[256];

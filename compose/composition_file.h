@@ -28,6 +28,11 @@ HFILE CreateCompositionFile();
 // false when that failed (TmpPath is then as it was).
 bool CommitCompositionFile(HFILE file);
 
+// Tells the user that the composition file could not be created ("File
+// Open4"), with its path and the system's reason; before a log is opened,
+// that a log must be opened first.
+void ReportNoCompositionFile(HWND owner);
+
 // Tells the user that the composition file could not be written in full.
 void ReportCompositionWriteFailure(HWND owner);
 

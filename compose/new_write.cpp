@@ -32,15 +32,6 @@ bool IsOneLineBoard(std::int16_t board) {
   return board >= 0 && board < kMaxBoards && App.BoardNames[board][3] == '#';
 }
 
-void ReportNoCompositionFile(HWND owner) {
-  char text[256];
-  if (App.TmpPath[0] == '\0')
-    wsprintf(text, "書く文のファイルは、ログを開くと決まります。先にログを開いてください。");
-  else
-    wsprintf(text, "書く文のファイルを作れませんでした。\n%s", App.TmpPath);
-  MessageBox(owner, text, "File Open4", MB_OK);
-}
-
 bool TakeNewWrite(HWND dialog) {
   App.NewWriteDialogOk = 1;
   App.NewWriteBoard = SelectedBoard(dialog, IDC_NEWWRITE_BOARDS);

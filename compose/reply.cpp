@@ -13,6 +13,7 @@
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "state/error_reason.h"
 #include "state/marks.h"
 
 namespace velna {
@@ -120,14 +121,18 @@ std::int16_t ComposeReply(HWND main_window, int mode) {
   if (!lock.TakeForComposition(main_window)) return 0;
   const HFILE composition = CreateCompositionFile();
   if (composition == HFILE_ERROR) {
-    MessageBox(main_window, "Not found file", "File Open4", MB_OK);
+    ReportNoCompositionFile(main_window);
     return 0;
   }
   OFSTRUCT info;
   const HFILE log = OpenFile(App.LogPath, &info, OF_READ);
   if (log == HFILE_ERROR) {
+    char reason[192];
+    LastErrorReason(reason);
     _lclose(composition);
-    MessageBox(main_window, "Not found file", "File Open5", MB_OK);
+    char text[384];
+    wsprintf(text, "Not found file\nログファイルを開けませんでした。\n%s\n%s", App.LogPath, reason);
+    MessageBox(main_window, text, "File Open5", MB_OK);
     return 0;
   }
 

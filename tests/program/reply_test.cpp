@@ -4,6 +4,7 @@
 #include "compose/reply.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -142,32 +143,44 @@ TEST_F(ReplyTest, LongLinesAreQuotedAsTheViewCountedThem) {
                                HandleSignature());
 }
 
+// Each box keeps its caption and first line, then names the file that
+// failed and the system's reason.
 TEST_F(ReplyTest, FailuresAreToldAndKeepTheMarks) {
   App.CurMsg = 0;
   App.MarkCount = 1;
   App.Marks[0] = 2;
-  WriteBytes(dir() / "tmp.txt", "earlier");
+  const std::string tmp = dir().string() + "/tmp.txt";
   struct Case {
     const char* what;
     std::function<void()> arrange;
     const char* caption;
-    std::string composition;
+    std::string path;
+    const char* reason;
   };
   const Case cases[] = {
       {"composition file cannot be created",
-       [&] { CopyText(App.TmpPath, dir_sjis() + "absent/tmp.txt"); }, "File Open4", "earlier"},
-      {"log gone", [&] { std::filesystem::remove(dir() / "QN0101.LOG"); }, "File Open5", "earlier"},
+       [&] { CopyText(App.TmpPath, dir_sjis() + "absent/tmp.txt"); }, "File Open4",
+       dir().string() + "/absent/tmp.txt", "見つかりません"},
+      {"composition file read-only", [&] { chmod((dir() / "tmp.txt").c_str(), 0444); },
+       "File Open4", tmp, "アクセスが拒否されました"},
+      {"log gone", [&] { std::filesystem::remove(dir() / "QN0101.LOG"); }, "File Open5",
+       dir().string() + "/QN0101.LOG", "見つかりません"},
   };
   for (const Case& c : cases) {
+    WriteBytes(dir() / "tmp.txt", "earlier");
     c.arrange();
     boxes.clear();
     EXPECT_EQ(ComposeReply(App.MainWindow, kReplyMode), 0) << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
-    EXPECT_EQ(boxes[0].text, "Not found file");
+    EXPECT_EQ(boxes[0].text.substr(0, 15), "Not found file\n") << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(c.path), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(std::string("理由：")), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(c.reason), std::string::npos) << boxes[0].text;
     EXPECT_EQ(boxes[0].caption, c.caption);
     EXPECT_EQ(App.MarkCount, 1) << c.what;
     EXPECT_EQ(App.Marks[0], 2);
-    EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), c.composition) << c.what;
+    EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "earlier") << c.what;
+    chmod((dir() / "tmp.txt").c_str(), 0644);
     CopyText(App.TmpPath, dir_sjis() + "tmp.txt");
   }
   // While the editor runs, no second composition starts.
