@@ -26,7 +26,7 @@ class ReadingTest : public ::testing::Test {
   // window's menu: it is moved aside, and a click on the main window makes
   // its menu the one in use.
   ProgramDir::Result RunOk(const std::string& script) {
-    const ProgramDir::Result result = dir.Run("move List 910 100\nclick 500 400\n" + script);
+    const ProgramDir::Result result = dir.Run(MainWindowStart() + script);
     EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
     return result;
   }

@@ -33,10 +33,17 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
+namespace {
+
+const std::string kMainWindowClick = "click 500 400\n";
+
+}  // namespace
+
+std::string MainWindowStart() { return "move List 910 100\n" + kMainWindowClick; }
+
 std::string OpenLogStart(const std::string& log, bool then_main) {
-  const std::string main_click = "click 500 400\n";
-  return "move List 910 100\n" + main_click + "menu ログファイル/ログの選択\ntype " + log +
-         "\nkey Enter\n" + (then_main ? main_click : "");
+  return MainWindowStart() + "menu ログファイル/ログの選択\ntype " + log + "\nkey Enter\n" +
+         (then_main ? kMainWindowClick : "");
 }
 
 ProgramDir::ProgramDir() {

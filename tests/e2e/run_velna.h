@@ -75,9 +75,12 @@ class ProgramDir {
 
 using test::Sjis;
 
-// The start that scripts share: the List moved off the main window, the
-// main window clicked, and `log` opened through the log dialog; with
-// `then_main`, the main window clicked once more.
+// The start that scripts share. The List stands over the main window's menu
+// after start-up and is active: MainWindowStart moves it aside and clicks
+// the main window, so that its menu is the one in use; OpenLogStart then
+// opens `log` through the log dialog and, with `then_main`, clicks the main
+// window once more.
+std::string MainWindowStart();
 std::string OpenLogStart(const std::string& log = "QN0101.LOG", bool then_main = false);
 
 // The window titled `title` in a dump, or null.

@@ -38,7 +38,7 @@ class SettingsEndToEnd : public ::testing::Test {
   // The list window starts over the main window's menu: it is moved aside
   // and the main window is made active.
   ProgramDir::Result RunOk(const std::string& script) {
-    const ProgramDir::Result result = dir.Run("move List 910 100\nclick 500 400\n" + script);
+    const ProgramDir::Result result = dir.Run(MainWindowStart() + script);
     EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
     return result;
   }
