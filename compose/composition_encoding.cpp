@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "state/app_state.h"
+#include "state/error_reason.h"
 
 namespace velna {
 
@@ -87,9 +88,12 @@ void KeepRest(char* buffer, int& held, int used) {
   held -= used;
 }
 
+// Tells what could not be rewritten, with the file and the system's reason.
 void ReportRewriteFailure(HWND owner, const char* what) {
-  char text[512];
-  wsprintf(text, "%s（読み書きのエラーです）。何も書き込みません。\n%s", what, App.TmpPath);
+  char reason[192];
+  LastErrorReason(reason);
+  char text[640];
+  wsprintf(text, "%s\n何も書き込みません。\n%s\n%s", what, App.TmpPath, reason);
   MessageBox(owner, text, "UTF-8", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -129,7 +133,8 @@ bool AskToEditUnconvertible(HWND owner, const TextPlace& at, LONG character, uns
   wsprintf(text,
            "%s\nアップファイルには何も追加していません。\n\n"
            "もう一度エディターで直しますか？\n"
-           "（いいえ: 書いた文は UTF-8 のまま次のファイルに残ります）\n%s",
+           "（いいえ: 書いた文は UTF-8 のまま次のファイルに残ります。\n"
+           "次の書き込みを始めるか、翠灯を終了すると消えます）\n%s",
            why, App.TmpPath);
   return MessageBox(owner, text, "UTF-8", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
@@ -159,7 +164,7 @@ bool CompositionToUtf8(HWND owner) {
     if (count == 0 && held > 0) written = written && file.Put(kReplacementCharacter);
   }
   if (written && file.Commit()) return true;
-  ReportRewriteFailure(owner, "書く文のファイルを UTF-8 に書き換えられませんでした");
+  ReportRewriteFailure(owner, "書く文のファイルを UTF-8 に書き換えられませんでした。");
   return false;
 }
 
@@ -199,8 +204,8 @@ FromUtf8 CompositionFromUtf8(HWND owner) {
   }
   if (written && file.Commit()) return FromUtf8::Converted;
   ReportRewriteFailure(owner,
-                       "エディターが保存した書く文を Shift-JIS に戻せませんでした。"
-                       "書く文のファイルはエディターが保存したままです");
+                       "エディターが保存した書く文を Shift-JIS に戻せませんでした。\n"
+                       "書く文のファイルはエディターが残したままです。");
   return FromUtf8::Kept;
 }
 

@@ -255,7 +255,25 @@ TEST_F(ComposingTest, ACharacterShiftJisCannotHoldIsRefusedAndEditedAgain) {
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   const std::string refused = BoxText(dir.Dump("refused.json"), "UTF-8");
   EXPECT_NE(refused.find("10 行目、4 文字目の文字（U+1F600）"), std::string::npos) << refused;
+  // As every refusal says, the text kept goes with the next write or the end.
+  EXPECT_NE(refused.find("次の書き込みを始めるか、翠灯を終了すると消えます"), std::string::npos)
+      << refused;
   EXPECT_EQ(Read(At("up.txt")), kReplyHead + kQuoteOfFirst + kSignature + "ok\r\n" + kTerminator);
+}
+
+// An editor in UTF-8 that leaves no composition file: the box says why the
+// text cannot be taken back, with the system's reason, and nothing goes.
+TEST_F(ComposingTest, AUtf8EditorThatRemovedTheTextIsToldWithTheReason) {
+  Editor("rm \"$1\"\n");
+  const ProgramDir::Result result =
+      dir.Run(kRegisterUtf8Editor + kOpenLog +
+              "select List 0\nmenu レスをつける\nwaitexit editor.sh 5000\n"
+              "dump DIR/told.json\nbutton OK\n");
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  const std::string told = BoxText(dir.Dump("told.json"), "UTF-8");
+  EXPECT_NE(told.find("理由：ファイルが見つかりません。"), std::string::npos) << told;
+  EXPECT_NE(told.find(dir.path().string() + "/tmp.txt"), std::string::npos) << told;
+  EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
 }
 
 }  // namespace
