@@ -261,6 +261,23 @@ TEST_F(ComposingTest, ACharacterShiftJisCannotHoldIsRefusedAndEditedAgain) {
   EXPECT_EQ(Read(At("up.txt")), kReplyHead + kQuoteOfFirst + kSignature + "ok\r\n" + kTerminator);
 }
 
+// A composition file that cannot be made (a directory of that name stands
+// there) is told with its path and the system's reason; what stands there
+// is left alone and nothing goes.
+TEST_F(ComposingTest, ACompositionFileThatCannotBeMadeIsNamedWithTheReason) {
+  Settings("true");
+  std::filesystem::create_directories(At("tmp.txt") / "kept");
+  const ProgramDir::Result result = dir.Run(kOpenLog +
+                                            "select List 0\nmenu レスをつける\n"
+                                            "dump DIR/told.json\nbutton OK\n");
+  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
+  const std::string told = BoxText(dir.Dump("told.json"), "File Open4");
+  EXPECT_EQ(told.rfind("Not found file\n", 0), 0u) << told;
+  EXPECT_NE(told.find(dir.path().string() + "/tmp.txt\n理由："), std::string::npos) << told;
+  EXPECT_TRUE(std::filesystem::is_directory(At("tmp.txt") / "kept"));
+  EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
+}
+
 // An editor in UTF-8 that leaves no composition file: the box says why the
 // text cannot be taken back, with the system's reason, and nothing goes.
 TEST_F(ComposingTest, AUtf8EditorThatRemovedTheTextIsToldWithTheReason) {
