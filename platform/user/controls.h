@@ -1,7 +1,9 @@
 // The predefined control classes "LISTBOX", "EDIT", "BUTTON" and "STATIC"
 // ("SCROLLBAR" lives with the scroll bar code), and what their procedures
-// share: the colour request to the parent. They draw through the painter
-// (painter.h) and parse "&" texts with mnemonic.h.
+// share: the colour request to the parent, notifications, the group of a
+// dialog control and the input method's text input. They keep their state
+// with window_state.h, draw through the painter (painter.h) and parse "&"
+// texts with mnemonic.h.
 #pragma once
 
 #include <vector>
