@@ -73,7 +73,7 @@ const char* ExecFailureReason(UINT code) {
 void ReportExecFailure(HWND main_window, UINT code) {
   char text[512];
   wsprintf(text,
-           "エディターを起動できませんでした。\n%s\n理由: %s（エラー %u）\n\n"
+           "エディターを起動できませんでした。\n%s\n理由：%s（エラー %u）\n\n"
            "何も書き込みません。「エディターの登録」で確かめてください。\n"
            "書く文は次のファイルに残っています。\n%s",
            App.EditorCommand, ExecFailureReason(code), code, App.TmpPath);
