@@ -3,7 +3,8 @@
 // it, and of a room that keeps headers to itself only those it opens
 // (kOpenings); the include graph has no circle. Each platform room is a library
 // of its own that links the libraries of the rooms it includes, so that no
-// dependency exists only in the include lines.
+// dependency exists only in the include lines. The AppState fields that have
+// one writer (kWriters) are changed nowhere else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,6 +264,82 @@ TEST(RoomsTest, ARoomsOwnHeadersAreIncludedOnlyByTheRoomAndTheTests) {
         EXPECT_TRUE(opening.headers.count(name))
             << file << " includes " << include.target << ", which " << opening.place
             << " keeps to itself";
+      }
+    }
+  }
+}
+
+// AppState fields with one writer: the files that may change them. Every
+// other file of the program only reads them.
+const std::vector<std::pair<std::string, std::set<std::string>>> kWriters = {
+    {"ViewMode", {"shell/shown_message.cpp"}},
+    {"CurMsg", {"shell/shown_message.cpp"}},
+    {"FindHighlightMsg", {"shell/shown_message.cpp", "shell/find.cpp"}},
+    {"Marks", {"state/marks.cpp"}},
+    {"MarkCount", {"state/marks.cpp"}},
+    {"MarkLines", {"state/marks.cpp"}},
+};
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether `line` changes App.<field>: an assignment, a compound assignment,
+// an increment or decrement (of the field or of one of its elements), a
+// swap, or a loop over its elements by reference that is not const.
+bool WritesField(std::string_view line, const std::string& field) {
+  const std::string name = "App." + field;
+  for (std::size_t at = line.find(name); at != std::string_view::npos;
+       at = line.find(name, at + 1)) {
+    std::size_t end = at + name.size();
+    if (end < line.size() && IsNameCharacter(line[end])) continue;
+    const std::string_view before = line.substr(0, at);
+    if (before.ends_with("++") || before.ends_with("--") || before.ends_with("std::swap("))
+      return true;
+    const std::size_t colon = before.rfind(" : ");
+    if (before.starts_with("  for (") && colon != std::string_view::npos &&
+        colon == before.size() - 3 && before.find('&') != std::string_view::npos &&
+        before.find("const") == std::string_view::npos)
+      return true;
+    while (end < line.size() && line[end] == '[') {
+      const std::size_t close = line.find(']', end);
+      if (close == std::string_view::npos) break;
+      end = close + 1;
+    }
+    while (end < line.size() && line[end] == ' ') ++end;
+    const std::string_view after = line.substr(end);
+    if (after.starts_with("++") || after.starts_with("--") || after.starts_with("+=") ||
+        after.starts_with("-=") || (after.starts_with("=") && !after.starts_with("==")))
+      return true;
+  }
+  return false;
+}
+
+TEST(RoomsTest, WritesOfAnAppStateFieldFindItsWriter) {
+  EXPECT_TRUE(WritesField("  App.CurMsg = message;", "CurMsg"));
+  EXPECT_TRUE(WritesField("  ++App.MarkCount;", "MarkCount"));
+  EXPECT_TRUE(WritesField("      App.Marks[App.MarkCount - 1] = App.CurMsg;", "Marks"));
+  EXPECT_TRUE(WritesField("  for (std::int16_t& mark : App.Marks) mark = -1;", "Marks"));
+  EXPECT_FALSE(WritesField("  if (App.CurMsg == -1) return;", "CurMsg"));
+  EXPECT_FALSE(WritesField("  App.Marks[App.MarkCount - 1] = App.CurMsg;", "CurMsg"));
+  EXPECT_FALSE(WritesField("  App.CurMsgs = 0;", "CurMsg"));
+}
+
+TEST(RoomsTest, AppStateFieldsWithOneWriterAreWrittenOnlyThere) {
+  const std::set<std::string> program = {"shell/",    "log/",   "compose/",
+                                         "settings/", "state/", "look/"};
+  for (const std::string& file : SourceFiles()) {
+    if (!std::any_of(program.begin(), program.end(),
+                     [&](const std::string& room) { return file.starts_with(room); }))
+      continue;
+    std::istringstream lines(ReadText(kTop / file));
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      for (const auto& [field, writers] : kWriters) {
+        EXPECT_FALSE(!writers.count(file) && WritesField(line, field))
+            << file << ":" << number << " writes App." << field << ", which only "
+            << *writers.begin() << " writes";
       }
     }
   }
