@@ -31,7 +31,7 @@ struct ArchiveLog {
 struct ArchiveProgress {
   bool listed = false;          // the logs to search are known
   bool listing_failed = false;  // the directory could not be read: nothing is searched
-  int logs = 0;                 // logs to search
+  int logs = 0;                 // logs to search (so far, while the folder is listed)
   int searched = 0;             // logs searched so far, in any order
   bool finished = false;        // every log searched, or the search stopped
 };
