@@ -39,7 +39,7 @@ bool IsLogName(std::string_view name) {
 
 int ArchiveWorkers() {
   const unsigned processors = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(processors / 2, 1u, 8u));
+  return static_cast<int>(std::clamp(processors / 2, 1u, 4u));
 }
 
 ArchiveSearch::ArchiveSearch(std::string directory, std::string text, bool match_case, int workers)
