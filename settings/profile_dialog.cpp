@@ -33,17 +33,23 @@ constexpr char kConfirmation[] =
     "　ログディレクトリ　　%s\n"
     "で、宜しいですか？";
 
-// field id, the EditedProfile text it fills, in the order they are taken
+// field id, the EditedProfile text it fills, its label; in the order they
+// are taken
 struct Field {
   int id;
   char* (*text)(NetProfile&);
   int size;
+  const char* name;
 };
 constexpr Field kFields[] = {
-    {IDC_PROFILE_INDEX, [](NetProfile& p) { return p.INDEX; }, sizeof NetProfile::INDEX},
-    {IDC_PROFILE_HANDLE, [](NetProfile& p) { return p.HANDLE; }, sizeof NetProfile::HANDLE},
-    {IDC_PROFILE_UPFILE, [](NetProfile& p) { return p.UpFilePath; }, sizeof NetProfile::UpFilePath},
-    {IDC_PROFILE_LOGDIR, [](NetProfile& p) { return p.LogDir; }, sizeof NetProfile::LogDir},
+    {IDC_PROFILE_INDEX, [](NetProfile& p) { return p.INDEX; }, sizeof NetProfile::INDEX,
+     "ネットの識別文字列"},
+    {IDC_PROFILE_HANDLE, [](NetProfile& p) { return p.HANDLE; }, sizeof NetProfile::HANDLE,
+     "ハンドル名"},
+    {IDC_PROFILE_UPFILE, [](NetProfile& p) { return p.UpFilePath; }, sizeof NetProfile::UpFilePath,
+     "アップファイルパス"},
+    {IDC_PROFILE_LOGDIR, [](NetProfile& p) { return p.LogDir; }, sizeof NetProfile::LogDir,
+     "ログのディレクトリ"},
 };
 
 HWND NumberBar(HWND dialog) { return GetDlgItem(dialog, IDC_PROFILE_NUMBERBAR); }
@@ -107,6 +113,9 @@ BOOL OnScroll(HWND dialog, UINT message, WPARAM code, LPARAM) {
 
 // The dialog stays open while a typed value is refused.
 bool OnFinish(HWND dialog) {
+  for (const Field& field : kFields) {
+    if (RefusedForControlByte(dialog, field.id, field.name)) return false;
+  }
   return !ConfirmProfileOverwrite(dialog) || ConfirmAndWriteProfile(dialog);
 }
 

@@ -66,6 +66,7 @@ bool BrowseForEditor(HWND dialog) {
 // be written over the user's. A typed command is in force at once, also in
 // place of one that was too long.
 bool RegisterEditor(HWND dialog) {
+  if (RefusedForControlByte(dialog, IDC_EDITER_PATH, "エディターのパスとファイル名")) return false;
   GetDlgItemText(dialog, IDC_EDITER_PATH, App.EditorPathEntry, sizeof App.EditorPathEntry);
   App.EditorDialogOk = 1;
   if (App.EditorPathEntry[0] == '\0') {
@@ -95,6 +96,7 @@ constexpr DialogTable kEditorDialog{InitEditorDialog, kEditorCommands};
 // ---- Quote header ------------------------------------------------------------
 
 bool ChangeQuoteHeader(HWND dialog) {
+  if (RefusedForControlByte(dialog, IDC_INYO_NEW, "引用ヘッダの設定")) return false;
   GetDlgItemText(dialog, IDC_INYO_NEW, App.NewQuoteHeader, sizeof App.NewQuoteHeader);
   WriteSetting("INYOHEADA", "STRING", App.NewQuoteHeader);
   CopyText(App.QuoteHeader, TextOf(App.NewQuoteHeader));
@@ -118,6 +120,9 @@ constexpr DialogTable kQuoteHeaderDialog{InitQuoteHeaderDialog, kQuoteHeaderComm
 // A handle that the settings file could not give back as it was typed is
 // refused while the dialog is still open, so that it can be corrected.
 bool RegisterHandleHeader(HWND dialog) {
+  if (RefusedForControlByte(dialog, IDC_HEADER_HANDLE, "ハンドル") ||
+      RefusedForControlByte(dialog, IDC_HEADER_NICKNAME, "変更後の呼び名"))
+    return false;
   GetDlgItemText(dialog, IDC_HEADER_HANDLE, App.HeaderHandle, sizeof App.HeaderHandle);
   GetDlgItemText(dialog, IDC_HEADER_NICKNAME, App.HeaderNickname, sizeof App.HeaderNickname);
   const bool both = App.HeaderHandle[0] != '\0' && App.HeaderNickname[0] != '\0';

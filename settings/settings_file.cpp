@@ -185,6 +185,25 @@ bool CanStoreAsKey(std::string_view key) {
   return true;
 }
 
+bool RefusedForControlByte(HWND dialog, int field, const char* name) {
+  char text[256];
+  const int length = GetDlgItemText(dialog, field, text, sizeof text);
+  // Control bytes are never trail bytes of Shift-JIS: each byte is looked at.
+  for (int i = 0; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != 0x7F) continue;
+    char why[256];
+    wsprintf(why,
+             "「%s」に制御文字（0x%02X）があります。\n"
+             "設定ファイルには書けないので、取り除いてください。",
+             name, static_cast<unsigned>(byte));
+    MessageBox(dialog, why, "入力エラー", MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, field));
+    return true;
+  }
+  return false;
+}
+
 void NetProfileSection(int number, char (&section)[8]) { wsprintf(section, "Net-%2d", number); }
 
 void ReadNetProfile(int number, NetProfile& profile) {

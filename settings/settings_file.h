@@ -38,6 +38,13 @@ inline constexpr char kWindowPlacesFile[] = "window_places.ini";
 inline constexpr std::size_t kWindowPlacesPathSize = 81 + sizeof kWindowPlacesFile;
 bool WindowPlacesPath(char (&path)[kWindowPlacesPathSize]);
 
+// Refuses what a field of a settings dialog holds when it has a control
+// byte (below 0x20, or 0x7F: a pasted line break, say): the settings file
+// keeps one line a value, and no name, path or header of the program
+// carries one. Tells so in a box naming the field (`name`), gives the field
+// the focus and returns true; the dialog stays open with the text.
+bool RefusedForControlByte(HWND dialog, int field, const char* name);
+
 // The files the program writes or reads beside the user's: a write of one
 // of them never goes, through a link or another name, onto another.
 enum class ProgramFile { kSettings, kWindowPlaces, kComposition, kLog, kUpFile };

@@ -399,6 +399,53 @@ TEST_F(ProfileDialogTest, AnUpFilePathNamingAnotherFileOfTheProgramIsRefused) {
   EXPECT_EQ(TextOf(up), d + "/up.txt");
 }
 
+// A control byte pasted into a field of a settings dialog (a line break
+// the settings file cannot hold, or any other that no name, path or header
+// may carry) is refused as the dialog refuses other input: a box naming the
+// field, the dialog still open with the text, the settings file unchanged.
+TEST_F(SettingsDialogTest, AControlByteInAnyFieldIsRefusedNamingTheField) {
+  WriteIni("[EDITER]\nPATH=vi\n[INYOHEADA]\nSTRING=>\n");
+  const std::string before = Ini();
+  const struct {
+    WPARAM command;
+    int field;
+    const char* name;  // in the box
+  } fields[] = {
+      {IDM_PROFILE, 250, "ネットの識別文字列"}, {IDM_PROFILE, 251, "アップファイルパス"},
+      {IDM_PROFILE, 252, "ハンドル名"},         {IDM_PROFILE, 253, "ログのディレクトリ"},
+      {IDM_EDITOR, 400, "エディター"},          {IDM_QUOTEHEADER, 701, "引用ヘッダ"},
+      {IDM_HANDLEHEADER, 600, "ハンドル"},      {IDM_HANDLEHEADER, 601, "呼び名"},
+  };
+  for (const auto& f : fields) {
+    for (const std::string& bad : {std::string("a\r\nb"),
+                                   std::string("a\x01"
+                                               "b"),
+                                   std::string("a\x7f"
+                                               "b")}) {
+      boxes.clear();
+      const std::string pasted = "QN" + bad;
+      Run(f.command, "call fill\nkey Enter\ncall check\nkey Escape\n",
+          [&](HWND dialog) {
+            ASSERT_EQ(boxes.size(), 1u) << f.name << " " << bad;
+            EXPECT_EQ(boxes[0].caption, "入力エラー");
+            EXPECT_NE(boxes[0].text.find(f.name), std::string::npos) << boxes[0].text;
+            EXPECT_NE(boxes[0].text.find("制御文字"), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(Text(dialog, f.field), pasted) << f.name;
+          },
+          {{"fill", [&] {
+              const HWND dialog = GetActiveWindow();
+              // Every other field of the dialog holds something that can be stored.
+              for (int other : {250, 601}) SetDlgItemText(dialog, other, "QN");
+              SetDlgItemText(dialog, f.field, pasted.c_str());
+            }}});
+      EXPECT_EQ(Ini(), before) << f.name;
+    }
+  }
+  // Nothing refused is in force either.
+  for (const std::string_view setting : {TextOf(App.EditorCommand), TextOf(App.QuoteHeader)})
+    EXPECT_EQ(setting.find_first_of("\r\x01\x7f"), std::string_view::npos) << setting;
+}
+
 // ---- Editor, quote header and handle header dialogs -------------------------
 
 constexpr int kEditorField = 400;
