@@ -425,11 +425,15 @@ Attempt AppendToUpFile(HWND window, HFILE text, const Command& command, bool wit
     ShowFailure(window, Failure::InUse);
     return Attempt::kRefused;
   }
+  // Checked again under the lock: while the append waited for it, the up
+  // file may have been swapped for a link to another file of the program.
   Attempt attempt = Attempt::kRefused;
-  if (const HFILE out = OpenReplacement(path, &info); out == HFILE_ERROR) {
-    ShowNotFound(window, "File Open3", "アップファイルを書き込み用に開けませんでした。");
-  } else {
-    attempt = WriteAndCommit(window, up, out, text, command, with_text, buffer);
+  if (!NamesAnotherFileOfTheProgram(window)) {
+    if (const HFILE out = OpenReplacement(path, &info); out == HFILE_ERROR) {
+      ShowNotFound(window, "File Open3", "アップファイルを書き込み用に開けませんでした。");
+    } else {
+      attempt = WriteAndCommit(window, up, out, text, command, with_text, buffer);
+    }
   }
   _lunlock(up);
   _lclose(up);

@@ -291,6 +291,39 @@ TEST_F(UpFileTest, AnotherCopysAppendIsWaitedFor) {
   close(ready[1]);
 }
 
+// While the append waits for another copy's lock, the up file is swapped for
+// a link to the settings: the append does not follow it there, and says so.
+TEST_F(UpFileTest, AnUpFileSwappedForALinkDuringTheWaitIsRefused) {
+  plat::kernel::testing::set_module_path((dir() / "velna").string());
+  WriteBytes(dir() / "velna.ini", "[EDITER]\r\nPATH=vi\r\n");
+  WriteBytes(up(), "old");
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  Text("text");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    const int fd = open(up().c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    (void)!write(ready[1], "r", 1);
+    usleep(300'000);
+    std::filesystem::rename(up(), dir() / "up.old");
+    std::filesystem::create_symlink("velna.ini", up());
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0);
+  waitpid(other, nullptr, 0);
+  EXPECT_EQ(ReadBytes(dir() / "velna.ini"), "[EDITER]\r\nPATH=vi\r\n");
+  EXPECT_EQ(ReadBytes(dir() / "up.old"), "old");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("設定ファイル"), std::string::npos) << boxes[0].text;
+  close(ready[0]);
+  close(ready[1]);
+}
+
 // Every open, read, write, flush and lock of an append fails in turn: the up
 // file then holds exactly what it held before, or the whole new entry when
 // the append got round the failure, and the user was told of every failure.
