@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,25 @@ int spawn(const std::vector<std::string>& arguments, int& pid) {
   posix_spawnattr_destroy(&attributes);
   pid = child;
   return error;
+}
+
+// The PATH search ends in EACCES also when a directory of PATH cannot be
+// searched; the program is then not found unless some directory that can
+// be searched holds a file of that name (which cannot be run).
+bool nowhere_in_path(const std::string& program) {
+  if (program.find('/') != std::string::npos) return false;
+  const char* path = ::getenv("PATH");
+  const std::string_view dirs = path != nullptr ? path : "/bin:/usr/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string_view::npos) end = dirs.size();
+    const std::string_view dir = dirs.substr(at, end - at);
+    const std::string candidate =
+        (dir.empty() ? std::string(".") : std::string(dir)) + "/" + program;
+    if (::access(candidate.c_str(), F_OK) == 0) return false;
+    at = end + 1;
+  }
+  return true;
 }
 
 std::string upper_ascii(std::string_view text) {
@@ -199,6 +220,7 @@ UINT WinExec(LPCSTR command_line, UINT show) {
   int pid = 0;
   if (!builtin) {
     const int error = spawn(arguments, pid);
+    if (error == EACCES && nowhere_in_path(arguments[0])) return kFileNotFound;
     if (error != 0) return exec_error(error);
   }
   const auto instance_taken = [&s](WORD v) {

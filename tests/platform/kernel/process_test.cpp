@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -100,6 +101,37 @@ TEST_F(ProcessTest, ErrorCodes) {
   for (const Case& c : cases) EXPECT_EQ(WinExec(c.line.c_str(), 1), c.expected) << c.line;
   EXPECT_EQ(WinExec(nullptr, 1), 2u);
   EXPECT_TRUE(children().empty());
+}
+
+// A directory of PATH that the user cannot search (another user's, say)
+// does not make a program that is nowhere look found but not executable;
+// a file found that cannot be run still is. Run as a user without
+// privileges, who meets such directories.
+TEST_F(ProcessTest, AProgramMissingFromASearchablePathIsNotFound) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become a user without privileges";
+  const std::string locked = path("locked");
+  std::filesystem::create_directory(locked);
+  ::chmod(locked.c_str(), 0700);
+  ::chmod(dir_.c_str(), 0755);
+  write_host(path("not_executable"), "#!/bin/sh\n");
+  ::chmod(path("not_executable").c_str(), 0644);
+  int codes[2];
+  ASSERT_EQ(::pipe(codes), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    ::setenv("PATH", (locked + ":" + dir_ + ":/usr/bin:/bin").c_str(), 1);
+    const UINT results[] = {WinExec("no-such-program-anywhere", 1), WinExec("not_executable", 1)};
+    (void)!::write(codes[1], results, sizeof results);
+    ::_exit(0);
+  }
+  UINT results[2] = {0, 0};
+  ASSERT_EQ(::read(codes[0], results, sizeof results), static_cast<ssize_t>(sizeof results));
+  ::waitpid(child, nullptr, 0);
+  ::close(codes[0]);
+  ::close(codes[1]);
+  EXPECT_EQ(results[0], 2u);
+  EXPECT_EQ(results[1], 5u);
 }
 
 }  // namespace
