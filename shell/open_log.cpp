@@ -13,6 +13,7 @@
 #include "shell/shown_message.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "state/error_reason.h"
 #include "state/marks.h"
 #include "state/wait_cursor.h"
 
@@ -117,7 +118,11 @@ void OpenLogOfCommandLine(HWND window, const char* command_line) {
   // taken from the current directory.
   OFSTRUCT info;
   if (OpenFile(path, &info, OF_EXIST) == HFILE_ERROR) {
-    TellCannotOpen(window, argument, "ファイルがあるか、読み取れるかを確かめてください。");
+    char reason[192];
+    LastErrorReason(reason);
+    char why[256];
+    wsprintf(why, "%s\nファイルがあるか、読み取れるかを確かめてください。", reason);
+    TellCannotOpen(window, argument, why);
     return;
   }
   const std::string_view full = TextOf(info.szPathName);
