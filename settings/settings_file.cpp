@@ -246,6 +246,8 @@ void SelectNetProfile() {
     ReadSetting(section, "HANDLE", profile.HANDLE);
     if (!ReadPathSetting(section, "UpFilePath", profile.UpFilePath))
       App.UpFilePathTooLong = static_cast<std::int16_t>(chosen);
+    else
+      RemoveAbandonedReplacements(profile.UpFilePath);
     ReadLogDir(chosen, section);
   } else {
     profile.HANDLE[0] = '\0';
@@ -273,9 +275,15 @@ void ReportTooLongLogDir(HWND owner) {
   MessageBox(owner, text, "velna.ini", MB_OK);
 }
 
-void RemoveDeadSettingsWrites() {
+void RemoveDeadWrites() {
   char path[82];
   if (SettingsPath(path)) RemoveAbandonedReplacements(path);
+  char places[kWindowPlacesPathSize];
+  if (WindowPlacesPath(places)) RemoveAbandonedReplacements(places);
+  for (const char* name : {"tmp.txt", "up.txt"}) {
+    char beside[81];
+    if (ModuleFilePath(name, beside)) RemoveAbandonedReplacements(beside);
+  }
 }
 
 void LoadQuoteHeader() {

@@ -64,8 +64,10 @@ void LoadEditorCommand();
 void LoadStartLogDir();
 // Tells the user which profile's LogDir is too long (LogDirTooLong).
 void ReportTooLongLogDir(HWND owner);
-// Removes the temporary files that settings writes killed midway left.
-void RemoveDeadSettingsWrites();
+// Removes the temporary files that writes killed midway left beside the
+// settings, the window places, the composition file and the default up
+// file; those of a profile's up file go when a log of it is opened.
+void RemoveDeadWrites();
 void LoadQuoteHeader();
 // Whether the settings register the editor as one that edits in UTF-8
 // (ENCODING=UTF-8 of [EDITER]; absent or anything else: Shift-JIS).

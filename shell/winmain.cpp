@@ -55,7 +55,7 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int show) {
     ReportUnusableModuleDir();
     return false;
   }
-  RemoveDeadSettingsWrites();
+  RemoveDeadWrites();
   // The places of the last run where they can still be reached, else the
   // usual ones.
   const WindowPlaces places = LoadWindowPlaces();

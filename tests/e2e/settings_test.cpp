@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kernel/codepage.h"
 #include "run_velna.h"
@@ -265,6 +266,36 @@ TEST_F(SettingsEndToEnd, AStartRemovesDeadWritesAndATooLongLogDirIsNamed) {
   const std::string told = dir.Dump("told.json").dump();
   EXPECT_NE(told.find("ネット 1（[Net- 1]）の LogDir が長すぎます"), std::string::npos) << told;
   EXPECT_NE(FindWindow(dir.Dump("opened.json"), "翠灯 （QN0101.LOG： 翠風）"), nullptr);
+}
+
+// The temporary files that writes killed midway left beside the program's
+// other files go too: those of the composition file, the window places and
+// the default up file at start-up, those of a profile's up file when a log
+// of that profile is opened. A live writer's are kept.
+TEST_F(SettingsEndToEnd, WritesKilledMidwayLeaveNoFilesBehind) {
+  const std::string d = dir.path().string();
+  std::filesystem::create_directory(dir.path() / "up");
+  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                 "/up/qn.up\nLogDir=" + d + "/\n");
+  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  int status = 0;
+  waitpid(dead, &status, 0);
+  const std::string dead_suffix = ".tmp-" + std::to_string(dead) + "-AbCdEf";
+  const std::string live_suffix = ".tmp-" + std::to_string(getpid()) + "-AbCdEf";
+  const std::vector<std::filesystem::path> files = {
+      dir.path() / "tmp.txt", dir.path() / "window_places.ini", dir.path() / "up.txt",
+      dir.path() / "up" / "qn.up"};
+  for (const auto& file : files) {
+    std::ofstream(file.string() + dead_suffix) << "half";
+    std::ofstream(file.string() + live_suffix) << "being written";
+  }
+  RunOk("menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\n");
+  for (const auto& file : files) {
+    EXPECT_FALSE(std::filesystem::exists(file.string() + dead_suffix)) << file;
+    EXPECT_TRUE(std::filesystem::exists(file.string() + live_suffix)) << file;
+  }
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ TEST_F(SettingsTest, DeadWritersTemporariesAreRemovedAtStartUp) {
   };
   test::WriteBytes(temp(dead), "half a settings file");
   test::WriteBytes(temp(1), "a living writer's");
-  RemoveDeadSettingsWrites();
+  RemoveDeadWrites();
   EXPECT_FALSE(std::filesystem::exists(temp(dead)));
   EXPECT_TRUE(std::filesystem::exists(temp(1)));
   EXPECT_EQ(Ini(), Sjis("[Net- 1]\nINDEX=QN\n"));
