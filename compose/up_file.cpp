@@ -339,10 +339,21 @@ bool WriteNewEntry(HFILE out, HFILE text, const Command& command, bool with_text
   return WriteAll(out, kTerminator, sizeof kTerminator - 1);
 }
 
+// The profile's UpFilePath was not taken: too long for its field, or
+// holding a control byte (a NUL in the settings file, say).
 void ShowTooLongUpFilePath(HWND window) {
+  char section[8];
+  NetProfileSection(App.UpFilePathTooLong, section);
+  char path[512];
+  ReadSetting(section, "UpFilePath", path);
+  const int byte = ControlByteIn(TextOf(path));
   char why[256];
-  wsprintf(why, "ネット %d（[Net-%2d]）の UpFilePath が長すぎます（80 バイトまでです）。",
-           App.UpFilePathTooLong, App.UpFilePathTooLong);
+  if (byte >= 0)
+    wsprintf(why, "ネット %d（[Net-%2d]）の UpFilePath に制御文字（0x%02X）があります。",
+             App.UpFilePathTooLong, App.UpFilePathTooLong, static_cast<unsigned>(byte));
+  else
+    wsprintf(why, "ネット %d（[Net-%2d]）の UpFilePath が長すぎます（80 バイトまでです）。",
+             App.UpFilePathTooLong, App.UpFilePathTooLong);
   ShowRefusal(window, why);
 }
 

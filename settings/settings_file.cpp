@@ -185,23 +185,30 @@ bool CanStoreAsKey(std::string_view key) {
   return true;
 }
 
+int ControlByteIn(std::string_view text) {
+  // Control bytes are never trail bytes of Shift-JIS: each byte is looked at.
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return byte;
+  }
+  return -1;
+}
+
+bool HoldsControlByte(std::string_view text) { return ControlByteIn(text) >= 0; }
+
 bool RefusedForControlByte(HWND dialog, int field, const char* name) {
   char text[256];
   const int length = GetDlgItemText(dialog, field, text, sizeof text);
-  // Control bytes are never trail bytes of Shift-JIS: each byte is looked at.
-  for (int i = 0; i < length; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != 0x7F) continue;
-    char why[256];
-    wsprintf(why,
-             "「%s」に制御文字（0x%02X）があります。\n"
-             "設定ファイルには書けないので、取り除いてください。",
-             name, static_cast<unsigned>(byte));
-    MessageBox(dialog, why, "入力エラー", MB_OK | MB_ICONEXCLAMATION);
-    SetFocus(GetDlgItem(dialog, field));
-    return true;
-  }
-  return false;
+  const int byte = ControlByteIn(std::string_view(text, length > 0 ? length : 0));
+  if (byte < 0) return false;
+  char why[256];
+  wsprintf(why,
+           "「%s」に制御文字（0x%02X）があります。\n"
+           "設定ファイルには書けないので、取り除いてください。",
+           name, static_cast<unsigned>(byte));
+  MessageBox(dialog, why, "入力エラー", MB_OK | MB_ICONEXCLAMATION);
+  SetFocus(GetDlgItem(dialog, field));
+  return true;
 }
 
 void NetProfileSection(int number, char (&section)[8]) { wsprintf(section, "Net-%2d", number); }
@@ -244,10 +251,14 @@ void SelectNetProfile() {
     NetProfileSection(chosen, section);
     ReadSetting(section, "INDEX", profile.INDEX);
     ReadSetting(section, "HANDLE", profile.HANDLE);
-    if (!ReadPathSetting(section, "UpFilePath", profile.UpFilePath))
+    // Nor is one that holds a control byte (a NUL in the file, say).
+    if (!ReadPathSetting(section, "UpFilePath", profile.UpFilePath) ||
+        HoldsControlByte(TextOf(profile.UpFilePath))) {
       App.UpFilePathTooLong = static_cast<std::int16_t>(chosen);
-    else
+      profile.UpFilePath[0] = '\0';
+    } else {
       RemoveAbandonedReplacements(profile.UpFilePath);
+    }
     ReadLogDir(chosen, section);
   } else {
     profile.HANDLE[0] = '\0';

@@ -38,6 +38,10 @@ inline constexpr char kWindowPlacesFile[] = "window_places.ini";
 inline constexpr std::size_t kWindowPlacesPathSize = 81 + sizeof kWindowPlacesFile;
 bool WindowPlacesPath(char (&path)[kWindowPlacesPathSize]);
 
+// The first control byte (below 0x20, or 0x7F) of a text, or -1.
+int ControlByteIn(std::string_view text);
+bool HoldsControlByte(std::string_view text);
+
 // Refuses what a field of a settings dialog holds when it has a control
 // byte (below 0x20, or 0x7F: a pasted line break, say): the settings file
 // keeps one line a value, and no name, path or header of the program

@@ -127,9 +127,19 @@ std::optional<std::size_t> find_key(const std::vector<Line>& lines, SectionRange
   return std::nullopt;
 }
 
-// Results are C strings: a NUL byte in the file ends the text there, so a
+// Results are C strings: a NUL byte in the file ends a name there, so a
 // result's count always agrees with its text.
 std::string_view before_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// A value is never cut short: a NUL byte in it comes back as DEL (0x7F), a
+// byte that the caller can see and refuse.
+std::string nul_as_del(std::string_view text) {
+  std::string value(text);
+  for (char& c : value) {
+    if (c == '\0') c = '\x7f';
+  }
+  return value;
+}
 
 std::string_view unquote(std::string_view value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -238,7 +248,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
   if (key == nullptr) return copy_key_names(lines, *range, result, size);
   const auto found = find_key(lines, *range, trim(key));
   if (!found) return copy_result(result, size, fallback);
-  return copy_result(result, size, before_nul(unquote(lines[*found].value)));
+  return copy_result(result, size, nul_as_del(unquote(lines[*found].value)));
 }
 
 namespace plat::kernel {

@@ -84,6 +84,17 @@ TEST_F(SettingsTest, AnIndexBeginningWithNulIsNeverChosen) {
   EXPECT_EQ(Handle(), "");
 }
 
+// A NUL in a path of the profile (which the settings file gives back as
+// DEL) never makes the program use the path cut short there: the up file
+// path is not used, as one too long for its field.
+TEST_F(SettingsTest, AnUpFilePathHoldingANulIsNotUsed) {
+  test::WriteBytes(dir() / "velna.ini",
+                   std::string("[Net- 1]\r\nINDEX=QN\r\nUpFilePath=/tmp/up\0.txt\r\n", 45));
+  Open("QN0101.LOG");
+  EXPECT_EQ(App.UpFilePathTooLong, 1);
+  EXPECT_EQ(TextOf(App.ActiveProfile.UpFilePath), "");
+}
+
 TEST_F(SettingsTest, WithoutAMatchingProfileTheFallbacksApply) {
   WriteIni("[Net- 1]\nINDEX=ZZ\nHANDLE=other\nLogDir=/logs/\n");
   App.ActiveProfile.LogDir[0] = 'x';

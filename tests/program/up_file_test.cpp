@@ -578,6 +578,15 @@ TEST_F(UpFileTest, AnUpFilePathTooLongForItsFieldAppendsNothing) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("ネット 7（[Net- 7]）の UpFilePath が長すぎます"), std::string::npos)
       << boxes[0].text;
+  // One that holds a control byte is told so.
+  plat::kernel::testing::set_module_path((dir() / "velna").string());
+  WriteBytes(dir() / "velna.ini", std::string("[Net- 7]\r\nUpFilePath=/tmp/up\0.txt\r\n", 35));
+  boxes.clear();
+  EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("ネット 7（[Net- 7]）の UpFilePath に制御文字（0x7F）"),
+            std::string::npos)
+      << boxes[0].text;
 }
 
 // A lock refused once, as when another instance has just put a new up file

@@ -181,11 +181,15 @@ TEST_F(ProfileTest, WritesAfterABareCrKeepTheValueBeforeIt) {
 }
 
 // Results are C strings: the count and the text agree whatever bytes follow.
-TEST_F(ProfileTest, NulBytesEndTheResult) {
+// A value is never cut short at a NUL byte, which comes back as DEL (0x7F);
+// a key name ends there.
+TEST_F(ProfileTest, NulBytesEndKeyNamesAndComeBackAsDelInValues) {
   write_host(ini_,
              std::string("[Net- 1]\r\nINDEX=\0QN\r\nHANDLE=ab\0cd\r\nk\0x=1\r\n\0y=2\r\n", 48));
-  EXPECT_EQ(get("Net- 1", "INDEX", 256, "unused"), "");
-  EXPECT_EQ(get("Net- 1", "HANDLE"), "ab");
+  EXPECT_EQ(get("Net- 1", "INDEX", 256, "unused"), "\x7fQN");
+  EXPECT_EQ(get("Net- 1", "HANDLE"),
+            "ab\x7f"
+            "cd");
   char names[32];
   const int n = GetPrivateProfileString("Net- 1", nullptr, "", names, sizeof names, ini_.c_str());
   EXPECT_EQ(std::string(names, static_cast<std::size_t>(n) + 1),
