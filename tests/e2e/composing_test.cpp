@@ -66,9 +66,9 @@ class ComposingTest : public ::testing::Test {
 };
 
 // Copy A's editor types AAA, saves and stays open; meanwhile copy B, from
-// the same directory, reads and tries to reply. B is told and composes
-// nothing, and its end leaves A's composition file alone; A then posts
-// its own text.
+// the same directory, reads and tries to reply, to write, to mail and to
+// move a reply. B is told and composes nothing, and its end leaves A's
+// composition file alone; A then posts its own text.
 TEST_F(ComposingTest, TwoCopiesNeverPostEachOthersText) {
   Editor(
       "printf 'AAA\\r\\n' >> \"$1\"\n: > \"$(dirname \"$0\")/a_editing\"\n"
@@ -79,9 +79,17 @@ TEST_F(ComposingTest, TwoCopiesNeverPostEachOthersText) {
                                "waitexit editor.sh 30000\nbutton はい\n",
                            "a");
   ASSERT_TRUE(WaitForFile(At("a_editing")));
-  const ProgramDir::Result b = dir.Run(kOpenLog +
-                                       "select List 2\nmenu レスをつける\ndump DIR/b_told.json\n"
-                                       "button OK\nmenu 前を見る\ndump DIR/b_reads.json\n");
+  // B's dialogs that lead to a composition tell so before anything can be
+  // typed in them, instead of taking a subject or addressees to lose.
+  const char* const dialogs[][2] = {{"新規書き込み", "新規書き込み"},
+                                    {"テキストメールを送る", "メールを送る"},
+                                    {"移動レス", "移動レス"}};
+  std::string b_script = kOpenLog +
+                         "select List 2\nmenu レスをつける\ndump DIR/b_told.json\n"
+                         "button OK\nmenu 前を見る\ndump DIR/b_reads.json\n";
+  for (const auto& [item, title] : dialogs)
+    b_script += std::string("menu Others/") + item + "\ndump DIR/b_" + title + ".json\nbutton OK\n";
+  const ProgramDir::Result b = dir.Run(b_script);
   EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
   const std::string a_text = Read(At("tmp.txt"));
   std::ofstream(At("b_done")) << "";
@@ -96,45 +104,19 @@ TEST_F(ComposingTest, TwoCopiesNeverPostEachOthersText) {
        Texts(WindowOf(dir.Dump("b_reads.json"), "翠灯 （QN0101.LOG： 翠風）")))
     shown = shown || text.find("件名: お知らせ") != std::string::npos;
   EXPECT_TRUE(shown);
+  for (const auto& [item, title] : dialogs) {
+    const nlohmann::json b_told = dir.Dump(std::string("b_") + title + ".json");
+    EXPECT_NE(BoxText(b_told, "書き込み中").find("別の翠灯が書き込みの途中です"), std::string::npos)
+        << item;
+    // The dialog is not shown (it ends once the box is answered).
+    const nlohmann::json* dialog = FindWindow(b_told, title);
+    EXPECT_TRUE(dialog == nullptr || (*dialog)["state"] == "hidden") << item;
+  }
   // B's end left A's composition as A's editor saved it.
   EXPECT_EQ(a_text, kQuoteOfFirst + kSignature + "AAA\r\n");
   EXPECT_EQ(Read(At("up.txt")), kReplyHead + a_text + kTerminator);
   EXPECT_FALSE(std::filesystem::exists(At("tmp.txt")));
   EXPECT_FALSE(std::filesystem::exists(At("tmp.lck")));
-}
-
-// While copy A composes, copy B's dialogs that lead to a composition (new
-// write, mail, moving reply) tell so before anything can be typed in them,
-// instead of taking a subject and addressees that the refusal would lose.
-TEST_F(ComposingTest, AnotherCopysCompositionIsToldBeforeADialogTakesInput) {
-  Editor(
-      ": > \"$(dirname \"$0\")/a_editing\"\n"
-      "i=0\nwhile [ ! -f \"$(dirname \"$0\")/b_done\" ] && [ $i -lt 400 ]; do\n"
-      "  sleep 0.05; i=$((i+1))\ndone\n");
-  const auto a = dir.Start(kOpenLog +
-                               "select List 0\nmenu レスをつける\n"
-                               "waitexit editor.sh 30000\nbutton いいえ\n",
-                           "a");
-  ASSERT_TRUE(WaitForFile(At("a_editing")));
-  const char* const dialogs[][2] = {{"新規書き込み", "新規書き込み"},
-                                    {"テキストメールを送る", "メールを送る"},
-                                    {"移動レス", "移動レス"}};
-  std::string script = kOpenLog + "select List 0\n";
-  for (const auto& [item, title] : dialogs)
-    script += std::string("menu Others/") + item + "\ndump DIR/b_" + title + ".json\nbutton OK\n";
-  const ProgramDir::Result b = dir.Run(script);
-  std::ofstream(At("b_done")) << "";
-  EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
-  EXPECT_EQ(dir.Wait(a).exit_code, 0);
-  for (const auto& [item, title] : dialogs) {
-    const nlohmann::json told = dir.Dump(std::string("b_") + title + ".json");
-    EXPECT_NE(BoxText(told, "書き込み中").find("別の翠灯が書き込みの途中です"), std::string::npos)
-        << item;
-    // The dialog is not shown (it ends once the box is answered).
-    const nlohmann::json* dialog = FindWindow(told, title);
-    EXPECT_TRUE(dialog == nullptr || (*dialog)["state"] == "hidden") << item;
-  }
-  EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
 }
 
 // The host drops a killed copy's lock: the next copy composes at once.
@@ -262,35 +244,36 @@ TEST_F(ComposingTest, ACharacterShiftJisCannotHoldIsRefusedAndEditedAgain) {
 }
 
 // A composition file that cannot be made (a directory of that name stands
-// there) is told with its path and the system's reason; what stands there
-// is left alone and nothing goes.
-TEST_F(ComposingTest, ACompositionFileThatCannotBeMadeIsNamedWithTheReason) {
-  Settings("true");
-  std::filesystem::create_directories(At("tmp.txt") / "kept");
-  const ProgramDir::Result result = dir.Run(kOpenLog +
-                                            "select List 0\nmenu レスをつける\n"
-                                            "dump DIR/told.json\nbutton OK\n");
-  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
-  const std::string told = BoxText(dir.Dump("told.json"), "File Open4");
-  EXPECT_EQ(told.rfind("Not found file\n", 0), 0u) << told;
-  EXPECT_NE(told.find(dir.path().string() + "/tmp.txt\n理由："), std::string::npos) << told;
-  EXPECT_TRUE(std::filesystem::is_directory(At("tmp.txt") / "kept"));
-  EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
-}
-
-// An editor in UTF-8 that leaves no composition file: the box says why the
-// text cannot be taken back, with the system's reason, and nothing goes.
-TEST_F(ComposingTest, AUtf8EditorThatRemovedTheTextIsToldWithTheReason) {
+// there, which is left alone), and one that an editor in UTF-8 removed: the
+// box names the file and the system's reason, and nothing goes.
+TEST_F(ComposingTest, ACompositionFileThatCannotBeUsedIsNamedWithTheReason) {
+  struct Case {
+    const char* what;
+    std::string register_editor;
+    std::string after_reply;
+    const char* caption;
+    std::string told;
+  };
+  const std::string path = dir.path().string() + "/tmp.txt\n";
+  const Case cases[] = {
+      {"a directory in its place", "", "", "File Open4",
+       "Not found file\n書く文のファイルを作れませんでした。\n" + path + "理由："},
+      {"removed by a UTF-8 editor", kRegisterUtf8Editor, "waitexit editor.sh 5000\n", "UTF-8",
+       path + "理由：ファイルが見つかりません。"},
+  };
   Editor("rm \"$1\"\n");
-  const ProgramDir::Result result =
-      dir.Run(kRegisterUtf8Editor + kOpenLog +
-              "select List 0\nmenu レスをつける\nwaitexit editor.sh 5000\n"
-              "dump DIR/told.json\nbutton OK\n");
-  EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
-  const std::string told = BoxText(dir.Dump("told.json"), "UTF-8");
-  EXPECT_NE(told.find("理由：ファイルが見つかりません。"), std::string::npos) << told;
-  EXPECT_NE(told.find(dir.path().string() + "/tmp.txt"), std::string::npos) << told;
-  EXPECT_FALSE(std::filesystem::exists(At("up.txt")));
+  std::filesystem::create_directories(At("tmp.txt") / "kept");
+  for (const Case& c : cases) {
+    const ProgramDir::Result result =
+        dir.Run(c.register_editor + kOpenLog + "select List 0\nmenu レスをつける\n" +
+                c.after_reply + "dump DIR/told.json\nbutton OK\n");
+    EXPECT_EQ(result.exit_code, 0) << c.what << result.stderr_text;
+    const std::string told = BoxText(dir.Dump("told.json"), c.caption);
+    EXPECT_NE(told.find(c.told), std::string::npos) << c.what << "\n" << told;
+    EXPECT_FALSE(std::filesystem::exists(At("up.txt"))) << c.what;
+    if (c.register_editor.empty()) EXPECT_TRUE(std::filesystem::is_directory(At("tmp.txt/kept")));
+    std::filesystem::remove_all(At("tmp.txt"));
+  }
 }
 
 }  // namespace
