@@ -271,7 +271,9 @@ TEST_F(ComposingTest, ACompositionFileThatCannotBeUsedIsNamedWithTheReason) {
     const std::string told = BoxText(dir.Dump("told.json"), c.caption);
     EXPECT_NE(told.find(c.told), std::string::npos) << c.what << "\n" << told;
     EXPECT_FALSE(std::filesystem::exists(At("up.txt"))) << c.what;
-    if (c.register_editor.empty()) EXPECT_TRUE(std::filesystem::is_directory(At("tmp.txt/kept")));
+    if (c.register_editor.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(At("tmp.txt/kept")));
+    }
     std::filesystem::remove_all(At("tmp.txt"));
   }
 }
