@@ -169,10 +169,12 @@ constexpr CommandKey kCommandKeys[] = {
     {VK_F3, false, true, IDM_FINDPREVIOUS}, {'F', true, true, IDM_SEARCHALL},
 };
 
-// "コピー" is grey while nothing is shown that it could copy.
+// "コピー" is grey while nothing is shown that it could copy: a raw view
+// shows the open log's lines, and nothing before a log is open.
 void UpdateMenuStates(HWND window) {
-  const bool shown = App.ViewMode == kStatusView || App.ViewMode == kBoardView ||
-                     (App.ViewMode == kMessageView && App.CurMsg != -1);
+  const bool raw_view = App.ViewMode == kStatusView || App.ViewMode == kBoardView;
+  const bool shown =
+      (raw_view && App.LogPath[0] != '\0') || (App.ViewMode == kMessageView && App.CurMsg != -1);
   EnableMenuItem(GetMenu(window), IDM_COPY, shown ? MF_ENABLED : MF_GRAYED);
 }
 

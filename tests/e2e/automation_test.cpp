@@ -116,5 +116,36 @@ TEST_F(AutomationEndToEnd, AGreyMenuItemIsRefusedAndTheDumpShowsItsState) {
   EXPECT_TRUE(found);
 }
 
+// "コピー" is grey exactly while there is nothing it could copy: at start,
+// in a raw view before any log is open, and with a log open but no message
+// chosen; a raw view of an open log and a shown message enable it.
+TEST_F(AutomationEndToEnd, TheGreyCopyFollowsWhatIsShown) {
+  const ProgramDir::Result run = dir.Run(
+      "dump DIR/start.json\n"
+      "menu Others/通信状況を見る\ndump DIR/raw_without_log.json\n"
+      "menu ログファイル/ログの選択\ntype QN0101.LOG\nkey Enter\ndump DIR/opened.json\n"
+      "menu Others/通信状況を見る\ndump DIR/status.json\n"
+      "menu Others/一行ボードを見る\ndump DIR/board.json\n"
+      "select List 0\ndump DIR/message.json\n");
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const std::pair<const char*, bool> rows[] = {
+      {"start.json", true},   {"raw_without_log.json", true}, {"opened.json", true},
+      {"status.json", false}, {"board.json", false},          {"message.json", false},
+  };
+  for (const auto& [dump, grey] : rows) {
+    bool found = false;
+    const nlohmann::json shown = dir.Dump(dump);
+    for (const auto& window : shown["windows"]) {
+      if (window["class"] != "GenericWClass") continue;
+      for (const auto& item : window["menu"]) {
+        if (item["text"] != "編集") continue;
+        found = true;
+        EXPECT_EQ(item.contains("grayed"), grey) << dump;
+      }
+    }
+    EXPECT_TRUE(found) << dump;
+  }
+}
+
 }  // namespace
 }  // namespace velna::e2e
