@@ -229,7 +229,11 @@ LRESULT OnTimer(HWND window, WPARAM, LPARAM) {
   return 0;
 }
 
+// A paint that brings the scroll position within the range it sets (a
+// short message chosen from the List after the end of a long one) was drawn
+// at the old position, and is drawn once more at the new one.
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
+  const int painted_at = GetScrollPos(window, SB_VERT);
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
   if (App.ViewMode == kMessageView) {
@@ -241,6 +245,7 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
     EndWait(previous);
   }
   EndPaint(window, &paint);
+  if (GetScrollPos(window, SB_VERT) != painted_at) InvalidateRect(window, nullptr, TRUE);
   UpdateMenuStates(window);
   return 0;
 }

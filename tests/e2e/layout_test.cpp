@@ -69,5 +69,30 @@ TEST_F(LayoutTest, NoScrollGoesAboveTheFirstLineOfAShortMessage) {
   }
 }
 
+// Chosen from the List after the end of a long message, a short message is
+// shown from its first line, not painted where the long one was scrolled to.
+TEST_F(LayoutTest, AShortMessageChosenAfterTheEndOfALongOneShowsItsFirstLine) {
+  std::string log =
+      "MAIN \nMessage  #0012          From: 翠風 (QN00001)\n"
+      "                        Board No12 雑談 1997/01/05\nTitle:長い話\n";
+  for (int i = 0; i < 60; ++i) log += "本文の " + std::to_string(i) + " 行目\n";
+  log +=
+      "\nMessage  # 987          From: 山田\n                        Board No3: 雑談\n"
+      "Title:Re: 短い\nわたしも元気です。\nMAIN \n";
+  dir.WriteSjis("QN0101.LOG", log);
+  const ProgramDir::Result result =
+      dir.Run(kOpenLog +
+              "select List 0\nclick 300 300\nkey End\n"
+              "dump DIR/end.json\nselect List 1\ndump DIR/short.json\n");
+  ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
+  EXPECT_GT(WindowOf(dir.Dump("end.json"), kTitle)["vscroll"]["pos"].get<int>(), 0);
+  const nlohmann::json dump = dir.Dump("short.json");
+  const nlohmann::json& main = WindowOf(dump, kTitle);
+  EXPECT_EQ(main["vscroll"]["pos"], 0);
+  ASSERT_FALSE(main["text"].empty());
+  EXPECT_EQ(main["text"][0]["y"], 0);
+  EXPECT_EQ(main["text"][0]["s"].get<std::string>().substr(0, 5), "# 987");
+}
+
 }  // namespace
 }  // namespace velna::e2e
