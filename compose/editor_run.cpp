@@ -154,6 +154,18 @@ std::int16_t RunEditor(HWND main_window, int show) {
                "エディター", MB_OK);
     return 0;
   }
+  // The path goes in double quotes, which cannot hold one of its own: the
+  // editor would get another path.
+  if (TextOf(App.TmpPath).find('"') != std::string_view::npos) {
+    char text[384];
+    wsprintf(text,
+             "書く文のファイルのパスに「\"」があるので、エディターに渡せません。\n%s\n"
+             "エディターを起動せず、何も書き込みません。\n"
+             "「\"」のないディレクトリに翠灯を置いてください。",
+             App.TmpPath);
+    MessageBox(main_window, text, "エディター", MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   const bool utf8 = EditsInUtf8();
   if (utf8 && !CompositionToUtf8(main_window)) return 0;
   for (;;) {

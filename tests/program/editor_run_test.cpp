@@ -122,6 +122,25 @@ TEST_F(EditorRunTest, TheAnswerDecidesAndAnEditorThatCannotStartIsTold) {
   }
 }
 
+// A command line cannot carry a double quote inside a quoted argument: with
+// one in the composition file's path (the program's directory named so),
+// the editor would open another file. No editor runs, and the box says why.
+TEST_F(EditorRunTest, ACompositionPathWithADoubleQuoteRunsNoEditor) {
+  std::filesystem::create_directory(dir() / "q\"x");
+  CopyText(App.TmpPath, dir_sjis() + "q\"x/tmp.txt");
+  WriteBytes(dir() / "q\"x" / "tmp.txt", "text\r\n");
+  box_answer = IDYES;
+  EXPECT_EQ(Run(SW_SHOWNORMAL), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir() / "editor.sh.args"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "エディター");
+  EXPECT_NE(boxes[0].text.find(dir().string() + "/q\"x/tmp.txt"), std::string::npos)
+      << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("「\"」"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(ReadBytes(dir() / "q\"x" / "tmp.txt"), "text\r\n");
+  EXPECT_FALSE(IsIconic(App.MainWindow));
+}
+
 // An editor command that was too long for its field runs nothing: the box
 // names the key, and nothing is appended.
 TEST_F(EditorRunTest, AnEditorCommandTooLongRunsNothing) {
