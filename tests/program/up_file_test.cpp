@@ -264,31 +264,42 @@ TEST_F(UpFileTest, AnUpFileInUseIsNotAppendedTo) {
   EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext\r\n" + kTerminator);
 }
 
-// Another copy of the program in the middle of its append holds the lock
-// for milliseconds: the append waits for it and then lands after it.
+// Another copy of the program in the middle of its append: a child process
+// that holds the up file's lock for 0.3 s, then does `then` and ends.
+// Returns once the lock is held.
+pid_t AnotherCopyHoldsTheLock(const std::filesystem::path& up,
+                              const std::function<void()>& then = nullptr) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t other = fork();
+  if (other == 0) {
+    const int fd = open(up.c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    (void)!write(ready[1], "r", 1);
+    usleep(300'000);
+    if (then) then();
+    _exit(0);
+  }
+  char byte;
+  const bool held = read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  close(ready[1]);
+  return held ? other : -1;
+}
+
+// The other copy holds the lock for milliseconds: the append waits for it
+// and then lands after it.
 TEST_F(UpFileTest, AnotherCopysAppendIsWaitedFor) {
   WriteBytes(up(), "old");
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
   Text("text");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t other = fork();
-  if (other == 0) {
-    const int fd = open(up().c_str(), O_RDONLY);
-    flock(fd, LOCK_EX);
-    (void)!write(ready[1], "r", 1);
-    usleep(300'000);
-    _exit(0);
-  }
-  char byte;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const pid_t other = AnotherCopyHoldsTheLock(up());
+  ASSERT_GT(other, 0);
   EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 1);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(ReadBytes(up()), "oldew3;;y;\r\ntext\r\n" + kTerminator);
   waitpid(other, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
 }
 
 // While the append waits for another copy's lock, the up file is swapped for
@@ -300,28 +311,17 @@ TEST_F(UpFileTest, AnUpFileSwappedForALinkDuringTheWaitIsRefused) {
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
   Text("text");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t other = fork();
-  if (other == 0) {
-    const int fd = open(up().c_str(), O_RDONLY);
-    flock(fd, LOCK_EX);
-    (void)!write(ready[1], "r", 1);
-    usleep(300'000);
+  const pid_t other = AnotherCopyHoldsTheLock(up(), [&] {
     std::filesystem::rename(up(), dir() / "up.old");
     std::filesystem::create_symlink("velna.ini", up());
-    _exit(0);
-  }
-  char byte;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  });
+  ASSERT_GT(other, 0);
   EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0);
   waitpid(other, nullptr, 0);
   EXPECT_EQ(ReadBytes(dir() / "velna.ini"), "[EDITER]\r\nPATH=vi\r\n");
   EXPECT_EQ(ReadBytes(dir() / "up.old"), "old");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("設定ファイル"), std::string::npos) << boxes[0].text;
-  close(ready[0]);
-  close(ready[1]);
 }
 
 // Every open, read, write, flush and lock of an append fails in turn: the up
