@@ -111,11 +111,24 @@ BOOL OnScroll(HWND dialog, UINT message, WPARAM code, LPARAM) {
   return TRUE;
 }
 
+// Typed values that cannot be stored or used are refused before anything
+// is asked: a control byte, a LogDir with no room for its separator, an up
+// file that is another file of the program.
+bool RefusedTypedProfile(HWND dialog) {
+  for (const Field& field : kFields) {
+    if (RefusedForControlByte(dialog, field.id, field.name)) return true;
+  }
+  TakeTypedProfile(dialog);
+  if (!CompleteLogDir(App.EditedProfile.LogDir)) {
+    ReportLogDirTooLong(dialog);
+    return true;
+  }
+  return RefusedAsAnotherFile(dialog, App.EditedProfile.UpFilePath);
+}
+
 // The dialog stays open while a typed value is refused.
 bool OnFinish(HWND dialog) {
-  for (const Field& field : kFields) {
-    if (RefusedForControlByte(dialog, field.id, field.name)) return false;
-  }
+  if (RefusedTypedProfile(dialog)) return false;
   return !ConfirmProfileOverwrite(dialog) || ConfirmAndWriteProfile(dialog);
 }
 
@@ -153,11 +166,8 @@ bool ConfirmAndWriteProfile(HWND dialog) {
   App.EditedProfileNumber = static_cast<std::int16_t>(GetScrollPos(NumberBar(dialog), SB_CTL) - 1);
   TakeTypedProfile(dialog);
   NetProfile& typed = App.EditedProfile;
-  if (!CompleteLogDir(typed.LogDir)) {
-    ReportLogDirTooLong(dialog);
-    return false;
-  }
-  if (RefusedAsAnotherFile(dialog, typed.UpFilePath)) return false;
+  // The finish refused a LogDir with no room (RefusedTypedProfile).
+  if (!CompleteLogDir(typed.LogDir)) return false;
   wsprintf(App.ConfirmText, kConfirmation, App.EditedProfileNumber + 1, typed.INDEX, typed.HANDLE,
            typed.UpFilePath, typed.LogDir);
   if (MessageBox(dialog, App.ConfirmText, "Set", MB_YESNO) == IDYES) WriteNetProfile();

@@ -18,8 +18,9 @@ int SteppedProfileNumber(int number, WPARAM code);
 // 1 when the profile may be written: its number is free, or the user
 // agreed to overwrite the values stored there.
 int ConfirmProfileOverwrite(HWND dialog);
-// Completes LogDir, asks for confirmation and writes on Yes. False, with
-// nothing asked or written, when the completed LogDir would not fit.
+// Completes LogDir, asks for confirmation and writes on Yes. The dialog's
+// finish has refused typed values that cannot be stored or used before it
+// calls this; false, with nothing asked or written, when LogDir has no room.
 bool ConfirmAndWriteProfile(HWND dialog);
 // Writes EditedProfile to the section of EditedProfileNumber + 1; false when
 // a key could not be written (the user has been told).

@@ -361,9 +361,12 @@ TEST_F(ProfileDialogTest, TheFourKeysLandTogetherOrNotAtAll) {
 // emptied by every composition; the open log; the settings or the window
 // places, which every write replaces) would lose its entries or damage that
 // file: the dialog refuses it as typed, by its path or a link, naming that
-// file, and stays open with the typed path.
+// file, before it asks whether to overwrite the number's stored values, and
+// stays open with the typed path.
 TEST_F(ProfileDialogTest, AnUpFilePathNamingAnotherFileOfTheProgramIsRefused) {
   const std::string d = dir().string();
+  WriteIni("[Net- 1]\nINDEX=OLD\nHANDLE=old\nUpFilePath=/old.up\nLogDir=/old/\n");
+  const std::string stored = Ini();
   test::WriteBytes(dir() / "QN0101.LOG", "log");
   CopyText(App.LogPath, d + "/QN0101.LOG");
   std::filesystem::create_symlink(dir() / "tmp.txt", dir() / "link.txt");
@@ -390,7 +393,7 @@ TEST_F(ProfileDialogTest, AnUpFilePathNamingAnotherFileOfTheProgramIsRefused) {
                  EXPECT_NE(boxes[0].text.find("同じファイル"), std::string::npos) << boxes[0].text;
                  EXPECT_EQ(Text(dialog, 251), c.path);
                });
-    EXPECT_FALSE(std::filesystem::exists(dir() / "velna.ini")) << c.path;
+    EXPECT_EQ(Ini(), stored) << c.path;
   }
   // Another file of the directory is taken.
   RunProfile(TypeProfile("QN", d + "/up.txt", "me", "/logs"));
