@@ -59,6 +59,15 @@ printf '[Added Associations]\ntext/html=browser.desktop;\n' >"$home/.config/mime
 touch "$out/QN0101.LOG"
 [ "$(as_user xdg-mime query filetype "$out/QN0101.LOG")" = text/x-log ] ||
   fail "*.log is not text/x-log in the MIME database"
+# A program directory whose path the program's fields cannot hold is
+# refused before anything is put in place.
+long_data="$home_root/$(printf 'd%.0s' $(seq 60))"
+if as_user XDG_DATA_HOME="$long_data" bash "$checkout/scripts/install.sh" >"$out/stdout" 2>"$out/stderr"; then
+  fail "install.sh took a program directory too long for the program"
+fi
+grep -q "$long_data/velna" "$out/stderr" || fail "the refusal names no directory: $(cat "$out/stderr")"
+[ ! -e "$home/.local/bin/velna" ] && [ ! -e "$long_data" ] || fail "the refused install left files"
+
 install
 install  # an update changes nothing of what follows
 
