@@ -315,6 +315,31 @@ int bar_count() {
   return menu ? static_cast<int>(menu->items.size()) : 0;
 }
 
+// Left and Right go round the menu-bar items and the system menu, which
+// stands before the first item (place -1) and opens as it is reached, since
+// its box shows no highlight; a bar item's popup opens when one was open.
+void step_across_menus(int step) {
+  MenuTracker& t = *tracking<MenuTracker>();
+  const Window* w = find_window(t.window);
+  if (!w || w->show == ShowState::Minimized) return;
+  const int bars = bar_count();
+  const int first = (w->style & WS_SYSMENU) ? -1 : 0;
+  const int places = bars - first;
+  if (places < 2) return;
+  const int at = t.system ? -1 : t.bar_item;
+  const int next = ((at - first + step) % places + places) % places + first;
+  const bool was_open = t.popup_open;
+  close_popup();
+  // The system menu's handle is made for each opening; a bar popup's is the
+  // menu's own.
+  if (t.system && t.popup) DestroyMenu(t.popup);
+  t.popup = HMENU();
+  t.system = next == -1;
+  t.bar_item = next;
+  redraw_bar();
+  if (t.system || was_open) open_popup(next);
+}
+
 void keyboard(const screen::InputEvent& e) {
   MenuTracker& t = *tracking<MenuTracker>();
   if (e.kind != screen::InputKind::KeyDown) return;
@@ -336,13 +361,7 @@ void keyboard(const screen::InputEvent& e) {
       return;
     case VK_LEFT:
     case VK_RIGHT:
-      if (bars > 0) {
-        const bool was_open = t.popup_open;
-        t.bar_item = ((t.bar_item + (key == VK_RIGHT ? 1 : -1)) % bars + bars) % bars;
-        close_popup();
-        redraw_bar();
-        if (was_open) open_popup(t.bar_item);
-      }
+      step_across_menus(key == VK_RIGHT ? 1 : -1);
       return;
     case VK_DOWN:
     case VK_UP:

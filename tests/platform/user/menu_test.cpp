@@ -96,6 +96,35 @@ TEST_F(SampleTest, KeyboardEntersTheMenuWithAltOrAltLetter) {
   }
 }
 
+// Left and Right go round the menu bar and the system menu, which stands
+// before its first item and opens as it is reached; from the system menu
+// they go on to the bar, opening the popup there.
+TEST_F(SampleTest, LeftAndRightGoRoundTheMenuBarAndTheSystemMenu) {
+  struct Case {
+    const char* keys;
+    const char* command;  // the WM_COMMAND that must follow, or "" for Minimize
+  };
+  const std::string minimize = "key Down\nkey Down\nkey Down\nkey Enter";
+  const Case cases[] = {
+      {"key Alt\nkey Left\n", ""},
+      {"key Alt+B\nkey Left\nkey Left\n", ""},
+      {"key Alt+Space\nkey Right\nkey Right\nkey Enter\nkey Enter", "WM_COMMAND 211"},
+      {"key Alt\nkey Left\nkey Left\nkey Enter", "WM_COMMAND 220"},  // Lock: the last item
+  };
+  for (const Case& c : cases) {
+    rec().events.clear();
+    SetActiveWindow(rec().main);
+    run(c.keys + (*c.command ? std::string() : minimize));
+    if (*c.command) {
+      EXPECT_TRUE(saw(c.command)) << c.keys;
+    } else {
+      EXPECT_TRUE(IsIconic(rec().main)) << c.keys;
+      ShowWindow(rec().main, SW_RESTORE);
+    }
+    EXPECT_FALSE(menu_open()) << c.keys;
+  }
+}
+
 TEST_F(SampleTest, ArrowsWrapInsideAPopup) {
   SetActiveWindow(rec().main);
   run("key F10\nkey Down\nkey Up\nkey Enter");  // File opens on Open..., Up wraps to Exit
