@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "state/bounded_text.h"
 #include "win.h"
 
 namespace velna {
@@ -18,6 +19,26 @@ char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 // The file's kind as the listing tells it: a regular file, read-only or not.
 bool IsRegularFile(DWORD attributes) {
   return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+// The order of names that the log dialog lists: ASCII letters in either
+// case alike, a double-byte character by its two bytes (its trail byte may
+// look like a letter); names alike so are taken by their bytes.
+bool NameBefore(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size();) {
+    const std::size_t length = CharLength(a[i]);
+    if (length == 1 && CharLength(b[i]) == 1) {
+      const auto x = static_cast<unsigned char>(FoldAscii(a[i]));
+      const auto y = static_cast<unsigned char>(FoldAscii(b[i]));
+      if (x != y) return x < y;
+    } else {
+      // string_view compares bytes as unsigned.
+      const std::string_view x = a.substr(i, length), y = b.substr(i, CharLength(b[i]));
+      if (x != y) return x < y;
+    }
+    i += length;
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 std::string PathIn(const std::string& directory, const std::string& name) {
@@ -103,7 +124,7 @@ void ArchiveSearch::EndListing(bool listed) {
       for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
       std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
         const ArchiveFile &x = files_[a], &y = files_[b];
-        return x.written != y.written ? x.written > y.written : x.name < y.name;
+        return x.written != y.written ? x.written > y.written : NameBefore(x.name, y.name);
       });
     } else {
       progress_.logs = 0;

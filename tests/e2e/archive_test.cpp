@@ -122,6 +122,19 @@ const ArchiveCase kCases[] = {
      "針",
      {"B.log  3 四", "c.Log  3 五", "A.LOG  3 一", "A.LOG  3 三"},
      "4 件（3 ファイル）"},
+    {"TiesByNameInAnyCase",
+     "logs of one time in the order of their names, whatever their case, as the log dialog "
+     "lists them",
+     [](ArchiveTest& t) {
+       t.WriteLog("c.Log", Message(3, "三", "針"));
+       t.WriteLog("B.LOG", Message(2, "二", "針"));
+       t.WriteLog("a.log", Message(1, "一", "針"));
+       const fs::file_time_type written = fs::last_write_time(t.logs / "a.log");
+       for (const char* name : {"c.Log", "B.LOG"}) fs::last_write_time(t.logs / name, written);
+     },
+     "針",
+     {"a.log  3 一", "B.LOG  3 二", "c.Log  3 三"},
+     "3 件（3 ファイル）"},
     {"Duplicates",
      "the same message in several logs is one row of the newest, twice in one log counted once",
      [](ArchiveTest& t) {
