@@ -96,7 +96,11 @@ HFILE CreateCompositionFile() {
   return OpenReplacementEx(App.TmpPath, REPLACE_NAME_ITSELF, &info);
 }
 
-bool CommitCompositionFile(HFILE file) { return CommitReplacement(file) != FALSE; }
+bool CommitCompositionFile(HFILE file) {
+  if (CommitReplacement(file) == FALSE) return false;
+  App.CompositionWritten = 1;
+  return true;
+}
 
 void ReportNoCompositionFile(HWND owner) {
   char text[512];
@@ -121,7 +125,7 @@ void ReportCompositionWriteFailure(HWND owner) {
 }
 
 void DeleteCompositionFile() {
-  if (App.TmpPath[0] == '\0') return;
+  if (App.TmpPath[0] == '\0' || !App.CompositionWritten) return;
   CompositionLock lock;
   if (lock.Take() == CompositionLock::Outcome::HeldElsewhere) return;
   OFSTRUCT info;

@@ -70,8 +70,9 @@ class CompositionLock {
 bool EndDialogWhileComposingElsewhere(HWND dialog, std::int16_t& ok);
 
 // Deletes the composition file named by TmpPath, and the lock file with
-// it, unless another copy of the program is composing in it; nothing
-// happens while TmpPath is empty or the file does not exist.
+// it, unless this copy never wrote it (a text another copy kept there) or
+// another copy is composing in it; nothing happens while TmpPath is empty
+// or the file does not exist.
 void DeleteCompositionFile();
 
 }  // namespace velna

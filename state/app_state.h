@@ -155,6 +155,10 @@ struct AppState {
   char LogPath[128] = "";
   char LogTitle[20] = "";
   char TmpPath[81] = "";
+  // Nonzero once this copy of the program has written the composition file
+  // (compose/composition_file.cpp): only then is it this copy's to delete
+  // at exit, and never a text another copy kept there.
+  std::int16_t CompositionWritten = 0;
   char EditorCommand[128] = "notepad.exe";
   char LineBuf[kLineBufSize] = {};
   RawViewPlaces RawViews[2];  // the status view's, the one-line board view's

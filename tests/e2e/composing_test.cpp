@@ -137,6 +137,30 @@ TEST_F(ComposingTest, AKilledCopyBlocksNoComposition) {
   EXPECT_EQ(Read(At("up.txt")), kReplyHead + kQuoteOfFirst + kSignature + kTerminator);
 }
 
+// Copy A's append is refused (its up file's directory is missing), so its
+// text stays in the composition file for its next write; copy B, which only
+// reads, ends meanwhile and leaves that text alone.
+TEST_F(ComposingTest, AnotherCopysEndKeepsATextThatARefusalKept) {
+  Editor("printf 'AAA\\r\\n' >> \"$1\"\n");
+  const std::string d = dir.path().string();
+  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
+                                 "/missing/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=sh " + d +
+                                 "/editor.sh\n");
+  const auto a = dir.Start(kOpenLog +
+                               "select List 0\nmenu レスをつける\n"
+                               "waitexit editor.sh 30000\nbutton はい\ndump DIR/a_refused.json\n"
+                               "button OK\nwait 20000\n",
+                           "a");
+  ASSERT_TRUE(WaitForFile(At("a_refused.json")));
+  const std::string kept = Read(At("tmp.txt"));
+  ASSERT_NE(kept.find("AAA"), std::string::npos);
+  const ProgramDir::Result b = dir.Run(kOpenLog + "select List 1\n");
+  EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
+  EXPECT_EQ(Read(At("tmp.txt")), kept);
+  ::kill(a.pid, SIGTERM);
+  dir.Wait(a);
+}
+
 // The editor's first save holds a line "//"; the refusal offers to edit
 // again, the second run mends it, and the question is asked again.
 TEST_F(ComposingTest, ARefusedTextIsEditedAgainUntilItCanGo) {
