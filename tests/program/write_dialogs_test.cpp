@@ -235,9 +235,18 @@ TEST_F(WriteDialogsTest, ACompositionFileThatCannotBeCreatedIsToldAtOnce) {
 
 TEST_F(WriteDialogsTest, TheCompositionFileGoesWithTheProgram) {
   WriteBytes(dir() / "tmp.txt", "text");
+  App.CompositionWritten = 1;
   DestroyWindow(App.MainWindow);
   EXPECT_FALSE(std::filesystem::exists(dir() / "tmp.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir() / "tmp.lck"));
+}
+
+// A composition file this copy never wrote holds a text another copy kept
+// there: it stays.
+TEST_F(WriteDialogsTest, ACompositionFileOfAnotherCopyStays) {
+  WriteBytes(dir() / "tmp.txt", "theirs");
+  DestroyWindow(App.MainWindow);
+  EXPECT_EQ(ReadBytes(dir() / "tmp.txt"), "theirs");
 }
 
 // While another copy of the program holds the composition's lock, no
