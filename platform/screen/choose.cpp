@@ -67,6 +67,11 @@ std::unique_ptr<Screen> make_screen_from_environment(ScreenMaker sdl) {
   if (wanted == "sdl" || has_display()) {
     if (auto screen = sdl(width, height)) return screen;
     std::fprintf(stderr, "screen: SDL could not start; using the headless screen\n");
+  } else if (!std::getenv("VELNA_SCRIPT")) {
+    // Nothing will ever be seen or typed: say why instead of waiting mutely.
+    std::fprintf(stderr,
+                 "screen: no display (DISPLAY or WAYLAND_DISPLAY is not set); "
+                 "running on the headless screen\n");
   }
   return make_headless_screen(width, height);
 }

@@ -25,14 +25,16 @@ std::unique_ptr<plat::screen::Screen> working_sdl(int width, int height) {
 class ScreenChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name :
+         {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "VELNA_SCRIPT", "DISPLAY", "WAYLAND_DISPLAY"}) {
       if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
       unsetenv(name);
     }
     sdl_tries = 0;
   }
   void TearDown() override {
-    for (const char* name : {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char* name :
+         {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "VELNA_SCRIPT", "DISPLAY", "WAYLAND_DISPLAY"})
       unsetenv(name);
     for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
   }
@@ -66,6 +68,33 @@ TEST_F(ScreenChoiceTest, SdlIsTriedOnlyWhereItIsBuiltInAndWantedOrPossible) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(sdl_tries, c.tries) << (c.screen ? c.screen : "-") << (c.display ? c.display : "-");
     EXPECT_EQ(screen->width(), c.width) << (c.screen ? c.screen : "-");
+  }
+}
+
+// A person who starts the program where there is no display is told why
+// nothing shows; a script's run, or a headless screen asked for, is not.
+TEST_F(ScreenChoiceTest, NoDisplayIsToldUnlessAScriptOrTheHeadlessScreenRuns) {
+  struct Case {
+    const char* screen;
+    const char* script;
+    bool told;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, true}, {nullptr, "/tmp/s.velna", false}, {"headless", nullptr, false}};
+  for (const Case& c : cases) {
+    if (c.screen)
+      setenv("VELNA_SCREEN", c.screen, 1);
+    else
+      unsetenv("VELNA_SCREEN");
+    if (c.script)
+      setenv("VELNA_SCRIPT", c.script, 1);
+    else
+      unsetenv("VELNA_SCRIPT");
+    testing::internal::CaptureStderr();
+    const auto screen = plat::screen::make_screen_from_environment(working_sdl);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(said.find("no display") != std::string::npos, c.told) << said;
   }
 }
 
