@@ -371,6 +371,19 @@ bool NamesAnotherFileOfTheProgram(HWND window) {
   return true;
 }
 
+// The composition file swapped for a link to another file of the program
+// while the editor ran would post that file to the host.
+bool CompositionIsAnotherFileOfTheProgram(HWND window) {
+  const char* other = OtherFileOfTheProgram(App.TmpPath, ProgramFile::kComposition);
+  if (other == nullptr) return false;
+  char why[384];
+  wsprintf(why,
+           "書く文のファイルが%sと同じファイルになっています（リンクに置き換えられています）。",
+           other);
+  ShowRefusal(window, why);
+  return true;
+}
+
 // The longest wait for another copy of the program to end its append.
 constexpr DWORD kLockWait = 2000;
 
@@ -471,7 +484,7 @@ std::int16_t AppendEntry(HWND window, const Command& command, bool with_text, ch
     MessageBox(window, why, "File Open1", MB_OK);
     return 0;
   }
-  if (NamesAnotherFileOfTheProgram(window)) {
+  if (NamesAnotherFileOfTheProgram(window) || CompositionIsAnotherFileOfTheProgram(window)) {
     _lclose(text);
     return 0;
   }

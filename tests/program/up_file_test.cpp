@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "fixture.h"
 #include "kernel/kernel_testing.h"
@@ -540,6 +541,29 @@ TEST_F(UpFileTest, AnUpFileThatIsAnotherFileOfTheProgramIsRefused) {
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_NE(boxes[0].text.find(std::string(c.name)), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("同じファイル"), std::string::npos) << boxes[0].text;
+  }
+}
+
+// A composition file swapped, while the editor ran, for a link to another
+// file of the program (the settings, the open log) would post that file to
+// the host: the append refuses it, naming the file.
+TEST_F(UpFileTest, ACompositionFileThatIsAnotherFileOfTheProgramIsNotPosted) {
+  Board(0, 3, "雑談", false);
+  App.NewWriteBoard = 0;
+  plat::kernel::testing::set_module_path((dir() / "velna").string());
+  WriteBytes(dir() / "velna.ini", "[EDITER]\r\nPATH=vi\r\n");
+  WriteBytes(dir() / "QN0101.LOG", "log\r\n");
+  CopyText(App.LogPath, dir_sjis() + "QN0101.LOG");
+  for (const auto& [target, name] : {std::pair{"velna.ini", "設定ファイル"},
+                                     std::pair{"QN0101.LOG", "開いているログファイル"}}) {
+    std::filesystem::remove(dir() / "tmp.txt");
+    std::filesystem::create_symlink(target, dir() / "tmp.txt");
+    boxes.clear();
+    EXPECT_EQ(AppendNewWrite(App.MainWindow, kNewWriteMode), 0) << target;
+    EXPECT_FALSE(std::filesystem::exists(up())) << target;
+    ASSERT_EQ(boxes.size(), 1u) << target;
+    EXPECT_NE(boxes[0].text.find(name), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("書く文のファイル"), std::string::npos) << boxes[0].text;
   }
 }
 
