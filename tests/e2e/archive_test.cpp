@@ -219,6 +219,38 @@ TEST_F(ArchiveTest, MoreThanTenThousandRowsAreCountedInALastRow) {
   EXPECT_EQ(Status(dump), "11000 件（11 ファイル）");
 }
 
+// The folder at each opening: the log directory of the open log's profile,
+// with no log open (or a profile naming none) the first profile's that
+// names one, else the program's.
+TEST(ArchiveFolderTest, EachOpeningStartsInTheLogDirectoryOfTheOpenLogsProfile) {
+  ProgramDir dir;
+  const std::string d = dir.path().string();
+  for (const char* folder : {"pc", "nf"}) fs::create_directory(dir.path() / folder);
+  dir.WriteSjis("NF0101.LOG", Message(1, "一", "本文"));
+  const std::string qn = "[Net- 1]\nINDEX=QN\nHANDLE=翠風\n";
+  const std::string pc = "[Net- 2]\nINDEX=PC\nHANDLE=ぴー\nLogDir=" + d + "/pc/\n";
+  const std::string nf = "[Net- 3]\nINDEX=NF\nHANDLE=えぬ\n";
+  struct Case {
+    std::string ini;
+    std::string none_open;  // the folder with no log open
+    std::string nf_open;    // and with NF0101.LOG open
+  };
+  const Case cases[] = {
+      {qn + pc + nf + "LogDir=" + d + "/nf\n", d + "/pc", d + "/nf"},
+      {qn + pc + nf, d + "/pc", d + "/pc"},
+      {qn, d, d},
+  };
+  for (const Case& c : cases) {
+    dir.WriteSjis("velna.ini", c.ini);
+    const ProgramDir::Result result =
+        dir.Run("menu 編集/すべてのログを検索...\ndump DIR/none.json\nkey Escape\n" +
+                OpenLogStart(d + "/NF0101.LOG", true) + "key Ctrl+Shift+F\ndump DIR/open.json\n");
+    ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
+    EXPECT_EQ(ControlText(WindowOf(dir.Dump("none.json"), kDialog), 962), c.none_open) << c.ini;
+    EXPECT_EQ(ControlText(WindowOf(dir.Dump("open.json"), kDialog), 962), c.nf_open) << c.ini;
+  }
+}
+
 TEST_F(ArchiveTest, AFolderThatCannotBeReadIsNamedAndNothingIsSearched) {
   WriteLog("a.log", Message(1, "一", "針"));
   // Tab twice reaches the folder field with its text selected.
