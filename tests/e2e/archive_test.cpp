@@ -1,8 +1,9 @@
 // End to end: "すべてのログを検索", driven as a person drives it: the rows of
 // an archive of logs (order, duplicates, what counts as a log, unreadable
-// logs, the index's first 1000 messages, long lines, the row limit), a
-// folder that cannot be read, stopping and closing a search, the main
-// window answering while one runs, and opening a row with F3 going on.
+// logs, the index's first 1000 messages, long lines, the row limit), the
+// folder each opening starts in, a folder that cannot be read, stopping and
+// closing a search, the main window answering while one runs, and opening a
+// row with F3 going on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
