@@ -91,7 +91,9 @@ constexpr std::size_t kListingBatch = 64;
 BOOL ArchiveSearch::AddListed(const WIN32_FIND_DATA* entry, void* listing) {
   Listing& l = *static_cast<Listing*>(listing);
   const std::string_view name = entry->cFileName;
-  if (IsRegularFile(entry->dwFileAttributes) && IsLogName(name)) {
+  // A hidden file (a name that begins with ".") is one the log dialog
+  // never offers either.
+  if (IsRegularFile(entry->dwFileAttributes) && IsLogName(name) && !name.starts_with('.')) {
     const std::uint64_t written = (std::uint64_t{entry->ftLastWriteTime.dwHighDateTime} << 32) |
                                   entry->ftLastWriteTime.dwLowDateTime;
     l.batch.push_back(ArchiveFile{std::string(name), written});

@@ -48,7 +48,8 @@ struct ArchiveFile {
 
 // A running search of the logs of `directory`: the regular files directly
 // in it (links to regular files count) whose names end in ".log" in any
-// case, taken newest first by the time of their last write, ties by name.
+// case, hidden files apart, as the log dialog offers them, taken newest
+// first by the time of their last write, ties by name.
 // The workers search the logs while the folder is still being listed, and
 // Collect hands them over in that order once the listing is complete.
 // Destroying the search stops the workers and waits for them, which takes

@@ -148,11 +148,14 @@ const ArchiveCase kCases[] = {
      {"X3.LOG  3 共通 (3)", "X1.LOG  3 独自"},
      "2 件（3 ファイル）"},
     {"WhatIsALog",
-     "only regular files named *.log count, links to them too",
+     "only regular files named *.log count, links to them too, and, as in the log dialog, no "
+     "hidden file",
      [](ArchiveTest& t) {
        t.WriteLog("a.log", Message(1, "本物", "針"), 100);
        t.WriteLog("notes.txt", Message(2, "メモ", "針"), 50);
        t.WriteLog("a.log.bak", Message(3, "控え", "針"), 50);
+       t.WriteLog(".hidden.log", Message(4, "隠し", "針"), 50);
+       t.WriteLog(".log", Message(5, "名無し", "針"), 50);
        fs::create_directory(t.logs / "dir.log");
        ASSERT_EQ(::mkfifo((t.logs / "pipe.log").c_str(), 0600), 0);
        fs::create_symlink(t.logs / "a.log", t.logs / "link.log");
