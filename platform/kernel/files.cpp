@@ -386,8 +386,10 @@ BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
     struct stat st {};
     if (::fstatat(::dirfd(listing), entry->d_name, &st, 0) != 0) {
       // A directory that can be listed but not searched: none of its files
-      // can be opened either.
-      if (errno == EACCES) {
+      // can be opened either. A link into a directory that the user cannot
+      // search leads nowhere for this user, as a dangling link does.
+      if (errno == EACCES &&
+          ::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         readable = false;
         break;
       }

@@ -121,7 +121,8 @@ using DIRECTORYENTRYPROC = BOOL (*)(const WIN32_FIND_DATA* entry, void* context)
 // Platform extension: calls `each` for every entry directly in `directory`
 // ("." and ".." left out), in no particular order, until it returns FALSE.
 // Names with no CP932 form, or too long for cFileName, are passed over, as
-// the file dialog passes them over; so are links that lead nowhere. FALSE
+// the file dialog passes them over; so are links that lead nowhere (or
+// past a directory the user cannot search). FALSE
 // when the directory cannot be read, or its entries cannot be looked at.
 // It keeps nothing in the platform's state: any thread may call it.
 BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context);

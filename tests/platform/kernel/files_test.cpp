@@ -1,6 +1,7 @@
 // Files by path: open styles, positions, read-ahead exactness and host names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -390,6 +391,44 @@ TEST_F(FilesTest, ThreadFilesAreReadByManyThreadsBesideTheHandleFunctions) {
     THREADFILE none;
     EXPECT_FALSE(OpenThreadFile(path(refused).c_str(), &none)) << refused;
   }
+}
+
+// Run as a user without privileges: a link into another user's directory
+// is passed over as a dangling one is, and the rest is listed; a directory
+// that can be read but not searched cannot be listed.
+TEST_F(FilesTest, ListDirectoryPassesOverALinkThatTheUserCannotFollow) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become a user without privileges";
+  namespace fs = std::filesystem;
+  fs::create_directory(path("other"));
+  write_host(path("other/s.log"), "theirs");
+  ::chmod(path("other").c_str(), 0700);
+  fs::create_directory(path("logs"));
+  write_host(path("logs/a.log"), "a");
+  fs::create_symlink(path("other/s.log"), path("logs/link.log"));
+  fs::create_directory(path("unsearchable"));
+  write_host(path("unsearchable/b.log"), "b");
+  ::chmod(path("unsearchable").c_str(), 0744);
+  ::chmod(dir_.c_str(), 0755);
+  int answers[2];
+  ASSERT_EQ(::pipe(answers), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    Listing listing;
+    const BOOL results[] = {ListDirectory(path("logs").c_str(), Collect, &listing),
+                            static_cast<BOOL>(listing.size() == 1 && listing.contains("a.log")),
+                            ListDirectory(path("unsearchable").c_str(), Collect, &listing)};
+    (void)!::write(answers[1], results, sizeof results);
+    ::_exit(0);
+  }
+  BOOL results[3] = {FALSE, FALSE, TRUE};
+  ASSERT_EQ(::read(answers[0], results, sizeof results), static_cast<ssize_t>(sizeof results));
+  ::waitpid(child, nullptr, 0);
+  ::close(answers[0]);
+  ::close(answers[1]);
+  EXPECT_TRUE(results[0]) << "the folder with the link is listed";
+  EXPECT_TRUE(results[1]) << "its one log that can be reached";
+  EXPECT_FALSE(results[2]) << "a folder that cannot be searched";
 }
 
 }  // namespace
