@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "log/log_checks.h"
 #include "log/message_index.h"
 #include "log/raw_view.h"
 #include "state/app_state.h"
@@ -80,11 +81,14 @@ void CopyShownText(HWND window) {
   if (App.ViewMode == kMessageView) {
     if (App.CurMsg == -1) return;
     if (!MessageText(App.CurMsg, text)) {
-      MessageBox(window, "Not found file", "File Open6", MB_OK);
+      TellLogNotFound(window, "File Open6");
       return;
     }
   } else if (App.ViewMode == kStatusView || App.ViewMode == kBoardView) {
-    if (!RawViewText(text)) return;
+    if (!RawViewText(text)) {
+      TellLogNotFound(window, "File Open6");
+      return;
+    }
   } else {
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "log/message_index.h"
 #include "state/app_state.h"
+#include "state/error_reason.h"
 
 namespace velna {
 
@@ -66,6 +67,14 @@ int HeaderLineWithNul(int k) {
   }
   _lclose(file);
   return found;
+}
+
+void TellLogNotFound(HWND owner, const char* caption) {
+  char reason[200];
+  LastErrorReason(reason);
+  char text[400];
+  wsprintf(text, "Not found file\nログファイルを読めませんでした。\n%s\n%s", App.LogPath, reason);
+  MessageBox(owner, text, caption, MB_OK);
 }
 
 }  // namespace velna

@@ -600,7 +600,7 @@ std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit) {
 HFILE OpenLogToIndex(HWND owner) {
   OFSTRUCT info;
   const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
-  if (file == HFILE_ERROR) MessageBox(owner, "Not found file", "File Open7", MB_OK);
+  if (file == HFILE_ERROR) TellLogNotFound(owner, "File Open7");
   return file;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "log/log_checks.h"
 #include "log/message_index.h"
 #include "log/search.h"
 #include "state/app_state.h"
@@ -139,7 +140,7 @@ std::int16_t PaintMessage(HWND window, HDC dc) {
   if (file == HFILE_ERROR) {
     for (int header = 0; header < 3; ++header)
       DrawText(dc, 0, header * line - pos, heads[header], Highlights());
-    MessageBox(window, "Not found file", "File Open6", MB_OK);
+    TellLogNotFound(window, "File Open6");
     ValidateRect(window, nullptr);
     return 0;
   }

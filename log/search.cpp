@@ -17,6 +17,7 @@
 #include <immintrin.h>
 #endif
 
+#include "log/log_checks.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -480,7 +481,7 @@ FoundMessage FindMessage(HWND owner, std::string_view text, bool match_case, boo
   OFSTRUCT info;
   const HFILE file = OpenFile(App.LogPath, &info, OF_READ);
   if (file == HFILE_ERROR) {
-    MessageBox(owner, "Not found file", "File Open6", MB_OK);
+    TellLogNotFound(owner, "File Open6");
     found.log_opened = false;
     return found;
   }
@@ -498,7 +499,7 @@ FoundMessage FindMessage(HWND owner, std::string_view text, bool match_case, boo
   }
   _lclose(file);
   if (ReadFailed(*blocks)) {
-    MessageBox(owner, "Not found file", "File Open6", MB_OK);
+    TellLogNotFound(owner, "File Open6");
     return FoundMessage{false};
   }
   return found;

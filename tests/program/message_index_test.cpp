@@ -377,7 +377,10 @@ TEST_F(MessageIndexTest, AMissingLogLeavesTheIndexAsItWas) {
   CopyText(App.LogPath, dir_sjis() + "missing.log");
   EXPECT_EQ(BuildMessageIndex(nullptr), 0);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Not found file");
+  // The Part's first line, then the log's path and the system's reason.
+  EXPECT_EQ(boxes[0].text.rfind("Not found file\n", 0), 0u) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find(dir_sjis() + "missing.log"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("理由："), std::string::npos);
   EXPECT_EQ(boxes[0].caption, "File Open7");
   EXPECT_EQ(App.MsgCount, 1);
   EXPECT_EQ(Title(0), "old");

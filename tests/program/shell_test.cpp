@@ -137,7 +137,8 @@ TEST_F(ShellTest, ADeletedLogIsReportedOnceWithTheHeadersShown) {
   std::filesystem::remove(dir() / "QN0101.LOG");
   Show(0);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Not found file");
+  EXPECT_EQ(boxes[0].text.rfind("Not found file\n", 0), 0u) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find(dir_sjis() + "QN0101.LOG"), std::string::npos);
   EXPECT_EQ(boxes[0].caption, "File Open6");
   EXPECT_EQ(App.BodyLines, 0);
   EXPECT_EQ(App.ViewHeight, view_height);
@@ -341,6 +342,19 @@ TEST_F(ShellTest, ACopyCutAtANulByteSaysSo) {
   EXPECT_TRUE(copied.ends_with("\r\ncut")) << copied;
   EXPECT_NE(boxes[0].text.find(std::to_string(copied.size()) + " バイトだけ"), std::string::npos)
       << boxes[0].text;
+}
+
+// A copy of a raw view whose log has gone says so, as a message view does,
+// instead of doing nothing.
+TEST_F(ShellTest, ACopyOfARawViewWhoseLogHasGoneIsTold) {
+  Open("QN0101.LOG", kLog);
+  App.ViewMode = kStatusView;
+  std::filesystem::remove(dir() / "QN0101.LOG");
+  boxes.clear();
+  SendMessage(App.MainWindow, WM_COMMAND, IDM_COPY, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "File Open6");
+  EXPECT_EQ(boxes[0].text.rfind("Not found file\n", 0), 0u) << boxes[0].text;
 }
 
 // A NUL in a header line would cut the field the command copies (a reply
