@@ -1,9 +1,11 @@
 // The platform's entry point: the arguments read by the host's conventions,
 // then the screen, the program's resources, the built-in editor, the
 // automation script if one is asked for, and WinMain.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "automation/automation.h"
@@ -48,17 +50,20 @@ int answer_arguments(const plat::kernel::Arguments& arguments, const std::string
       arguments.action == Action::kRefuseOption || arguments.action == Action::kRefuseExtra;
   std::FILE* const out = refused ? stderr : stdout;
   std::fputs(plat::kernel::in_user_charset(text).c_str(), out);
-  if (std::fflush(out) != 0) return 1;
+  if (std::fflush(out) != 0) {
+    std::fprintf(stderr, "%s: write error: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+  }
   return refused ? 2 : 0;
 }
 
-// A name with no CP932 form cannot reach the program: it is shown whole,
-// and the program starts without it.
+// A name that is not UTF-8, or has no CP932 form, cannot reach the
+// program: it is shown whole, and the program starts without it.
 void tell_unconvertible(const std::string& name) {
   std::string text;
   plat::kernel::utf8_to_cp932(
-      "コマンドラインの次の名前は、この環境の文字コード (Shift-JIS) "
-      "で表せないため使えません。\n",
+      "コマンドラインの次の名前は、UTF-8 として読めないか、この環境の文字コード "
+      "(Shift-JIS) で表せないため使えません。\n",
       text);
   text += plat::kernel::utf8_shown_in_cp932(name);
   MessageBox(HWND(), text.c_str(), "ERROR", MB_OK | MB_ICONEXCLAMATION);
