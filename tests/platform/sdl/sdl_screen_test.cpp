@@ -373,8 +373,12 @@ TEST_F(SdlScreenTest, BeepIsAToneOnTheAudioOutputWhichThenCloses) {
 
   // Waiting without input lets the tone play out; the device is then closed
   // so that nothing runs while the program idles.
+  // SDL's disk driver plays at the pace of real time on its own thread,
+  // which a loaded machine may hold back for a while.
   InputEvent e;
-  EXPECT_FALSE(screen_->wait_event(e, 1000));
+  for (int waits = 0; waits < 5 && SDL_GetAudioDeviceStatus(kFirstDevice) != SDL_AUDIO_STOPPED;
+       ++waits)
+    EXPECT_FALSE(screen_->wait_event(e, 1000));
   EXPECT_EQ(SDL_GetAudioDeviceStatus(kFirstDevice), SDL_AUDIO_STOPPED);
 
   std::ifstream file(raw, std::ios::binary);
