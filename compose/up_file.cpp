@@ -80,24 +80,16 @@ void ShowNotFound(HWND window, const char* caption, const char* what) {
 
 // ---- Command lines ----------------------------------------------------------
 
-// A byte that would end a command line early or make the host act on it.
-bool IsControlByte(char c) {
-  const unsigned char b = static_cast<unsigned char>(c);
-  return b < 0x20 || b == 0x7F;
-}
-
 // Tells the user and returns false when a piece that a command line copies
-// holds a control byte. Control bytes are never trail bytes of Shift-JIS.
+// holds a control byte, which would end the line early or make the host act.
 bool CheckPiece(HWND window, std::string_view piece, const char* field) {
-  for (const char c : piece) {
-    if (!IsControlByte(c)) continue;
-    char why[384];
-    wsprintf(why, "%sに、ホストへ送れない制御文字（0x%02X）があります。", field,
-             static_cast<unsigned>(static_cast<unsigned char>(c)));
-    ShowRefusal(window, why);
-    return false;
-  }
-  return true;
+  const int byte = ControlByteIn(piece);
+  if (byte < 0) return true;
+  char why[384];
+  wsprintf(why, "%sに、ホストへ送れない制御文字（0x%02X）があります。", field,
+           static_cast<unsigned>(byte));
+  ShowRefusal(window, why);
+  return false;
 }
 
 // The field name of message CurMsg for the boxes of CheckPiece.
