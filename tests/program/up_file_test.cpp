@@ -41,6 +41,13 @@ class UpFileTest : public test::ProgramTest {
   }
   std::filesystem::path up() const { return dir() / "up.txt"; }
   void Text(std::string_view bytes) { WriteBytes(dir() / "tmp.txt", bytes); }
+  // The settings and an open log, QN0101.LOG holding `log`, beside the program.
+  void ProgramFilesBeside(std::string_view log) {
+    plat::kernel::testing::set_module_path((dir() / "velna").string());
+    WriteBytes(dir() / "velna.ini", "[EDITER]\r\nPATH=vi\r\n");
+    WriteBytes(dir() / "QN0101.LOG", log);
+    CopyText(App.LogPath, dir_sjis() + "QN0101.LOG");
+  }
   static void Board(int index, int number, const char* name_utf8, bool one_line) {
     char name[kBoardNameSize];
     wsprintf(name, one_line ? "%3d#%s" : "%3d %s", number, Sjis(name_utf8, false).c_str());
@@ -510,10 +517,7 @@ TEST_F(UpFileTest, ATextWithATerminatorLineIsRefused) {
 TEST_F(UpFileTest, AnUpFileThatIsAnotherFileOfTheProgramIsRefused) {
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
-  plat::kernel::testing::set_module_path((dir() / "velna").string());
-  WriteBytes(dir() / "velna.ini", "[EDITER]\r\nPATH=vi\r\n");
-  WriteBytes(dir() / "QN0101.LOG", "log");
-  CopyText(App.LogPath, dir_sjis() + "QN0101.LOG");
+  ProgramFilesBeside("log");
   struct Case {
     std::function<void()> place;
     const char* file;  // UTF-8, named in the box
@@ -550,10 +554,7 @@ TEST_F(UpFileTest, AnUpFileThatIsAnotherFileOfTheProgramIsRefused) {
 TEST_F(UpFileTest, ACompositionFileThatIsAnotherFileOfTheProgramIsNotPosted) {
   Board(0, 3, "雑談", false);
   App.NewWriteBoard = 0;
-  plat::kernel::testing::set_module_path((dir() / "velna").string());
-  WriteBytes(dir() / "velna.ini", "[EDITER]\r\nPATH=vi\r\n");
-  WriteBytes(dir() / "QN0101.LOG", "log\r\n");
-  CopyText(App.LogPath, dir_sjis() + "QN0101.LOG");
+  ProgramFilesBeside("log\r\n");
   for (const auto& [target, name] : {std::pair{"velna.ini", "設定ファイル"},
                                      std::pair{"QN0101.LOG", "開いているログファイル"}}) {
     std::filesystem::remove(dir() / "tmp.txt");
