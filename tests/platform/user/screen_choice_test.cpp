@@ -22,20 +22,28 @@ std::unique_ptr<plat::screen::Screen> working_sdl(int width, int height) {
   return plat::screen::make_headless_screen(width + 1, height + 1);
 }
 
+// Sets the variable to the value, or removes it when the value is null.
+void set_or_unset(const char* name, const char* value) {
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+constexpr const char* kScreenVariables[] = {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "VELNA_SCRIPT",
+                                            "DISPLAY", "WAYLAND_DISPLAY"};
+
 class ScreenChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name :
-         {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "VELNA_SCRIPT", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : kScreenVariables) {
       if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
       unsetenv(name);
     }
     sdl_tries = 0;
   }
   void TearDown() override {
-    for (const char* name :
-         {"VELNA_SCREEN", "VELNA_SCREEN_SIZE", "VELNA_SCRIPT", "DISPLAY", "WAYLAND_DISPLAY"})
-      unsetenv(name);
+    for (const char* name : kScreenVariables) unsetenv(name);
     for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
   }
   std::vector<std::pair<std::string, std::string>> saved_;
@@ -56,14 +64,8 @@ TEST_F(ScreenChoiceTest, SdlIsTriedOnlyWhereItIsBuiltInAndWantedOrPossible) {
   };
   for (const Case& c : cases) {
     sdl_tries = 0;
-    if (c.screen)
-      setenv("VELNA_SCREEN", c.screen, 1);
-    else
-      unsetenv("VELNA_SCREEN");
-    if (c.display)
-      setenv("DISPLAY", c.display, 1);
-    else
-      unsetenv("DISPLAY");
+    set_or_unset("VELNA_SCREEN", c.screen);
+    set_or_unset("DISPLAY", c.display);
     const auto screen = plat::screen::make_screen_from_environment(c.sdl);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(sdl_tries, c.tries) << (c.screen ? c.screen : "-") << (c.display ? c.display : "-");
@@ -82,14 +84,8 @@ TEST_F(ScreenChoiceTest, NoDisplayIsToldUnlessAScriptOrTheHeadlessScreenRuns) {
   const Case cases[] = {
       {nullptr, nullptr, true}, {nullptr, "/tmp/s.velna", false}, {"headless", nullptr, false}};
   for (const Case& c : cases) {
-    if (c.screen)
-      setenv("VELNA_SCREEN", c.screen, 1);
-    else
-      unsetenv("VELNA_SCREEN");
-    if (c.script)
-      setenv("VELNA_SCRIPT", c.script, 1);
-    else
-      unsetenv("VELNA_SCRIPT");
+    set_or_unset("VELNA_SCREEN", c.screen);
+    set_or_unset("VELNA_SCRIPT", c.script);
     testing::internal::CaptureStderr();
     const auto screen = plat::screen::make_screen_from_environment(working_sdl);
     const std::string said = testing::internal::GetCapturedStderr();
