@@ -20,10 +20,7 @@ class AutomationEndToEnd : public ::testing::Test {
     // An editor that ends while the program sleeps in its wait, at any
     // moment of the platform's looks at its children.
     std::ofstream(dir.path() / "ed.sh") << "sleep 0.2\nprintf 'typed\\r\\n' >> \"$1\"\n";
-    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=sh " + d +
-                                   "/ed.sh\n");
-    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+    dir.WriteSampleSetup("[EDITER]\nPATH=sh " + d + "/ed.sh\n");
   }
   std::string Up() const {
     std::ifstream in(dir.path() / "up.txt", std::ios::binary);

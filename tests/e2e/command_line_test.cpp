@@ -103,9 +103,7 @@ TEST(CommandLineTest, HelpVersionAndRefusalsAnswerWithoutAWindow) {
 class CommandLineNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.WriteSjis("velna.ini",
-                  "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + dir.path().string() +
-                      "/up.txt\nLogDir=" + dir.path().string() + "/\n");
+    dir.WriteSampleSettings();
     std::filesystem::create_directory(dir.path() / "q x");
     // The decoys: the files that a name cut at a quote or a blank names.
     for (const char* decoy : {"QN0302.LOG", "q x/a", "two", "x"}) dir.WriteSjis(decoy, kOneMessage);

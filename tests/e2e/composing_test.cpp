@@ -51,9 +51,7 @@ class ComposingTest : public ::testing::Test {
  protected:
   void SetUp() override { dir.CopyFixture("sample.log.txt", "QN0101.LOG"); }
   void Settings(const std::string& editor) {
-    const std::string d = dir.path().string();
-    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=" + editor + "\n");
+    dir.WriteSampleSettings("[EDITER]\nPATH=" + editor + "\n");
   }
   // An editor script: `body` is sh with $1 the composition file.
   void Editor(const std::string& body) {

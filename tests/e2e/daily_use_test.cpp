@@ -56,10 +56,7 @@ std::string FindLog() {
 class DailyUseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.WriteSjis("velna.ini",
-                  "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + dir.path().string() +
-                      "/up.txt\nLogDir=" + dir.path().string() + "/\n");
-    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+    dir.WriteSampleSetup();
     dir.WriteSjis("QN0102.LOG", FindLog());
   }
   // The list is moved aside; a click on the main window gives it the focus.

@@ -189,8 +189,7 @@ TEST(HostileInputs, EachEndsNormallyAndTellsOrShows) {
     const std::string d = dir.path().string();
     // An editor that changes nothing and ends at once leads a reply
     // straight to the question.
-    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=true\n");
+    dir.WriteSampleSettings("[EDITER]\nPATH=true\n");
     c.setup(dir);
     std::string script = c.script;
     for (std::size_t at = script.find("DEEP"); at != std::string::npos; at = script.find("DEEP"))
@@ -214,9 +213,7 @@ TEST(HostileInputs, EachEndsNormallyAndTellsOrShows) {
 TEST(HostileInputs, AReadOnlyProgramDirectoryRefusesTheCompositionFileAndTellsIt) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   ProgramDir dir;
-  const std::string d = dir.path().string();
-  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                 "/up.txt\nLogDir=" + d + "/\n");
+  dir.WriteSampleSettings();
   WriteBytes(dir.path() / "QN0101.LOG", kStatus + kMenu + Message("0001", "first", {"one"}));
   // The run's own files exist before the directory becomes read-only.
   WriteBytes(dir.path() / "script.txt", "");

@@ -15,10 +15,7 @@ namespace {
 
 void TypeReplyInTheBuiltInEditor(const std::string& editer) {
   ProgramDir dir;
-  const std::string d = dir.path().string();
-  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                 "/up.txt\nLogDir=" + d + "/\n" + editer);
-  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  dir.WriteSampleSetup(editer);
   const ProgramDir::Result result = dir.Run(OpenLogStart("QN0101.LOG", true) +
                                             "select List 0\nmenu レスをつける\nwait 200\n"
                                             "type 了解です。\nkey Enter\n"
@@ -68,10 +65,7 @@ TEST(BuiltInEditorRun, AReplyTypedInTheBuiltInEditorReachesTheUpFile) {
 // changes), the composition file stays as it was and the program goes on.
 TEST(BuiltInEditorRun, ASaveBeyondTheFileSizeLimitKeepsTheTypedText) {
   ProgramDir dir;
-  const std::string d = dir.path().string();
-  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                 "/up.txt\nLogDir=" + d + "/\n");
-  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  dir.WriteSampleSetup();
   constexpr long kLimit = 16 * 1024;
   // Each "button" answers a box that must be there, or the run stops.
   const ProgramDir::Result result =

@@ -16,12 +16,7 @@ namespace {
 
 class ReadingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.WriteSjis("velna.ini",
-                  "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + dir.path().string() +
-                      "/up.txt\nLogDir=" + dir.path().string() + "/\n");
-    dir.CopyFixture("sample.log.txt", "QN0101.LOG");
-  }
+  void SetUp() override { dir.WriteSampleSetup(); }
   // The list window is active after start-up and stands next to the main
   // window's menu: it is moved aside, and a click on the main window makes
   // its menu the one in use.

@@ -61,10 +61,14 @@ void ProgramDir::CopyFixture(const std::string& fixture, const std::string& name
   WriteSjis(name, ReadFile(std::filesystem::path(VELNA_TEST_DATA_DIR) / fixture));
 }
 
-void ProgramDir::WriteSampleSetup(const std::string& more) const {
+void ProgramDir::WriteSampleSettings(const std::string& more) const {
   const std::string d = path_.string();
   WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
                              "/up.txt\nLogDir=" + d + "/\n" + more);
+}
+
+void ProgramDir::WriteSampleSetup(const std::string& more) const {
+  WriteSampleSettings(more);
   CopyFixture("sample.log.txt", "QN0101.LOG");
 }
 

@@ -28,7 +28,9 @@ class ProgramDir {
   // Copies a fixture of tests/data, turned into Shift-JIS CR LF bytes.
   void CopyFixture(const std::string& fixture, const std::string& name) const;
   // velna.ini with the one net profile QN (handle 翠風, up.txt and the logs
-  // in this directory) and `more` after it; and the sample log QN0101.LOG.
+  // in this directory) and `more` after it.
+  void WriteSampleSettings(const std::string& more = "") const;
+  // Those settings and the sample log QN0101.LOG.
   void WriteSampleSetup(const std::string& more = "") const;
 
   struct Result {

@@ -185,10 +185,7 @@ TEST_F(SettingsEndToEnd, AHandleHeaderNeedsBothTextsAndAnAcceptableHandle) {
 }
 
 TEST_F(SettingsEndToEnd, TheNextReplyUsesTheNewEditorQuoteHeaderAndHandleHeader) {
-  const std::string d = dir.path().string();
-  dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                 "/up.txt\nLogDir=" + d + "/\n");
-  dir.CopyFixture("sample.log.txt", "QN0101.LOG");
+  dir.WriteSampleSetup();
   // The editor keeps a copy of what it was given to edit.
   std::ofstream(dir.path() / "myedit") << "#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/seen.txt\"\n";
   std::filesystem::permissions(dir.path() / "myedit", std::filesystem::perms::owner_exec,

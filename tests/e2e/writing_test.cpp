@@ -26,9 +26,7 @@ class WritingTest : public ::testing::Test {
     dir.CopyFixture("sample.log.txt", "QN0101.LOG");
   }
   void Settings(const std::string& editor) {
-    const std::string d = dir.path().string();
-    dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
-                                   "/up.txt\nLogDir=" + d + "/\n[EDITER]\nPATH=" + editor + "\n");
+    dir.WriteSampleSettings("[EDITER]\nPATH=" + editor + "\n");
   }
   void RunOk(const std::string& script) {
     const ProgramDir::Result result = dir.Run(OpenLogStart("QN0101.LOG", true) + script);
