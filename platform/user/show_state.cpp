@@ -17,6 +17,18 @@ namespace plat::user {
 
 namespace {
 
+// Becoming visible, to be painted whole; false when the window went away.
+bool appear(HWND window) {
+  send(window, WM_SHOWWINDOW, TRUE, 0);
+  Window* w = find_window(window);
+  if (!w) return false;
+  w->visible = true;
+  w->style |= WS_VISIBLE;
+  invalidate_frame(*w);
+  invalidate_all(*w);
+  return true;
+}
+
 // Owned windows hide while their owner is an icon and come back with it.
 void show_owned_with_owner(HWND owner, bool show) {
   const std::vector<HWND> order = z_order();
@@ -33,14 +45,7 @@ void show_owned_with_owner(HWND owner, bool show) {
       }
     } else if (show && w->hidden_with_owner) {
       w->hidden_with_owner = false;
-      send(h, WM_SHOWWINDOW, TRUE, 0);
-      if ((w = find_window(h))) {
-        w->visible = true;
-        w->style |= WS_VISIBLE;
-        invalidate_frame(*w);
-        invalidate_all(*w);
-        mark_window_dirty(*w);
-      }
+      if (appear(h)) mark_window_dirty(*find_window(h));
     }
   }
 }
@@ -103,18 +108,6 @@ void hide(HWND window) {
       drop_focus();
   }
   if (top && GetActiveWindow() == window) activate_next(window, w->owner);
-}
-
-// Becoming visible, to be painted whole; false when the window went away.
-bool appear(HWND window) {
-  send(window, WM_SHOWWINDOW, TRUE, 0);
-  Window* w = find_window(window);
-  if (!w) return false;
-  w->visible = true;
-  w->style |= WS_VISIBLE;
-  invalidate_frame(*w);
-  invalidate_all(*w);
-  return true;
 }
 
 // Placement: the rectangle of the new show state (the icon's slot, the
