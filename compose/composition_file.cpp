@@ -28,6 +28,15 @@ HFILE OpenLockFile(const char (&path)[81]) {
   return OpenFile(path, &info, OF_CREATE | OF_READWRITE);
 }
 
+void ReportCompositionWriteFailure(HWND owner) {
+  char text[256];
+  wsprintf(text,
+           "書く文のファイルに書き込めませんでした（ディスクの空きがないか、読み書きのエラーです）"
+           "。\n%s",
+           App.TmpPath);
+  MessageBox(owner, text, "tmp.txt", MB_OK);
+}
+
 }  // namespace
 
 CompositionLock::~CompositionLock() { Release(); }
@@ -96,10 +105,14 @@ HFILE CreateCompositionFile() {
   return OpenReplacementEx(App.TmpPath, REPLACE_NAME_ITSELF, &info);
 }
 
-bool CommitCompositionFile(HFILE file) {
-  if (CommitReplacement(file) == FALSE) return false;
-  App.CompositionWritten = 1;
-  return true;
+bool CommitCompositionFile(HWND owner, HFILE file, bool written) {
+  if (!written) _lclose(file);
+  if (written && CommitReplacement(file) != FALSE) {
+    App.CompositionWritten = 1;
+    return true;
+  }
+  ReportCompositionWriteFailure(owner);
+  return false;
 }
 
 void ReportNoCompositionFile(HWND owner) {
@@ -113,15 +126,6 @@ void ReportNoCompositionFile(HWND owner) {
              reason);
   }
   MessageBox(owner, text, "File Open4", MB_OK);
-}
-
-void ReportCompositionWriteFailure(HWND owner) {
-  char text[256];
-  wsprintf(text,
-           "書く文のファイルに書き込めませんでした（ディスクの空きがないか、読み書きのエラーです）"
-           "。\n%s",
-           App.TmpPath);
-  MessageBox(owner, text, "tmp.txt", MB_OK);
 }
 
 void DeleteCompositionFile() {

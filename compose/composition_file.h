@@ -24,17 +24,15 @@ struct CompositionWriter {
 // TmpPath (a symbolic link, another name of some file) is then replaced,
 // never written through. HFILE_ERROR when it cannot be created.
 HFILE CreateCompositionFile();
-// Puts the written composition file in place of TmpPath and closes it;
-// false when that failed (TmpPath is then as it was).
-bool CommitCompositionFile(HFILE file);
+// Puts the composition file in place of TmpPath and closes it when all of
+// it was `written`, discards it otherwise; false after telling the user
+// that it could not be written in full (TmpPath is then as it was).
+bool CommitCompositionFile(HWND owner, HFILE file, bool written);
 
 // Tells the user that the composition file could not be created ("File
 // Open4"), with its path and the system's reason; before a log is opened,
 // that a log must be opened first.
 void ReportNoCompositionFile(HWND owner);
-
-// Tells the user that the composition file could not be written in full.
-void ReportCompositionWriteFailure(HWND owner);
 
 // A composition's hold on the composition file, from its first write to the
 // end of the append or the decision to keep the text: an exclusive lock on

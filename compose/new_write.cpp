@@ -90,11 +90,7 @@ std::int16_t ComposeNewWrite(HWND main_window, int mode) {
     return 0;
   }
   const bool written = one_line || WriteSignature(composition);
-  if (!written) _lclose(composition);
-  if (!written || !CommitCompositionFile(composition)) {
-    ReportCompositionWriteFailure(main_window);
-    return 0;
-  }
+  if (!CommitCompositionFile(main_window, composition, written)) return 0;
   if (one_line) {
     App.OneLineWrite = 1;
     return AppendNewWrite(main_window, mode);

@@ -147,11 +147,7 @@ std::int16_t ComposeReply(HWND main_window, int mode) {
   }
   const bool written = WriteSignature(composition) && !out.failed;
   _lclose(log);
-  if (!written) _lclose(composition);
-  if (!written || !CommitCompositionFile(composition)) {
-    ReportCompositionWriteFailure(main_window);
-    return 0;
-  }
+  if (!CommitCompositionFile(main_window, composition, written)) return 0;
   ClearMarks();
 
   EditAndAppend(main_window, SW_SHOW, AppendReply, mode);
