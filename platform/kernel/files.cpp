@@ -144,6 +144,15 @@ bool names_file(const std::string& path, const OpenFileEntry& f) {
   return ::stat(path.c_str(), &st) == 0 && st.st_dev == f.device && st.st_ino == f.inode;
 }
 
+// Keeps the lock just taken on `f` only while its path still names the
+// file: a writer that replaced or removed it meanwhile leaves the lock
+// guarding nothing, so it is given up.
+bool keep_lock_if_named(const OpenFileEntry& f) {
+  if (f.host_path.empty() || names_file(f.host_path, f)) return true;
+  host::flock(f.fd, LOCK_UN);
+  return false;
+}
+
 // Forgets what every handle of this file read ahead.
 void clear_windows(std::uint64_t device, std::uint64_t inode) {
   for (auto& other : state().files) {
@@ -433,10 +442,9 @@ BOOL _ltruncate(HFILE file, LONG length) {
 
 BOOL _llock(HFILE file) {
   OpenFileEntry* f = entry_of(file);
-  if (f == nullptr || host::flock(f->fd, LOCK_EX | LOCK_NB) != 0) return FALSE;
-  if (f->host_path.empty() || names_file(f->host_path, *f)) return TRUE;
-  host::flock(f->fd, LOCK_UN);
-  return FALSE;
+  return f != nullptr && host::flock(f->fd, LOCK_EX | LOCK_NB) == 0 && keep_lock_if_named(*f)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL _llockwait(HFILE file, DWORD timeout) {
@@ -453,8 +461,7 @@ BOOL _llockwait(HFILE file, DWORD timeout) {
     const struct timespec pause { 0, kPollNanoseconds };
     ::nanosleep(&pause, nullptr);
   }
-  if (f->host_path.empty() || names_file(f->host_path, *f)) return TRUE;
-  host::flock(f->fd, LOCK_UN);
+  if (keep_lock_if_named(*f)) return TRUE;
   SetLastError(ERROR_FILE_NOT_FOUND);
   return FALSE;
 }
