@@ -338,15 +338,9 @@ BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
 BOOL OpenThreadFile(LPCSTR path, THREADFILE* file) {
   std::string host;
   if (path == nullptr || file == nullptr || !cp932_to_utf8(path, host)) return FALSE;
-  // O_NONBLOCK keeps a FIFO from blocking the open; reads of a regular file
-  // never heed it, so it stays.
-  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return FALSE;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return FALSE;
-  }
+  const int fd = host::open_regular_unseamed(host.c_str(), O_RDONLY, 0, st);
+  if (fd < 0) return FALSE;
   file->descriptor = fd;
   return TRUE;
 }

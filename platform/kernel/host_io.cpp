@@ -61,6 +61,10 @@ ssize_t faulty_write(int fd, const void* data, std::size_t count, off_t offset, 
 
 int open_regular(const char* path, int flags, mode_t mode, struct stat& st) {
   if (fail_with(injected_error(FileOperation::kOpen))) return -1;
+  return open_regular_unseamed(path, flags, mode, st);
+}
+
+int open_regular_unseamed(const char* path, int flags, mode_t mode, struct stat& st) {
   const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) return -1;
   int error = 0;

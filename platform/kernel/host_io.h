@@ -15,6 +15,9 @@ namespace plat::kernel::host {
 // descriptor, so nothing can be swapped in between. `st` receives the
 // file's status. Returns the descriptor or -1 with errno set.
 int open_regular(const char* path, int flags, mode_t mode, struct stat& st);
+// open_regular without the fault seam, whose state only the window thread
+// may touch: for files that worker threads open.
+int open_regular_unseamed(const char* path, int flags, mode_t mode, struct stat& st);
 // mkstemp: replaces the trailing XXXXXX of `name` and creates that file.
 int make_temp(std::string& name);
 
