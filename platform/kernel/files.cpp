@@ -310,6 +310,17 @@ FILETIME file_time(const struct timespec& time) {
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
+// The times and size of a file, as BY_HANDLE_FILE_INFORMATION and
+// WIN32_FIND_DATA both carry them.
+template <typename Info>
+void set_times_and_size(Info& info, const struct stat& st) {
+  info.ftLastAccessTime = file_time(st.st_atim);
+  info.ftLastWriteTime = file_time(st.st_mtim);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  info.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  info.nFileSizeLow = static_cast<DWORD>(size);
+}
+
 }  // namespace
 }  // namespace plat::kernel
 
@@ -319,14 +330,10 @@ BOOL GetFileInformationByHandle(HFILE file, BY_HANDLE_FILE_INFORMATION* info) {
   if (f == nullptr || info == nullptr || ::fstat(f->fd, &st) != 0) return FALSE;
   const auto device = static_cast<std::uint64_t>(st.st_dev);
   const auto index = static_cast<std::uint64_t>(st.st_ino);
-  const auto size = static_cast<std::uint64_t>(st.st_size);
   *info = BY_HANDLE_FILE_INFORMATION{};
   info->dwFileAttributes = denies_writing(st) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
-  info->ftLastAccessTime = file_time(st.st_atim);
-  info->ftLastWriteTime = file_time(st.st_mtim);
+  set_times_and_size(*info, st);
   info->dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
-  info->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-  info->nFileSizeLow = static_cast<DWORD>(size);
   info->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
   info->nFileIndexHigh = static_cast<DWORD>(index >> 32);
   info->nFileIndexLow = static_cast<DWORD>(index);
@@ -403,11 +410,7 @@ BOOL ListDirectory(LPCSTR directory, DIRECTORYENTRYPROC each, void* context) {
                              : !S_ISREG(st.st_mode)    ? FILE_ATTRIBUTE_DEVICE
                              : denies_writing(st, who) ? FILE_ATTRIBUTE_READONLY
                                                        : FILE_ATTRIBUTE_NORMAL;
-    found.ftLastAccessTime = file_time(st.st_atim);
-    found.ftLastWriteTime = file_time(st.st_mtim);
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    found.nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    found.nFileSizeLow = static_cast<DWORD>(size);
+    set_times_and_size(found, st);
     std::memcpy(found.cFileName, cp932.data(), cp932.size());
     if (!each(&found, context)) break;
   }
