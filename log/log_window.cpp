@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+#include "log/message_index.h"
+
 namespace velna {
 
 namespace {
@@ -68,8 +70,7 @@ std::size_t NextBeginning(const char* bytes, std::size_t from, std::size_t to, c
 bool Cover(LogWindow& window, std::int64_t at) {
   if (at >= window.start && (window.at_file_end || at + LogWindow::kReach <= window.end))
     return true;
-  if (_llseek(window.file, static_cast<LONG>(at), FILE_BEGIN) != at) return false;
-  const UINT got = _lread(window.file, window.bytes, LogWindow::kBlockSize);
+  const UINT got = ReadLog(LogFile{window.file}, at, window.bytes, LogWindow::kBlockSize);
   if (got == LREAD_ERROR) return false;
   window.start = at;
   window.end = at + got;
