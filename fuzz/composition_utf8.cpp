@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -30,11 +28,6 @@ int boxes = 0;
   std::fprintf(stderr, "composition in UTF-8: %s\n%.*s\n", what, static_cast<int>(text.size()),
                text.data());
   std::abort();
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Line ends as the rewrites count them: CR, LF and CR LF are one each.
@@ -58,10 +51,10 @@ bool OnlyCrLf(std::string_view text) {
 // Takes the composition file back from UTF-8; its Shift-JIS text, or
 // nothing when it was refused (checked to be told and to change nothing).
 bool TakeBack(const std::string& path, std::string& sjis) {
-  const std::string saved = ReadAll(path);
+  const std::string saved = fuzz::ReadAll(path);
   boxes = 0;
   const FromUtf8 result = CompositionFromUtf8(App.MainWindow);
-  sjis = ReadAll(path);
+  sjis = fuzz::ReadAll(path);
   if (result != FromUtf8::Converted) {
     if (boxes != 1) Fail("a refusal was not told once", saved);
     if (sjis != saved) Fail("a refusal changed the file", saved);
@@ -101,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::WriteScratch("tmp.txt", input);
   if (!CompositionToUtf8(App.MainWindow)) Fail("the composition did not go out", input);
-  const std::string utf8 = ReadAll(path);
+  const std::string utf8 = fuzz::ReadAll(path);
   if (utf8.find('\r') != std::string::npos) Fail("a CR went out", utf8);
   if (LineEnds(utf8) != LineEnds(input)) Fail("the line ends changed on the way out", input);
   // Bytes with no Unicode form go out as U+FFFD, which cannot come back.

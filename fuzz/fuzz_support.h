@@ -18,6 +18,8 @@ namespace velna::fuzz {
 const std::string& ScratchDir();
 // Writes `bytes` to the scratch file `name`; its path.
 std::string WriteScratch(const std::string& name, std::string_view bytes);
+// The whole of the file at `path`; empty when it cannot be read.
+std::string ReadAll(const std::string& path);
 
 // A fresh platform on a small (320 x 240) headless screen with every message box
 // answered at once, and a fresh

@@ -6,8 +6,6 @@
 // The truncation and corruption sweep (sweep_main.cpp) runs this too.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -26,8 +24,7 @@ using namespace velna;
 namespace {
 
 void CheckQuotes(std::string_view log) {
-  std::ifstream in(TextOf(App.TmpPath).data(), std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = fuzz::ReadAll(std::string(TextOf(App.TmpPath)));
   const std::string_view quote = TextOf(App.QuoteHeader);
   std::size_t at = 0;
   while (at < text.size()) {

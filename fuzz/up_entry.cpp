@@ -12,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +42,6 @@ int boxes = 0;
   std::fprintf(stderr, "up file entry: %s\n%.*s\n", what, static_cast<int>(entry.size()),
                entry.data());
   std::abort();
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string_view> Parts(std::string_view input) {
@@ -101,12 +94,12 @@ void CheckCommand(std::string_view command, std::size_t lines_wanted) {
 void Append(const std::function<std::int16_t()>& append, bool one_line) {
   const std::string up = App.ActiveProfile.UpFilePath;
   const std::string composition = App.TmpPath;
-  const std::string before = ReadAll(up);
-  const std::string text = ReadAll(composition);
+  const std::string before = fuzz::ReadAll(up);
+  const std::string text = fuzz::ReadAll(composition);
   boxes = 0;
   const std::int16_t appended = append();
-  const std::string after = ReadAll(up);
-  if (ReadAll(composition) != text) Fail("the composition file changed", text);
+  const std::string after = fuzz::ReadAll(up);
+  if (fuzz::ReadAll(composition) != text) Fail("the composition file changed", text);
   if (appended != 1) {
     if (after != before) Fail("a refused append changed the up file", after);
     if (boxes == 0) Fail("an append was refused without a word", after);
