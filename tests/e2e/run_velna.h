@@ -77,6 +77,9 @@ class ProgramDir {
 
 using test::Sjis;
 
+// The bytes of the file at `path`; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 // The start that scripts share. The List stands over the main window's menu
 // after start-up and is active: MainWindowStart moves it aside and clicks
 // the main window, so that its menu is the one in use; OpenLogStart then

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,7 @@ namespace velna::e2e {
 namespace {
 
 std::string Utf8Ini(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return plat::kernel::cp932_to_utf8_lossy(bytes.str());
+  return plat::kernel::cp932_to_utf8_lossy(ReadFile(path));
 }
 
 const nlohmann::json& ControlOf(const nlohmann::json& window, int id) {
