@@ -8,8 +8,6 @@
 #include <immintrin.h>
 #endif
 
-#include "log/message_index.h"
-
 namespace velna {
 
 namespace {
@@ -67,10 +65,9 @@ std::size_t NextBeginning(const char* bytes, std::size_t from, std::size_t to, c
 
 }  // namespace
 
-bool Cover(LogWindow& window, std::int64_t at) {
-  if (at >= window.start && (window.at_file_end || at + LogWindow::kReach <= window.end))
-    return true;
-  const UINT got = ReadLog(LogFile{window.file}, at, window.bytes, LogWindow::kBlockSize);
+bool Cover(LogWindow& window, std::int64_t at, std::int64_t reach) {
+  if (at >= window.start && (window.at_file_end || at + reach <= window.end)) return true;
+  const UINT got = ReadLog(window.log, at, window.bytes, LogWindow::kBlockSize);
   if (got == LREAD_ERROR) return false;
   window.start = at;
   window.end = at + got;

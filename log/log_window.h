@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "log/message_index.h"
 #include "win.h"
 
 namespace velna {
@@ -16,8 +17,10 @@ struct LogWindow {
   // byte before the next one.
   static constexpr std::int64_t kReach = 512;
 
-  HFILE file;
-  char* bytes;  // kBlockSize of them, and kPadding more that vector searches may read
+  LogFile log;
+  // kBlockSize of them, and the padding that the vector searches run over
+  // them may read: kPadding for NextLineStartingWith.
+  char* bytes;
   std::int64_t start = 0;
   std::int64_t end = 0;  // one past the last byte held
   bool at_file_end = false;
@@ -25,9 +28,9 @@ struct LogWindow {
   static constexpr std::size_t kPadding = 64;
 };
 
-// Makes the window hold the bytes from `at` on for kReach bytes, or up to
+// Makes the window hold the bytes from `at` on for `reach` bytes, or up to
 // the end of the file; false after a read error.
-bool Cover(LogWindow& window, std::int64_t at);
+bool Cover(LogWindow& window, std::int64_t at, std::int64_t reach = LogWindow::kReach);
 
 // The first offset p with from <= p below the end of the file at which a
 // line begins (the byte before it is LF) with the byte `first`, reading the

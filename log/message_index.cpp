@@ -13,6 +13,7 @@
 #endif
 
 #include "log/log_checks.h"
+#include "log/log_window.h"
 #include "log/raw_view.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
@@ -234,32 +235,12 @@ struct Searches {
 // Pass 1 reads the log in large blocks and applies the rule of 256-byte
 // chunks to the bytes in memory: the chunks, and so every offset recorded,
 // are exactly those of reading each chunk on its own.
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = LogWindow::kBlockSize;
 // A chunk, and the first bytes of a board line that begins inside it.
 constexpr std::int64_t kChunkReach = kLineBufSize + kBoardLineMinimum;
 
 // The bytes read past a chunk's end by ForEachFormStart stay inside it.
 constexpr std::size_t kBlockPadding = kLineBufSize + kScanStep;
-
-struct Block {
-  const LogFile& log;
-  char* bytes;  // kBlockSize of them, and kBlockPadding more
-  std::int64_t start = 0;
-  std::int64_t end = 0;  // one past the last byte held
-  bool at_file_end = false;
-};
-
-// Makes the block hold the bytes from `at` on for kChunkReach bytes, or up
-// to the end of the file; false after a read error.
-bool Cover(Block& block, std::int64_t at) {
-  if (at >= block.start && (block.at_file_end || at + kChunkReach <= block.end)) return true;
-  const UINT got = ReadLog(block.log, at, block.bytes, kBlockSize);
-  if (got == LREAD_ERROR) return false;
-  block.start = at;
-  block.end = at + got;
-  block.at_file_end = got < kBlockSize;
-  return true;
-}
 
 // Pass 1. Each chunk after the first begins with the LF of the previous
 // chunk's last line end, so every line that follows a LF is examined once,
@@ -271,7 +252,7 @@ bool Cover(Block& block, std::int64_t at) {
 // without one is never indexed, whatever its length.
 void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, LineStarts& found) {
   char block_bytes[kBlockSize + kBlockPadding] = {};
-  Block block{log, block_bytes};
+  LogWindow block{log, block_bytes};
   std::int64_t pos = 0;
   found.tables.count = 0;
   char long_line[kBoardLineMinimum];  // the first bytes of a line longer than a chunk
@@ -281,7 +262,7 @@ void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, L
   std::int64_t form_start_block = -1;
   std::size_t n = 0;
   do {
-    if (!Cover(block, pos)) {
+    if (!Cover(block, pos, kChunkReach)) {
       found.read_failed = true;
       break;
     }

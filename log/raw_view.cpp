@@ -145,7 +145,7 @@ void PaintWhole(HFILE file, const Canvas& canvas, int pos, RawViewPlaces& places
   }
   places.ShownLines = 0;
   WindowBytes block;
-  LogWindow window{file, block.bytes};
+  LogWindow window{LogFile{file}, block.bytes};
   std::int64_t next_mark = 0;
   const auto mark = [&](const LineLoop& before) {
     if (!places.Marks || before.offset < next_mark || places.MarkCount == kRawViewMarks) return;
@@ -177,7 +177,7 @@ bool PaintFromMark(HFILE file, const Canvas& canvas, int pos, RawViewPlaces& pla
                        [](std::int64_t line, const RawViewMark& m) { return line < m.shown; });
   const RawViewMark& mark = after[-1];
   WindowBytes block;
-  LogWindow window{file, block.bytes};
+  LogWindow window{LogFile{file}, block.bytes};
   if (mark.offset > 0 && !mark.continued) {
     if (!Cover(window, mark.offset - 1) || window.end <= mark.offset ||
         window.bytes[mark.offset - 1 - window.start] != '\n')
@@ -211,7 +211,7 @@ bool RawViewText(std::string& text) {
   if (file == HFILE_ERROR) return false;
   bool first = true;
   WindowBytes block;
-  LogWindow window{file, block.bytes};
+  LogWindow window{LogFile{file}, block.bytes};
   LineLoop loop;
   for (;;) {
     // The pieces of a long line, drawn one under the other, are one line here.
