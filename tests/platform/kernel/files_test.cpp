@@ -288,10 +288,6 @@ TEST_F(FilesTest, PathNameIsBoundedAndQualified) {
   ASSERT_EQ(::chdir("/"), 0);
 }
 
-}  // namespace
-
-namespace {
-
 struct Listed {
   DWORD attributes;
   std::uint64_t write_time;
@@ -341,10 +337,6 @@ TEST_F(FilesTest, ListDirectoryTellsEachEntrysKindAndTimeFollowingLinks) {
   EXPECT_FALSE(ListDirectory(path("a.log").c_str(), Collect, &none)) << "a file";
   EXPECT_TRUE(none.empty());
 }
-
-}  // namespace
-
-namespace {
 
 // Worker threads read their files while the window thread opens, reads and
 // closes others through the handle table.
