@@ -3,6 +3,7 @@
 #include "kernel/arguments.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "kernel/codepage.h"
 
@@ -36,11 +37,21 @@ Arguments read_arguments(int argc, const char* const* argv, std::size_t max_file
   return arguments;
 }
 
-bool japanese_locale(const char* lc_all, const char* lc_messages, const char* lang) {
-  for (const char* value : {lc_all, lc_messages, lang}) {
-    if (value && *value) return std::string_view(value).starts_with("ja");
+namespace {
+
+// The first of the locale variables' values that is set and not empty, as
+// the C library picks the one that decides a category; "" when none is.
+std::string_view first_set(std::initializer_list<const char*> values) {
+  for (const char* value : values) {
+    if (value && *value) return value;
   }
-  return false;
+  return {};
+}
+
+}  // namespace
+
+bool japanese_locale(const char* lc_all, const char* lc_messages, const char* lang) {
+  return first_set({lc_all, lc_messages, lang}).starts_with("ja");
 }
 
 bool user_wants_japanese() {
@@ -48,14 +59,8 @@ bool user_wants_japanese() {
 }
 
 std::string in_user_charset(const std::string& utf8) {
-  std::string_view locale;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) {
-      locale = value;
-      break;
-    }
-  }
+  const std::string_view locale =
+      first_set({std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")});
   const std::size_t dot = locale.find('.');
   if (dot == std::string_view::npos) return utf8;
   const std::string codeset(locale.substr(dot + 1, locale.find('@') - dot - 1));
