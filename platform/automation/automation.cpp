@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "kernel/codepage.h"
@@ -311,16 +312,15 @@ void key_command(const std::string& name_utf8) {
   };
   std::uint32_t modifiers = 0;
   std::vector<std::pair<std::uint32_t, UINT>> held;
-  std::string key_name = name;
+  std::string_view key_name = name;
   for (bool more = true; more;) {
     more = false;
     for (const auto& [prefix, modifier] : kModifiers) {
-      const std::string p = prefix;
-      if (key_name.size() > p.size() && key_name.compare(0, p.size(), p) == 0 &&
-          !(modifiers & modifier.first)) {
+      const std::string_view p = prefix;
+      if (key_name.size() > p.size() && key_name.starts_with(p) && !(modifiers & modifier.first)) {
         modifiers |= modifier.first;
         held.push_back(modifier);
-        key_name = key_name.substr(p.size());
+        key_name.remove_prefix(p.size());
         more = true;
       }
     }
