@@ -15,9 +15,6 @@ namespace velna::bench {
 
 namespace {
 
-// The table's baseline, grep -rc, counts the same text in the same folder.
-constexpr char kAbsentText[] = "ZQXJ";
-
 // The archives of bench/run.sh, beside the generated logs.
 std::string Archive(const char* name) {
   return (std::filesystem::path(Logs().front()).parent_path() / name).string();

@@ -7,6 +7,10 @@
 
 namespace velna::bench {
 
+// A text that no generated log holds; the table's grep baselines count the
+// same text in the same files.
+constexpr char kAbsentText[] = "ZQXJ";
+
 // The generated logs, smallest first (from the command line).
 const std::vector<std::string>& Logs();
 void SetLogs(std::vector<std::string> logs);

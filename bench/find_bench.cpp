@@ -15,8 +15,7 @@ namespace velna::bench {
 
 namespace {
 
-// The table's baselines, grep, count the same texts in the same files.
-constexpr char kAbsentText[] = "ZQXJ";
+// The table's grep baseline counts the same text in the same files.
 constexpr char kAbsentSjisText[] = "\x97\xca\x8e\x71\x8c\x76\x8e\x5a";  // 量子計算
 
 void FindAbsent(benchmark::State& state, const std::string& log, const char* text) {
