@@ -49,11 +49,7 @@ __attribute__((target("avx2"))) std::size_t WideNextBeginning(const char* bytes,
   return to;
 }
 
-bool WideVectors() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-const bool kWide = WideVectors();
+const bool kWide = WideVectorsAvailable();
 #endif
 
 std::size_t NextBeginning(const char* bytes, std::size_t from, std::size_t to, char first) {
@@ -64,6 +60,16 @@ std::size_t NextBeginning(const char* bytes, std::size_t from, std::size_t to, c
 }
 
 }  // namespace
+
+bool WideVectorsAvailable() {
+#if defined(__x86_64__)
+  // Called from static initialisers too, before the processor model is set up.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
 
 bool Cover(LogWindow& window, std::int64_t at, std::int64_t reach) {
   if (at >= window.start && (window.at_file_end || at + reach <= window.end)) return true;

@@ -28,6 +28,9 @@ struct LogWindow {
   static constexpr std::size_t kPadding = 64;
 };
 
+// Whether the processor has the 32-byte vectors that the widest searches use.
+bool WideVectorsAvailable();
+
 // Makes the window hold the bytes from `at` on for `reach` bytes, or up to
 // the end of the file; false after a read error.
 bool Cover(LogWindow& window, std::int64_t at, std::int64_t reach = LogWindow::kReach);

@@ -208,10 +208,6 @@ __attribute__((target("avx2"))) std::size_t WideLastCrLf(const char* buf, std::s
   }
   return LastCrLfBelow(buf, top);
 }
-
-bool WideVectorsAvailable() { return __builtin_cpu_supports("avx2"); }
-#else
-bool WideVectorsAvailable() { return false; }
 #endif
 
 // The searches of one build: the wide ones where the processor has them,

@@ -18,6 +18,7 @@
 #endif
 
 #include "log/log_checks.h"
+#include "log/log_window.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
 
@@ -64,12 +65,6 @@ struct EventScan {
   std::size_t last_at;
   bool wide;
 };
-
-#if defined(__x86_64__)
-bool WideVectorsAvailable() { return __builtin_cpu_supports("avx2"); }
-#else
-bool WideVectorsAvailable() { return false; }
-#endif
 
 EventScan ScanOf(const SearchText& text) {
   const auto compared = [&](std::size_t t, unsigned char& with, unsigned char& is) {
