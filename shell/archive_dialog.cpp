@@ -210,7 +210,6 @@ void EndSearch(HWND dialog, bool stopped) {
   ShowStatus(dialog);
 }
 
-// Takes over the logs the workers finished, in search order.
 // Takes over the logs the workers finished, in search order, for at most
 // kCollectBudget of the window thread's time a tick: a flood of hits never
 // keeps the windows from answering, and what is left waits for the next.
