@@ -101,10 +101,7 @@ Highlights LineHighlights(const SearchText& text, std::string_view line, std::si
 // hits cover; the program's own bytes are never marked.
 Highlights HeadHighlights(const SearchText& text, std::string_view line, int which, bool mail) {
   const HeadTextPieces pieces = HeadTextSources(which, mail, line.substr(0, kLineBufSize));
-  Highlights in_line;
-  ForEachHit(text, line, [&](std::size_t from, std::size_t to) {
-    for (std::size_t b = from; b < std::min<std::size_t>(to, kLineBufSize); ++b) in_line.set(b);
-  });
+  const Highlights in_line = LineHighlights(text, line, kLineBufSize);
   Highlights marked;
   std::size_t at = 0;  // in the text
   for (int p = 0; p < pieces.count; ++p) {
