@@ -71,7 +71,9 @@ struct LineStarts {
   int board_lines = 0;
   std::bitset<kBoardNumberCount> recorded_boards;
   IndexLosses losses;
-  bool read_failed = false;  // the scan stopped at a read error
+  bool read_failed = false;              // the scan stopped at a read error
+  const FirstMessages* first = nullptr;  // until they are shown
+  int texts_read = 0;                    // messages whose header texts pass 2 has read
 };
 
 // Records one line start found by pass 1, or counts what is lost. `view` is
@@ -246,6 +248,8 @@ constexpr std::size_t kBlockPadding = kLineBufSize + kScanStep;
 // offset recorded is a true line start. A line longer than a chunk is
 // recorded only once a later chunk shows a line end after it: a last line
 // without one is never indexed, whatever its length.
+void ShowFirstMessages(const LogFile& log, LineStarts& found);
+
 void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, LineStarts& found) {
   char block_bytes[kBlockSize + kBlockPadding] = {};
   LogWindow block{log, block_bytes};
@@ -315,6 +319,9 @@ void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, L
       form_start = searches.NextFormStartOf(block.bytes, form_start + 1, held);
     }
     pos += static_cast<std::int64_t>(next);
+    if (found.first != nullptr &&
+        (found.tables.count >= found.first->wanted || pos >= found.first->reach))
+      ShowFirstMessages(log, found);
   } while (n == kLineBufSize && !found.losses.beyond_limit);
 }
 
@@ -393,6 +400,16 @@ void ReadMessageTexts(const LogFile& log, const Tables& tables, int k) {
   }
 }
 
+// Pass 2 for the messages found so far, and the caller's first look at them.
+void ShowFirstMessages(const LogFile& log, LineStarts& found) {
+  for (int k = found.texts_read; k < found.tables.count; ++k)
+    ReadMessageTexts(log, found.tables, k);
+  found.texts_read = found.tables.count;
+  const FirstMessages* const first = found.first;
+  found.first = nullptr;
+  first->show(found.tables.count);
+}
+
 // Pass 3 for one board line; appends a board unless the line is short or
 // its number is already listed.
 void ReadBoardLine(const LogFile& log, std::int32_t offset) {
@@ -417,10 +434,10 @@ void ReadBoardLine(const LogFile& log, std::int32_t offset) {
   ++App.BoardCount;
 }
 
-// Passes 2 and 3 into App.
-void ReadTexts(const LogFile& log, int board_lines) {
+// Passes 2 and 3 into App, pass 2 from message `first_unread` on.
+void ReadTexts(const LogFile& log, int board_lines, int first_unread = 0) {
   const Tables tables = AppTables();
-  for (int k = 0; k < App.MsgCount; ++k) ReadMessageTexts(log, tables, k);
+  for (int k = first_unread; k < App.MsgCount; ++k) ReadMessageTexts(log, tables, k);
   for (int b = 0; b < kMaxBoards; ++b) {
     App.BoardNames[b][0] = '\0';
     App.BoardNumbers[b] = 0;
@@ -582,14 +599,15 @@ HFILE OpenLogToIndex(HWND owner) {
 }
 
 std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit,
-                                 IndexSearches searches) {
+                                 IndexSearches searches, const FirstMessages* first) {
   ForgetRawViewPlaces();
   RememberIndexedLog(file);
   LineStarts found(AppTables());
+  found.first = first;
   const LogFile log{file};
   FindLineStarts(log, offset_limit,
                  Searches{searches == IndexSearches::kWidest && WideVectorsAvailable()}, found);
-  ReadTexts(log, found.board_lines);
+  ReadTexts(log, found.board_lines, found.texts_read);
   _lclose(file);
   TellIndexLosses(owner, found.losses);
   return 1;

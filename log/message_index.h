@@ -34,9 +34,20 @@ std::int16_t BuildMessageIndexWithin(HWND owner, std::int32_t offset_limit);
 // Pass 1 searches the log with the widest vectors that the processor has;
 // the portable ones give the same index (tests compare them).
 enum class IndexSearches { kWidest, kPortable };
+// A long log's first messages, shown before pass 1 has read the rest: once
+// pass 1 has found `wanted` messages or come `reach` bytes into the log,
+// their header texts are read and `show` is called with their count (the
+// index then holds them, and App.MsgCount says how many). It is called at
+// most once, and not at all when pass 1 ends first.
+struct FirstMessages {
+  int wanted = 0;
+  std::int64_t reach = 0;
+  void (*show)(int count) = nullptr;
+};
 HFILE OpenLogToIndex(HWND owner);
 std::int16_t BuildMessageIndexOf(HWND owner, HFILE file, std::int32_t offset_limit,
-                                 IndexSearches searches = IndexSearches::kWidest);
+                                 IndexSearches searches = IndexSearches::kWidest,
+                                 const FirstMessages* first = nullptr);
 
 // A log being read: a handle of OpenFile (window thread only), or, when
 // `shared` is set, a file that any thread may read.

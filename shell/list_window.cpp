@@ -1,6 +1,7 @@
 // The list window procedure and the filling of its list box.
 #include "shell/list_window.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "log/message_index.h"
@@ -75,13 +76,40 @@ std::string MessageListLine(int k) {
                          TextOf(App.MsgTitles[k]));
 }
 
-int FillMessageList() {
-  for (int k = 0; k < App.MsgCount; ++k) {
+namespace {
+
+void AddListLines(int first, int end) {
+  for (int k = first; k < end; ++k) {
     SendMessage(App.ListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MessageListLine(k).c_str()));
   }
+}
+
+// The lines already in the list box; none after a failed count.
+int ListedLines() {
+  return std::max(0, static_cast<int>(SendMessage(App.ListBox, LB_GETCOUNT, 0, 0)));
+}
+
+}  // namespace
+
+int FillMessageList() {
+  AddListLines(ListedLines(), App.MsgCount);
   ShowMessage(-1);
   App.ListFilled = 1;
   return 1;
+}
+
+void ShowFirstListLines(int count) {
+  if (!App.ListBox) return;
+  AddListLines(ListedLines(), count);
+  UpdateWindow(App.ListBox);
+}
+
+int ListLinesInView() {
+  RECT client{};
+  GetClientRect(App.ListBox, &client);
+  const auto item = static_cast<int>(SendMessage(App.ListBox, LB_GETITEMHEIGHT, 0, 0));
+  if (item <= 0) return 1;
+  return std::max(1, (client.bottom - client.top + item - 1) / item);
 }
 
 int ResetMessageList() {

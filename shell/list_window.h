@@ -13,8 +13,15 @@ LRESULT SUBWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The list line of message k: a mail's head text, or the board number, a
 // blank and the title.
 std::string MessageListLine(int k);
+// Adds the lines of the messages that the list does not hold yet (all of
+// them, unless ShowFirstListLines put the first ones there).
 int FillMessageList();
 int ResetMessageList();
+// Lists messages 0 to count - 1 and paints the list box at once: the first
+// lines of a long log, while its index is still being built.
+void ShowFirstListLines(int count);
+// How many lines the list box shows at a time (at least one).
+int ListLinesInView();
 // Highlights the shown message in the list and scrolls it into view,
 // without a notification.
 void HighlightShownMessage();

@@ -28,6 +28,18 @@ void SetLogTitle(HWND window) {
   SetWindowText(window, title);
 }
 
+// A log this long shows the List's first lines before its index is built
+// whole, as soon as pass 1 has found enough messages to fill the list box
+// or read kFirstLinesReach bytes: reading the rest takes milliseconds more.
+constexpr std::int64_t kLongLog = 4 << 20;
+constexpr std::int64_t kFirstLinesReach = 2 << 20;
+
+bool IsLongLog(HFILE log) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(log, &info) &&
+         (std::int64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow) > kLongLog;
+}
+
 // The steps after the choice of App.LogPath and App.LogTitle: the index,
 // the profile, the title and the list. A log that cannot be opened changes
 // nothing: the open log stays with its path, title, profile, list and marks.
@@ -41,7 +53,9 @@ bool OpenChosenLog(HWND window, const char* open_path, const char* open_title) {
     return false;
   }
   ResetMessageList();
-  BuildMessageIndexOf(window, log, kMaxIndexedOffset);
+  const FirstMessages first{ListLinesInView(), kFirstLinesReach, ShowFirstListLines};
+  BuildMessageIndexOf(window, log, kMaxIndexedOffset, IndexSearches::kWidest,
+                      IsLongLog(log) ? &first : nullptr);
   SelectNetProfile();
   SetLogTitle(window);
   FillMessageList();

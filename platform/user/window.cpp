@@ -15,6 +15,7 @@
 #include "user/context.h"
 #include "user/controls.h"
 #include "user/dialog.h"
+#include "user/drive.h"
 #include "user/focus.h"
 #include "user/icon.h"
 #include "user/menu.h"
@@ -413,13 +414,25 @@ BOOL DestroyWindow(HWND window) {
 
 // ---- Showing and placement -----------------------------------------------------
 
-void UpdateWindow(HWND window) {
+namespace {
+
+void paint_tree_now(HWND window) {
   Window* w = find_window(window);
   if (!w || !is_shown(*w)) return;
   draw_frame_if_invalid(*w);
   if (needs_paint(*w)) send(window, WM_PAINT);
   if (!(w = find_window(window))) return;
-  for (HWND child : std::vector<HWND>(w->children)) UpdateWindow(child);
+  for (HWND child : std::vector<HWND>(w->children)) paint_tree_now(child);
+}
+
+}  // namespace
+
+// What UpdateWindow paints is on the screen when it returns, as drawing on
+// Windows is, even if the program goes on working before it next waits for
+// input.
+void UpdateWindow(HWND window) {
+  paint_tree_now(window);
+  present_desktop();
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {

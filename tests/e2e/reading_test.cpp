@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -286,6 +287,45 @@ TEST_F(ReadingTest, TheListWindowCanBeNeitherClosedNorMinimised) {
   EXPECT_EQ((*window)["owner"], "翠灯");
   const auto& box = (*window)["controls"][0];
   EXPECT_GT(box["rect"][2].get<int>(), 200);  // the list box fills the sized window
+}
+
+TEST_F(ReadingTest, ALongLogListsItsFirstMessagesBeforeTheRestIsRead) {
+  // 600 messages of 10 KB each: a log of 6 MB, long enough for the List to
+  // be painted with its first lines while the index is still being built.
+  std::string log = "top\n";
+  const std::string body_line(98, 'b');
+  for (int m = 0; m < 600; ++m) {
+    char head[64];
+    std::snprintf(head, sizeof head, "Message  #%04d          From: 山田\n", m);
+    log += head;
+    log += "                        Board No3: 雑談\nTitle:題" + std::to_string(m) + "\n";
+    for (int line = 0; line < 100; ++line) log += body_line + "\n";
+  }
+  dir.WriteSjis("QN0102.LOG", log);
+  dir.SetCommandLine({(dir.path() / "QN0102.LOG").string()});
+  dir.SetEnvironment("VELNA_TRACE", "user");
+  const ProgramDir::Result result = dir.Run("dump DIR/open.json\n");
+  ASSERT_EQ(result.exit_code, 0);
+  // The list box's WM_PAINT between its LB_ADDSTRING messages (0x0401).
+  const std::string list_box = "(LISTBOX) ";
+  int added = 0;
+  int added_before_paint = -1;
+  std::size_t at = 0;
+  while ((at = result.stderr_text.find(list_box, at)) != std::string::npos) {
+    at += list_box.size();
+    if (result.stderr_text.compare(at, 7, "0x0401 ") == 0) ++added;
+    if (result.stderr_text.compare(at, 9, "WM_PAINT ") == 0 && added > 0 && added_before_paint < 0)
+      added_before_paint = added;
+  }
+  EXPECT_EQ(added, 600);
+  EXPECT_GT(added_before_paint, 0);
+  EXPECT_LT(added_before_paint, 100);
+  // The list holds every message once, in order.
+  const auto open = dir.Dump("open.json");
+  const auto& items = WindowOf(open, "List")["controls"][0]["items"];
+  ASSERT_EQ(items.size(), 600u) << open.dump(1);
+  for (int m : {0, 1, added_before_paint - 1, added_before_paint, 599})
+    EXPECT_EQ(items[m], "3 題" + std::to_string(m)) << m;
 }
 
 TEST_F(ReadingTest, AnUnknownMenuItemStopsTheScript) {

@@ -371,6 +371,68 @@ TEST_F(MessageIndexTest, IndexesOnlyBelowTheOffsetLimit) {
   EXPECT_NE(boxes[0].text.find("2GB"), std::string::npos);
 }
 
+// What the early look at a log's first messages saw: the count it was given
+// and the texts of those messages at that moment.
+struct FirstLook {
+  int calls = 0;
+  int count = 0;
+  std::int16_t msg_count = 0;
+  std::vector<std::string> titles;
+};
+FirstLook first_look;
+void RecordFirstLook(int count) {
+  ++first_look.calls;
+  first_look.count = count;
+  first_look.msg_count = App.MsgCount;
+  first_look.titles.clear();
+  for (int k = 0; k < count; ++k) first_look.titles.emplace_back(TextOf(App.MsgTitles[k]));
+}
+
+TEST_F(MessageIndexTest, ShowsTheFirstMessagesOnceAndBuildsTheSameIndex) {
+  std::vector<std::string> lines = {"top"};
+  for (int m = 0; m < 8; ++m) {
+    const auto message =
+        Message("#000" + std::to_string(m), "From: s", "i", "t" + std::to_string(m),
+                {std::string(300, 'b'), BoardLine("0001", ' ', "board")});
+    lines.insert(lines.end(), message.begin(), message.end());
+  }
+  const std::string log = Log(lines);
+  UseLog("QN0101.LOG", log);
+  ASSERT_EQ(BuildMessageIndex(nullptr), 1);
+  std::vector<std::string> titles;
+  for (int k = 0; k < App.MsgCount; ++k) titles.push_back(Title(k));
+  ASSERT_EQ(titles.size(), 8u);
+  const auto fourth = static_cast<std::int64_t>(log.find("Message  #0003"));
+  // wanted, reach, the count shown (0: not shown)
+  const struct {
+    int wanted;
+    std::int64_t reach;
+    int shown;
+  } cases[] = {
+      {3, INT64_MAX, 3},     // enough messages found
+      {100, fourth + 1, 4},  // far enough into the log, before the fifth
+      {100, static_cast<std::int64_t>(log.size()) + 1, 0},  // pass 1 ends first
+  };
+  for (const auto& c : cases) {
+    first_look = {};
+    const FirstMessages first{c.wanted, c.reach, RecordFirstLook};
+    const HFILE file = OpenLogToIndex(nullptr);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(BuildMessageIndexOf(nullptr, file, kMaxIndexedOffset, IndexSearches::kWidest, &first),
+              1);
+    EXPECT_EQ(first_look.calls, c.shown ? 1 : 0) << c.wanted;
+    if (c.shown) {
+      EXPECT_EQ(first_look.count, c.shown);
+      EXPECT_EQ(first_look.msg_count, c.shown);
+      EXPECT_EQ(first_look.titles,
+                std::vector<std::string>(titles.begin(), titles.begin() + c.shown));
+    }
+    ASSERT_EQ(App.MsgCount, 8);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(Title(k), titles[k]) << k;
+    EXPECT_EQ(App.BoardCount, 1);
+  }
+}
+
 TEST_F(MessageIndexTest, AMissingLogLeavesTheIndexAsItWas) {
   Build(Log(
       Join({{"top"}, Message("#0001", "x", "i", "old"), {BoardLine("0001", ' ', "old board")}})));
