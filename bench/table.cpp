@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -262,6 +263,54 @@ double PagerFirstScreenMs(const fs::path& log) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// `velna LOG` on the headless screen with its message trace on a pipe: the
+// wall time from the start to the list box's first WM_PAINT after a line
+// was added to it (LB_ADDSTRING, 0x0401), the first paint of the log's
+// messages in the List; -1 when there was none. The run goes on to its end.
+double FirstListPaintMs(const std::string& velna, const fs::path& log, const std::string& script) {
+  int trace[2];
+  if (pipe(trace) != 0) return -1;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(trace[1], STDERR_FILENO);
+    close(trace[0]);
+    close(trace[1]);
+    setenv("VELNA_SCREEN", "headless", 1);
+    setenv("VELNA_TRACE", "user", 1);
+    setenv("VELNA_SCRIPT", script.c_str(), 1);
+    execl(velna.c_str(), velna.c_str(), log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(trace[1]);
+  std::optional<std::chrono::steady_clock::time_point> painted;
+  bool added = false;
+  std::string pending;
+  char bytes[65536];
+  ssize_t got = 0;
+  while ((got = read(trace[0], bytes, sizeof bytes)) > 0) {
+    if (painted) continue;
+    pending.append(bytes, static_cast<std::size_t>(got));
+    std::size_t line_start = 0;
+    for (std::size_t end; (end = pending.find('\n', line_start)) != std::string::npos;
+         line_start = end + 1) {
+      const std::string_view line(pending.data() + line_start, end - line_start);
+      if (line.find("(LISTBOX) 0x0401 ") != std::string_view::npos) added = true;
+      if (added && line.find("(LISTBOX) WM_PAINT ") != std::string_view::npos) {
+        painted = std::chrono::steady_clock::now();
+        break;
+      }
+    }
+    pending.erase(0, line_start);
+  }
+  close(trace[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!painted) return -1;
+  return std::chrono::duration<double, std::milli>(*painted - start).count();
+}
+
 double SecondsRecorded(const fs::path& file) {
   std::ifstream in(file);
   double seconds = -1;
@@ -455,24 +504,35 @@ int main(int argc, char** argv) {
   table.Row("process start to first idle, headless (and logoff)", Ms(idle.cpu_ms),
             "`/bin/true` " + Ms(truth.cpu_ms), idle.cpu_ms / truth.cpu_ms, "≤ 5",
             idle.cpu_ms <= 5 * truth.cpu_ms);
-  // The first screen of a log: `velna LOG` to its first idle with the
-  // messages listed (it reads the whole log), beside a pager's first screen
-  // of the log (iconv reads the log as the pager asks for it); wall time.
-  for (const fs::path& log : {logs[0], logs[2]}) {
-    Command shown{{velna, log.string()},
-                  {"VELNA_SCREEN=headless", "VELNA_SCRIPT=" + Script(work, "first.txt", "")},
-                  false};
-    const Sample first = Measure({shown}, reps)[0];
-    std::vector<double> pager;
-    for (int r = 0; r < reps; ++r) pager.push_back(PagerFirstScreenMs(log));
-    const double pager_ms = Median(pager);
-    if (pager_ms <= 0) continue;
+  // The first screen of a log: `velna LOG` to the first paint of its
+  // messages in the List (a long log's first lines are painted before the
+  // rest is read), and to its first idle with every message listed (it
+  // reads the whole log), beside a pager's first screen of the log (iconv
+  // reads the log as the pager asks for it); wall time, the three taking
+  // turns.
+  const std::string first_script = Script(work, "first.txt", "");
+  for (const fs::path& log : {logs[0], logs[2], largest}) {
+    if (log == largest && logs.size() <= 3) continue;
+    Command shown{
+        {velna, log.string()}, {"VELNA_SCREEN=headless", "VELNA_SCRIPT=" + first_script}, false};
+    std::vector<double> pager, painted, listed;
+    for (int r = 0; r < reps; ++r) {
+      pager.push_back(PagerFirstScreenMs(log));
+      painted.push_back(FirstListPaintMs(velna, log, first_script));
+      listed.push_back(Measure({shown}, 1)[0].wall_ms);
+    }
+    const double pager_ms = Median(pager), painted_ms = Median(painted);
+    if (pager_ms <= 0 || painted_ms <= 0) continue;
     const bool small_log = log == logs[0];
-    table.Row("the messages of `velna LOG` listed, start-up included (wall)" + at(log),
-              Ms(first.wall_ms),
-              "`iconv -f CP932 -t UTF-8 LOG` piped to `less`, to its first screen " + Ms(pager_ms),
-              first.wall_ms / pager_ms, small_log ? "≤ 1.0" : "≤ 2.0",
-              first.wall_ms <= (small_log ? 1.0 : 2.0) * pager_ms);
+    const std::string pager_text =
+        "`iconv -f CP932 -t UTF-8 LOG` piped to `less`, to its first screen " + Ms(pager_ms);
+    table.Row(
+        "the first messages of `velna LOG` painted in the List, start-up included (wall)" + at(log),
+        Ms(painted_ms), pager_text, painted_ms / pager_ms, small_log ? "≤ 1.0" : "≤ 2.0",
+        painted_ms <= (small_log ? 1.0 : 2.0) * pager_ms);
+    const double listed_ms = Median(listed);
+    table.Row("every message of `velna LOG` listed, to its first idle (wall)" + at(log),
+              Ms(listed_ms), pager_text, listed_ms / pager_ms, "report", true, false);
   }
   const double more_kb = views_largest.peak_kb - views1.peak_kb;
   table.Row("peak resident memory, indexing and painting" + at(largest), Kb(views_largest.peak_kb),

@@ -2,8 +2,9 @@
 // the log in large blocks (with the widest vector searches and with the
 // portable ones), and the reference build, which reads each 256-byte chunk
 // on its own, run on every input, once over the whole log and once with an
-// offset limit inside it. Every entry of every table and every message box
-// must be the same.
+// offset limit inside it, and once more with the first messages shown
+// before the rest is read (when the input chooses). Every entry of every
+// table and every message box must be the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -120,10 +121,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto portable = [](HWND owner, HFILE file, std::int32_t limit) {
     return BuildMessageIndexOf(owner, file, limit, IndexSearches::kPortable);
   };
+  // The first messages shown once the count in the first byte is found or
+  // the scan passes the offset in the next two bytes.
+  static FirstMessages first;
+  first = {};
+  if (size >= 3) {
+    first.wanted = 1 + data[0] % 16;
+    first.reach = 1 + (data[1] | data[2] << 8);
+    first.show = [](int count) {
+      if (count != App.MsgCount) std::abort();
+    };
+  }
+  const auto early = [](HWND owner, HFILE file, std::int32_t limit) {
+    return BuildMessageIndexOf(owner, file, limit, IndexSearches::kWidest,
+                               first.show ? &first : nullptr);
+  };
   for (const std::int32_t limit : limits) {
     const Tables chunk = Run(oracle::BuildChunkIndexOf, limit);
     RequireEqual(Run(widest, limit), chunk, limit, "widest");
     RequireEqual(Run(portable, limit), chunk, limit, "portable");
+    RequireEqual(Run(early, limit), chunk, limit, "widest, first messages early,");
   }
   plat::user::set_message_box_hook(nullptr);
   return 0;
