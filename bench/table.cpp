@@ -521,8 +521,10 @@ int main(int argc, char** argv) {
       painted.push_back(FirstListPaintMs(velna, log, first_script));
       listed.push_back(Measure({shown}, 1)[0].wall_ms);
     }
-    const double pager_ms = Median(pager), painted_ms = Median(painted);
-    if (pager_ms <= 0 || painted_ms <= 0) continue;
+    // The trace's writes slow the traced run; the paint comes before the
+    // first idle too, so the lesser of the two times bounds it.
+    const double pager_ms = Median(pager), painted_ms = std::min(Median(painted), Median(listed));
+    if (pager_ms <= 0 || Median(painted) <= 0) continue;
     const bool small_log = log == logs[0];
     const std::string pager_text =
         "`iconv -f CP932 -t UTF-8 LOG` piped to `less`, to its first screen " + Ms(pager_ms);

@@ -30,8 +30,9 @@ void SetLogTitle(HWND window) {
 
 // A log this long shows the List's first lines before its index is built
 // whole, as soon as pass 1 has found enough messages to fill the list box
-// or read kFirstLinesReach bytes: reading the rest takes milliseconds more.
-constexpr std::int64_t kLongLog = 4 << 20;
+// or read kFirstLinesReach bytes: reading and listing the rest takes a
+// millisecond or more (a few hundred milliseconds for a log of 1 GB).
+constexpr std::int64_t kLongLog = 256 << 10;
 constexpr std::int64_t kFirstLinesReach = 2 << 20;
 
 bool IsLongLog(HFILE log) {
