@@ -511,8 +511,9 @@ int main(int argc, char** argv) {
   // reads the log as the pager asks for it); wall time, the three taking
   // turns.
   const std::string first_script = Script(work, "first.txt", "");
-  for (const fs::path& log : {logs[0], logs[2], largest}) {
-    if (log == largest && logs.size() <= 3) continue;
+  std::vector<fs::path> first_screens = {logs[0], logs[2]};
+  if (logs.size() > 3) first_screens.push_back(largest);
+  for (const fs::path& log : first_screens) {
     Command shown{
         {velna, log.string()}, {"VELNA_SCREEN=headless", "VELNA_SCRIPT=" + first_script}, false};
     std::vector<double> pager, painted, listed;
