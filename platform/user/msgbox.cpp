@@ -88,6 +88,37 @@ struct MessageBoxRecord {
 
 MessageBoxHook& message_box_hook() { return part<MessageBoxRecord>(Part::MessageBox).hook; }
 
+// The most lines of text a box can show with its buttons, caption and
+// frame still on the desktop.
+int lines_that_fit() {
+  const int client = desktop_rect().bottom - desktop_rect().top - GetSystemMetrics(SM_CYCAPTION) -
+                     2 * GetSystemMetrics(SM_CYDLGFRAME) - 2 * kDialogUnitY;
+  return std::max(1, (client - 3 * kMargin - kButtonHeight) / kLineHeight);
+}
+
+// A text of more lines (once wrapped) than the box can show keeps its first
+// and last lines, with "…" on a line between them in place of the rest, so
+// that the buttons stay on the desktop and the end of the text (often the
+// reason for what it tells) is still read.
+std::string fit_lines_to_desktop(const std::string& text, int wrap_width) {
+  const std::vector<LineSpan> spans = layout_lines(text, wrap_width, true);
+  const auto room = static_cast<std::size_t>(lines_that_fit());
+  if (spans.size() <= room) return text;
+  const std::size_t tail = room >= 3 ? (room - 1) / 2 : 0;
+  const std::size_t head = room >= 3 ? room - 1 - tail : room;
+  std::string fitted;
+  const auto add = [&](const LineSpan& span) {
+    if (!fitted.empty()) fitted += '\n';
+    fitted.append(text, span.start, span.length);
+  };
+  for (std::size_t i = 0; i < head; ++i) add(spans[i]);
+  if (tail > 0) {
+    fitted += "\n\x81\x63";  // …
+    for (std::size_t i = spans.size() - tail; i < spans.size(); ++i) add(spans[i]);
+  }
+  return fitted;
+}
+
 }  // namespace
 
 void set_message_box_hook(MessageBoxHook hook) { message_box_hook() = std::move(hook); }
@@ -113,6 +144,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   for (std::size_t i = 0; i < body.size(); ++i) {
     if (body[i] != '\r' || i + 1 >= body.size() || body[i + 1] != '\n') shown += body[i];
   }
+  shown = fit_lines_to_desktop(shown, wrap_width);
   const std::vector<LineSpan> unwrapped = layout_lines(shown, 0, false);
   const std::vector<LineSpan> spans = layout_lines(shown, wrap_width, true);
   int widest = 0;

@@ -619,6 +619,43 @@ TEST_F(SampleTest, MultiLineMessageBoxTextIsOneStaticJoinedByNewlines) {
         }}});
 }
 
+// A text of more lines than the desktop has room for keeps its first and
+// last lines with "…" between, and the whole box stays on the desktop.
+TEST_F(SampleTest, AMessageBoxTooLongForTheDesktopShowsItsEndsAndFits) {
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += "line " + std::to_string(i) + "\n";
+  text += "the reason";
+  for (const int lines : {5, 200}) {
+    const std::string shown_text =
+        lines == 5 ? "line 1\nline 2\nline 3\nline 4\nline 5\nthe reason" : text;
+    run("call box\ncall look\nkey Enter",
+        {{"box", [&] { MessageBox(rec().main, shown_text.c_str(), "Long", MB_OK); }},
+         {"look", [&] {
+            const HWND box = GetParent(GetFocus());
+            RECT r;
+            GetWindowRect(box, &r);
+            EXPECT_GE(r.top, 0) << lines;
+            EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN)) << lines;
+            const HWND label = GetDlgItem(box, -1);
+            char got[8192];
+            GetWindowText(label, got, sizeof got);
+            const std::string shown = got;
+            if (lines == 5) {
+              EXPECT_EQ(shown, shown_text);
+              return;
+            }
+            EXPECT_EQ(shown.rfind("line 1\nline 2\n", 0), 0u) << shown;
+            EXPECT_NE(shown.find("\n\x81\x63\n"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("line 200\nthe reason"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("line 100\n"), std::string::npos) << shown;
+            // The static shows every line it holds.
+            RECT label_rect;
+            GetWindowRect(label, &label_rect);
+            EXPECT_LE(label_rect.bottom, r.bottom);
+          }}});
+  }
+}
+
 TEST_F(SampleTest, TheHookAnswersInsteadOfABox) {
   std::string seen_text;
   plat::user::set_message_box_hook(
