@@ -31,7 +31,9 @@
 // 0x hexadecimal; an id of -1 means none. A style is names of user.h styles
 // and numbers joined by '|'. Controls are always WS_CHILD | WS_VISIBLE.
 // Strings are in double quotes; \" and \\ stand for a quote and a backslash.
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -128,15 +130,19 @@ constexpr struct {
 
 constexpr int kIconSize = 32;
 
+// A token's text lies in the script, except a quoted string with escapes,
+// whose text the parser keeps.
 struct Token {
-  std::string text;
+  std::string_view text;
   bool quoted = false;
 };
 
 struct Parser {
-  std::vector<std::string> lines;
+  std::string_view script;
+  std::size_t at = 0;     // where the next line starts
   std::size_t index = 0;  // of the next line
   std::string error;
+  std::deque<std::string> unescaped;  // the texts of strings with escapes
   Resources out;
 
   bool fail(const std::string& why) { return fail_at(index, why); }
@@ -151,10 +157,13 @@ struct Parser {
 
   // The next line that is neither blank nor a comment, split into tokens.
   std::optional<std::vector<Token>> next_line() {
-    while (index < lines.size()) {
-      const std::string& line = lines[index++];
+    while (at <= script.size()) {
+      const std::size_t end = std::min(script.find('\n', at), script.size());
+      const std::string_view line = script.substr(at, end - at);
+      at = end + 1;
+      ++index;
       const std::size_t first = line.find_first_not_of(" \t\r");
-      if (first == std::string::npos || line[first] == '#') continue;
+      if (first == std::string_view::npos || line[first] == '#') continue;
       std::vector<Token> tokens;
       if (!tokenize(line, tokens)) return std::nullopt;
       return tokens;
@@ -162,62 +171,70 @@ struct Parser {
     return std::nullopt;
   }
 
-  bool tokenize(const std::string& line, std::vector<Token>& tokens) {
+  static bool ends_word(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '|' || c == '"';
+  }
+
+  bool tokenize(std::string_view line, std::vector<Token>& tokens) {
     std::size_t i = 0;
     while (i < line.size()) {
       const char c = line[i];
       if (c == ' ' || c == '\t' || c == '\r') {
         ++i;
       } else if (c == '|') {
-        tokens.push_back(Token{"|", false});
+        tokens.push_back(Token{line.substr(i, 1), false});
         ++i;
       } else if (c == '"') {
-        Token t;
-        t.quoted = true;
-        ++i;
-        bool closed = false;
-        while (i < line.size()) {
-          if (line[i] == '\\' && i + 1 < line.size() &&
-              (line[i + 1] == '"' || line[i + 1] == '\\' || line[i + 1] == 't')) {
-            t.text += line[i + 1] == 't' ? '\t' : line[i + 1];
-            i += 2;
-          } else if (line[i] == '"') {
-            closed = true;
-            ++i;
-            break;
-          } else {
-            t.text += line[i++];
-          }
+        const std::size_t start = ++i;
+        bool escaped = false;
+        while (i < line.size() && line[i] != '"') {
+          const bool escape = line[i] == '\\' && i + 1 < line.size() &&
+                              (line[i + 1] == '"' || line[i + 1] == '\\' || line[i + 1] == 't');
+          escaped = escaped || escape;
+          i += escape ? 2 : 1;
         }
-        if (!closed) {
+        if (i == line.size()) {
           fail("a string is not closed");
           return false;
         }
-        tokens.push_back(std::move(t));
+        const std::string_view raw = line.substr(start, i - start);
+        ++i;
+        tokens.push_back(Token{escaped ? unescape(raw) : raw, true});
       } else {
-        Token t;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-               line[i] != '|' && line[i] != '"') {
-          t.text += line[i++];
-        }
-        tokens.push_back(std::move(t));
+        const std::size_t start = i;
+        while (i < line.size() && !ends_word(line[i])) ++i;
+        tokens.push_back(Token{line.substr(start, i - start), false});
       }
     }
     return true;
   }
 
+  std::string_view unescape(std::string_view raw) {
+    std::string& text = unescaped.emplace_back();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\\' && i + 1 < raw.size() &&
+          (raw[i + 1] == '"' || raw[i + 1] == '\\' || raw[i + 1] == 't')) {
+        ++i;
+        text += raw[i] == 't' ? '\t' : raw[i];
+      } else {
+        text += raw[i];
+      }
+    }
+    return text;
+  }
+
   bool text_of(const Token& t, std::string& out_text) {
     if (!kernel::utf8_to_cp932(t.text, out_text))
-      return fail("\"" + t.text + "\" has no Shift-JIS form");
+      return fail("\"" + std::string(t.text) + "\" has no Shift-JIS form");
     return true;
   }
 
   bool number(const Token& t, int& value) {
     if (t.quoted || t.text.empty()) return fail("a number was expected");
-    const char* begin = t.text.c_str();
+    const std::string text(t.text);
     char* end = nullptr;
-    const long v = std::strtol(begin, &end, 0);
-    if (*end != '\0') return fail("\"" + t.text + "\" is not a number");
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (*end != '\0') return fail("\"" + text + "\" is not a number");
     value = static_cast<int>(v);
     return true;
   }
@@ -242,7 +259,8 @@ struct Parser {
       }
       if (!found) {
         int n = 0;
-        if (!(t.text[0] >= '0' && t.text[0] <= '9')) return fail("unknown style " + t.text);
+        if (!(t.text[0] >= '0' && t.text[0] <= '9'))
+          return fail("unknown style " + std::string(t.text));
         if (!number(t, n)) return false;
         value |= static_cast<DWORD>(n);
       }
@@ -324,7 +342,7 @@ struct Parser {
                                                         "SCROLLBAR"};
         bool known = false;
         for (std::string_view c : kClasses) known = known || c == item.class_name;
-        if (!known) return fail("unknown control class " + t[2].text);
+        if (!known) return fail("unknown control class " + std::string(t[2].text));
         if (!style(t, 8, item.style)) return false;
         d.items.push_back(std::move(item));
         continue;
@@ -410,16 +428,7 @@ struct Parser {
 
 bool load_resource_script(std::string_view utf8, std::string* error) {
   Parser p;
-  std::size_t start = 0;
-  while (start <= utf8.size()) {
-    const std::size_t end = utf8.find('\n', start);
-    if (end == std::string_view::npos) {
-      p.lines.emplace_back(utf8.substr(start));
-      break;
-    }
-    p.lines.emplace_back(utf8.substr(start, end - start));
-    start = end + 1;
-  }
+  p.script = utf8;
   if (!p.run()) {
     if (error) *error = p.error;
     return false;
