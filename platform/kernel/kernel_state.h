@@ -85,6 +85,9 @@ struct State {
   std::vector<BuiltinProgram> builtin_programs;
   WORD next_instance = 33;
   WORD next_task = 0x2000;
+  // The program's file as it was started (a host path), read once: the
+  // program asks for it every time it names a file beside it.
+  std::optional<std::string> module_path;
   // Test seams (kernel_testing.h).
   std::optional<std::string> module_path_override;  // a host path
   int allocations_until_failure = 0;                // 0: never fail

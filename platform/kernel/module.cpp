@@ -15,15 +15,14 @@ using namespace plat::kernel;
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   if (instance && instance != kProgramInstance) return 0;
-  std::string host;
-  if (state().module_path_override) {
-    host = *state().module_path_override;
-  } else {
+  State& s = state();
+  if (!s.module_path_override && !s.module_path) {
     char link[4096];
     const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link);
     if (n <= 0 || n == static_cast<ssize_t>(sizeof link)) return 0;
-    host.assign(link, static_cast<std::size_t>(n));
+    s.module_path.emplace(link, static_cast<std::size_t>(n));
   }
+  const std::string& host = s.module_path_override ? *s.module_path_override : *s.module_path;
   // A path with no CP932 form cannot be named to the program.
   std::string cp932;
   if (!utf8_to_cp932(host, cp932)) return 0;
