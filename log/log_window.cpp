@@ -5,6 +5,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -49,6 +50,21 @@ __attribute__((target("avx2"))) std::size_t WideNextBeginning(const char* bytes,
   return to;
 }
 
+// AVX2 is there and the system saves its registers. Three questions to the
+// processor: the compiler's own check asks a dozen at every start, and in a
+// virtual machine each costs microseconds.
+bool AskWideVectors() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid(1, eax, ebx, ecx, edx);
+  if (!(ecx & bit_OSXSAVE) || !(ecx & bit_AVX)) return false;
+  unsigned saved_low = 0, saved_high = 0;
+  __asm__("xgetbv" : "=a"(saved_low), "=d"(saved_high) : "c"(0));
+  if ((saved_low & 6) != 6) return false;  // the SSE and AVX register states
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  return (ebx & bit_AVX2) != 0;
+}
+
 const bool kWide = WideVectorsAvailable();
 #endif
 
@@ -63,9 +79,9 @@ std::size_t NextBeginning(const char* bytes, std::size_t from, std::size_t to, c
 
 bool WideVectorsAvailable() {
 #if defined(__x86_64__)
-  // Called from static initialisers too, before the processor model is set up.
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  // Asked once, from static initialisers too.
+  static const bool wide = AskWideVectors();
+  return wide;
 #else
   return false;
 #endif
