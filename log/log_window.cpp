@@ -5,7 +5,6 @@
 #include <cstring>
 
 #if defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -50,21 +49,6 @@ __attribute__((target("avx2"))) std::size_t WideNextBeginning(const char* bytes,
   return to;
 }
 
-// AVX2 is there and the system saves its registers. Three questions to the
-// processor: the compiler's own check asks a dozen at every start, and in a
-// virtual machine each costs microseconds.
-bool AskWideVectors() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (__get_cpuid_max(0, nullptr) < 7) return false;
-  __cpuid(1, eax, ebx, ecx, edx);
-  if (!(ecx & bit_OSXSAVE) || !(ecx & bit_AVX)) return false;
-  unsigned saved_low = 0, saved_high = 0;
-  __asm__("xgetbv" : "=a"(saved_low), "=d"(saved_high) : "c"(0));
-  if ((saved_low & 6) != 6) return false;  // the SSE and AVX register states
-  __cpuid_count(7, 0, eax, ebx, ecx, edx);
-  return (ebx & bit_AVX2) != 0;
-}
-
 const bool kWide = WideVectorsAvailable();
 #endif
 
@@ -78,13 +62,7 @@ std::size_t NextBeginning(const char* bytes, std::size_t from, std::size_t to, c
 }  // namespace
 
 bool WideVectorsAvailable() {
-#if defined(__x86_64__)
-  // Asked once, from static initialisers too.
-  static const bool wide = AskWideVectors();
-  return wide;
-#else
-  return false;
-#endif
+  return IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != FALSE;
 }
 
 bool Cover(LogWindow& window, std::int64_t at, std::int64_t reach) {

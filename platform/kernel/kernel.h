@@ -1,5 +1,5 @@
 // KERNEL services of the platform: files by path, profile (INI) files, the
-// module path, global memory, processes, and the string helpers with the
+// module path, global memory, the processor's features, processes, and the string helpers with the
 // bounded wsprintf. Every string is Shift-JIS (CP932); host names are UTF-8
 // and converted at this boundary.
 #pragma once
@@ -252,6 +252,12 @@ HGLOBAL GlobalFree(HGLOBAL memory);
 DWORD GlobalSize(HGLOBAL memory);
 
 DWORD GetTickCount();
+
+// Platform extension, as Win32 has it: whether the processor and the system
+// offer a feature (TRUE) or not. The answer comes from what the loader found
+// out at the start, so it costs nothing and any thread may ask.
+inline constexpr DWORD PF_AVX2_INSTRUCTIONS_AVAILABLE = 40;
+BOOL IsProcessorFeaturePresent(DWORD feature);
 
 // ---- Processes -----------------------------------------------------------
 

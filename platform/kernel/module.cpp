@@ -1,5 +1,9 @@
-// The module path of the program and the millisecond clock.
+// The module path of the program, the millisecond clock and the
+// processor's features.
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <sys/platform/x86.h>
+#endif
 
 #include <ctime>
 #include <string>
@@ -34,4 +38,13 @@ DWORD GetTickCount() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<DWORD>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
                             static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+BOOL IsProcessorFeaturePresent(DWORD feature) {
+#if defined(__x86_64__)
+  // Usable: the processor has the instructions and the system saves their
+  // registers.
+  if (feature == PF_AVX2_INSTRUCTIONS_AVAILABLE) return CPU_FEATURE_ACTIVE(AVX2) ? TRUE : FALSE;
+#endif
+  return FALSE;
 }

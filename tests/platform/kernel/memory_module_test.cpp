@@ -1,5 +1,5 @@
-// Global memory blocks, the forced allocation failure, the module path and
-// the clock.
+// Global memory blocks, the forced allocation failure, the module path, the
+// clock and the processor's features.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -83,6 +83,14 @@ TEST_F(KernelTest, ModuleFileNameIsTheExecutableBounded) {
   EXPECT_EQ(GetModuleFileName(HINSTANCE(), buffer, sizeof buffer), 0);
   plat::kernel::testing::clear_module_path();
   EXPECT_EQ(GetModuleFileName(HINSTANCE(), buffer, sizeof buffer), n);
+}
+
+TEST_F(KernelTest, ProcessorFeaturesAgreeWithTheCompilersSurvey) {
+#if defined(__x86_64__)
+  EXPECT_EQ(IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != FALSE,
+            __builtin_cpu_supports("avx2") != 0);
+#endif
+  EXPECT_FALSE(IsProcessorFeaturePresent(0xFFFF));
 }
 
 TEST_F(KernelTest, TickCountAdvances) {
