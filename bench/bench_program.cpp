@@ -29,7 +29,7 @@ void StartProgramOn(const std::string& log) {
   plat::user::reset_state();
   plat::gdi::reset_state();
   plat::kernel::reset_state();
-  plat::user::load_resource_script(ProgramResourceScript(), nullptr);
+  plat::user::load_cp932_resource_script(ProgramResourceScript(), nullptr);
   plat::user::set_message_box_hook(
       [](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
   App = AppState{};

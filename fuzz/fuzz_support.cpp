@@ -61,7 +61,7 @@ void FreshPlatform(bool program) {
       [](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
   App = AppState{};
   if (!program) return;
-  plat::user::load_resource_script(ProgramResourceScript(), nullptr);
+  plat::user::load_cp932_resource_script(ProgramResourceScript(), nullptr);
   if (!StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL)) std::abort();
 }
 

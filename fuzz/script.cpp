@@ -26,7 +26,7 @@ LRESULT DesktopProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MakeDesktop() {
-  plat::user::load_resource_script(ProgramResourceScript(), nullptr);
+  plat::user::load_cp932_resource_script(ProgramResourceScript(), nullptr);
   const HINSTANCE instance = plat::kernel::kProgramInstance;
   WNDCLASS window_class{};
   window_class.lpfnWndProc = DesktopProc;

@@ -10,8 +10,8 @@
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
-// The program's resource script (menus, dialog templates, icons) as UTF-8
-// text; the platform converts its strings to CP932 when it loads them.
+// The program's resource script (menus, dialog templates, icons) as CP932
+// text, converted when the program was built: loading it converts nothing.
 const char* ProgramResourceScript();
 
 // How the program is started from a shell: the usage that --help prints

@@ -1,4 +1,5 @@
-// The program's resources: the text of velna.rc, embedded at build time.
+// The program's resources: the text of velna.rc in CP932, embedded at build
+// time.
 #include "platform/program.h"
 
 const char* ProgramResourceScript() {

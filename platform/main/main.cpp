@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   // of a full disk, instead of the process dying in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
-  if (!plat::user::load_resource_script(ProgramResourceScript(), &error)) {
+  if (!plat::user::load_cp932_resource_script(ProgramResourceScript(), &error)) {
     std::fprintf(stderr, "resources: %s\n", error.c_str());
     return 1;
   }

@@ -1,6 +1,7 @@
 // The resource script: a program's menus, dialog templates and icons as
-// text that reads like a resource script. The script is UTF-8; its strings
-// become Shift-JIS when loaded. The format, one statement a line:
+// text that reads like a resource script. The script is UTF-8, its strings
+// becoming Shift-JIS when loaded, or already Shift-JIS (CP932). The
+// format, one statement a line:
 //
 //   # a comment (a line whose first non-blank character is '#'); blank lines are ignored
 //
@@ -39,6 +40,7 @@
 #include <string_view>
 
 #include "kernel/codepage.h"
+#include "kernel/sjis.h"
 #include "user/context.h"
 #include "user/menu.h"
 #include "user/resources.h"
@@ -139,6 +141,10 @@ struct Token {
 
 struct Parser {
   std::string_view script;
+  // The script's charset: in CP932 a double-byte character is stepped over
+  // whole (its second byte may be a backslash or a bar), and strings are
+  // taken as they stand.
+  bool cp932 = false;
   std::size_t at = 0;     // where the next line starts
   std::size_t index = 0;  // of the next line
   std::string error;
@@ -171,6 +177,10 @@ struct Parser {
     return std::nullopt;
   }
 
+  std::size_t step(std::string_view text, std::size_t i) const {
+    return cp932 ? sjis::char_length(text, i) : 1;
+  }
+
   static bool ends_word(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '|' || c == '"';
   }
@@ -191,9 +201,9 @@ struct Parser {
           const bool escape = line[i] == '\\' && i + 1 < line.size() &&
                               (line[i + 1] == '"' || line[i + 1] == '\\' || line[i + 1] == 't');
           escaped = escaped || escape;
-          i += escape ? 2 : 1;
+          i += escape ? 2 : step(line, i);
         }
-        if (i == line.size()) {
+        if (i >= line.size()) {
           fail("a string is not closed");
           return false;
         }
@@ -202,7 +212,7 @@ struct Parser {
         tokens.push_back(Token{escaped ? unescape(raw) : raw, true});
       } else {
         const std::size_t start = i;
-        while (i < line.size() && !ends_word(line[i])) ++i;
+        while (i < line.size() && !ends_word(line[i])) i += step(line, i);
         tokens.push_back(Token{line.substr(start, i - start), false});
       }
     }
@@ -211,19 +221,26 @@ struct Parser {
 
   std::string_view unescape(std::string_view raw) {
     std::string& text = unescaped.emplace_back();
-    for (std::size_t i = 0; i < raw.size(); ++i) {
+    for (std::size_t i = 0; i < raw.size();) {
       if (raw[i] == '\\' && i + 1 < raw.size() &&
           (raw[i + 1] == '"' || raw[i + 1] == '\\' || raw[i + 1] == 't')) {
-        ++i;
-        text += raw[i] == 't' ? '\t' : raw[i];
+        text += raw[i + 1] == 't' ? '\t' : raw[i + 1];
+        i += 2;
       } else {
-        text += raw[i];
+        const std::size_t length = step(raw, i);
+        text += raw.substr(i, length);
+        i += length;
       }
     }
     return text;
   }
 
   bool text_of(const Token& t, std::string& out_text) {
+    if (cp932) {
+      if (sjis::ends_inside_character(t.text)) return fail("a string ends inside a character");
+      out_text.assign(t.text);
+      return true;
+    }
     if (!kernel::utf8_to_cp932(t.text, out_text))
       return fail("\"" + std::string(t.text) + "\" has no Shift-JIS form");
     return true;
@@ -426,9 +443,12 @@ struct Parser {
 
 }  // namespace
 
-bool load_resource_script(std::string_view utf8, std::string* error) {
+namespace {
+
+bool load_script(std::string_view text, bool cp932, std::string* error) {
   Parser p;
-  p.script = utf8;
+  p.script = text;
+  p.cp932 = cp932;
   if (!p.run()) {
     if (error) *error = p.error;
     return false;
@@ -438,6 +458,16 @@ bool load_resource_script(std::string_view utf8, std::string* error) {
   for (auto& [name, dialog] : p.out.dialogs) r.dialogs[name] = std::move(dialog);
   for (auto& [name, icon] : p.out.icons) r.icons[name] = std::move(icon);
   return true;
+}
+
+}  // namespace
+
+bool load_resource_script(std::string_view utf8, std::string* error) {
+  return load_script(utf8, false, error);
+}
+
+bool load_cp932_resource_script(std::string_view cp932, std::string* error) {
+  return load_script(cp932, true, error);
 }
 
 const DialogTemplate* find_dialog_template(std::string_view name) {

@@ -51,6 +51,8 @@ int run_dialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLG
 // resource_script.cpp). On failure nothing is loaded and `error` names the
 // line. Scripts loaded one after another add to each other.
 bool load_resource_script(std::string_view utf8, std::string* error);
+// The same for a script in CP932, whose strings are taken as they stand.
+bool load_cp932_resource_script(std::string_view cp932, std::string* error);
 // A loaded dialog template by name in any ASCII case; null when none is.
 const DialogTemplate* find_dialog_template(std::string_view name);
 

@@ -80,7 +80,7 @@ void ProgramTest::UseLog(const std::string& title, std::string_view bytes) {
 void WindowsTest::SetUp() {
   ProgramTest::SetUp();
   std::string error;
-  ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
+  ASSERT_TRUE(plat::user::load_cp932_resource_script(ProgramResourceScript(), &error)) << error;
   ASSERT_TRUE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
 }
 

@@ -44,7 +44,7 @@ class ImeTest : public test::ProgramTest {
     test::ProgramTest::SetUp();
     screen = attach_replay_screen();
     std::string error;
-    ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
+    ASSERT_TRUE(plat::user::load_cp932_resource_script(ProgramResourceScript(), &error)) << error;
     ASSERT_TRUE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
     UseLog("QN0101.LOG", test::DataFile("sample.log.txt"));
     ASSERT_EQ(BuildMessageIndex(App.MainWindow), 1);

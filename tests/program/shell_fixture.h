@@ -33,7 +33,7 @@ class ShellTest : public test::ProgramTest {
   void SetUp() override {
     test::ProgramTest::SetUp();
     std::string error;
-    ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
+    ASSERT_TRUE(plat::user::load_cp932_resource_script(ProgramResourceScript(), &error)) << error;
     App = AppState{};
     ASSERT_TRUE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
   }

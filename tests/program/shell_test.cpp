@@ -720,7 +720,7 @@ TEST_F(StartupFailureTest, ARegisteredClassEndsTheStart) {
 TEST_F(StartupFailureTest, ATooLongProgramDirectoryEndsTheStart) {
   MoveProgramTo(dir() / std::string(80, 'd'));
   std::string error;
-  ASSERT_TRUE(plat::user::load_resource_script(ProgramResourceScript(), &error)) << error;
+  ASSERT_TRUE(plat::user::load_cp932_resource_script(ProgramResourceScript(), &error)) << error;
   EXPECT_FALSE(StartProgram(plat::kernel::kProgramInstance, nullptr, SW_SHOWNORMAL));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "ERROR");

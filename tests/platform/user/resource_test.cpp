@@ -55,6 +55,31 @@ TEST_F(ResourceTest, StringsBecomeShiftJis) {
   EXPECT_EQ(plat::user::menu_display(expected).mnemonic, 'J');
 }
 
+// A CP932 script's double-byte characters are read whole, though their
+// second byte may be a backslash (表, 0x95 0x5C) or a bar (ポ, 0x83 0x7C).
+TEST_F(ResourceTest, ACp932ScriptKeepsItsStringsAsTheyStand) {
+  const std::string shown = "\x95\x5C\x83\x7C";
+  const std::string script = "MENU SJ\n  POPUP \"" + shown + "\\\"\"\n    MENUITEM \"" + shown +
+                             "\\tF1\" 7\n  END\nEND\nDIALOG D" + shown +
+                             " 0 0 10 10\n  CAPTION \"" + shown + "\"\nEND\n";
+  std::string error;
+  ASSERT_TRUE(plat::user::load_cp932_resource_script(script, &error)) << error;
+  const plat::user::Menu* bar = plat::user::find_menu(LoadMenu(HINSTANCE(), "sj"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->items[0].text, shown + "\"");
+  const plat::user::Menu* popup = plat::user::find_menu(bar->items[0].popup);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->items[0].text, shown + "\tF1");
+  EXPECT_EQ(popup->items[0].id, 7u);
+  const plat::user::DialogTemplate* d = plat::user::find_dialog_template("D" + shown);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->caption, shown);
+
+  EXPECT_FALSE(
+      plat::user::load_cp932_resource_script("MENU C\n  MENUITEM \"\x95\" 1\nEND\n", &error));
+  EXPECT_EQ(error.rfind("line 2: a string is not closed", 0), 0u) << error;
+}
+
 TEST_F(ResourceTest, ErrorsNameTheLineAndLoadNothing) {
   const std::string row(32, '0');
   struct Case {
