@@ -2,7 +2,10 @@
 // processor's features.
 #include <unistd.h>
 #if defined(__x86_64__)
+// The header is C, and clang's C++ knows no _Bool.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
 #endif
 
 #include <ctime>
