@@ -5,7 +5,9 @@
 #include "log/message_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -101,146 +103,204 @@ void RecordLineStart(std::string_view view, std::string_view head, std::int32_t 
   }
 }
 
-// Pass 1 looks for two byte patterns, sixteen bytes to a vector: the start
-// of a line with the first byte of a form that it records ("M"essage,
-// "P"rivate M, "0" of a board line), and CR LF. A lane of these masks is 1
-// where the pattern ends, else 0.
+// Pass 1 marks two things in each block it reads, a bit per byte: every LF
+// that follows a CR, and every line start whose first byte may begin a form
+// that it records ("M"essage, "P"rivate M, "0" of a board line). The lines
+// are then found with bit operations on these marks, so each byte of the
+// log is looked at once, sixteen or thirty-two to a vector.
+constexpr std::size_t kBlockSize = LogWindow::kBlockSize;
+constexpr std::size_t kBlockWords = kBlockSize / 64;
+
+struct BlockMarks {
+  std::uint64_t crlf[kBlockWords];              // bit j: bytes j - 1 and j of the block are CR LF
+  std::uint64_t forms[kBlockWords];             // bit j: byte j - 1 is LF, byte j may begin a form
+  std::uint64_t form_pairs[kBlockWords / 128];  // bit p: forms[2p] or forms[2p + 1] is not 0
+  std::size_t words = 0;      // the words that cover the bytes held, an even number
+  bool long_stretch = false;  // two words from an even one on hold no CR LF
+};
+
+// Marks are made two words (128 bytes) at a time; `tally` is what that
+// counts on the way, kept apart from the marks so that it stays in
+// registers.
+struct MarkTally {
+  std::uint64_t form_pairs = 0;  // the bits of BlockMarks::form_pairs not yet put
+  bool long_stretch = false;
+};
+
+// The marks of the two words from w on.
+struct MarkPair {
+  std::uint64_t crlf0, crlf1, forms0, forms1;
+};
+
+[[gnu::always_inline]] inline void PutMarks(BlockMarks& marks, MarkTally& tally, std::size_t w,
+                                            const MarkPair& pair) {
+  marks.crlf[w] = pair.crlf0;
+  marks.crlf[w + 1] = pair.crlf1;
+  marks.forms[w] = pair.forms0;
+  marks.forms[w + 1] = pair.forms1;
+  const std::size_t p = w / 2;
+  tally.form_pairs |= std::uint64_t{(pair.forms0 | pair.forms1) != 0} << p % 64;
+  if (p % 64 == 63 || w + 2 == marks.words) {
+    marks.form_pairs[p / 64] = tally.form_pairs;
+    tally.form_pairs = 0;
+  }
+  tally.long_stretch |= (pair.crlf0 | pair.crlf1) == 0;
+}
+
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 using Words16 = std::uint64_t __attribute__((vector_size(16)));
 
-Bytes16 FormStarts(const char* at) {
-  Bytes16 bytes;
-  Bytes16 before;
-  std::memcpy(&bytes, at, sizeof bytes);
-  std::memcpy(&before, at - 1, sizeof before);
-  return (before == LF) & ((bytes == 'M') | (bytes == 'P') | (bytes == '0')) & 1;
+// The lanes of a comparison's result as sixteen bits, lane k at bit k: each
+// half's lanes (0 or 1 after the mask) are gathered into its top byte.
+template <typename Lanes>
+std::uint64_t LaneBits(Lanes lanes) {
+  constexpr std::uint64_t kGather = 0x0102040810204080;
+  const auto words = reinterpret_cast<Words16>(lanes & 1);
+  return (words[0] * kGather) >> 56 | (words[1] * kGather) >> 56 << 8;
 }
 
-Bytes16 CrLfs(const char* at) {
-  Bytes16 bytes;
-  Bytes16 before;
-  std::memcpy(&bytes, at, sizeof bytes);
-  std::memcpy(&before, at - 1, sizeof before);
-  return (before == CR) & (bytes == LF) & 1;
-}
-
-std::size_t FirstLane(std::uint64_t word) {
-  return static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
-}
-std::size_t LastLane(std::uint64_t word) {
-  return static_cast<std::size_t>(63 - __builtin_clzll(word)) / 8;
-}
-
-// The first l from `from` (at least 1) below `to` at which a form starts;
-// `to` when there is none. Tests sixty-four bytes at a time: up to 63 bytes
-// past `to` must be readable (their results are dropped).
-constexpr std::size_t kScanStep = 64;
-std::size_t NextFormStart(const char* bytes, std::size_t from, std::size_t to) {
-  for (std::size_t step = from; step < to; step += kScanStep) {
-    const char* const at = bytes + step;
-    const auto any = reinterpret_cast<Words16>(FormStarts(at) | FormStarts(at + 16) |
-                                               FormStarts(at + 32) | FormStarts(at + 48));
-    if ((any[0] | any[1]) == 0) continue;
-    for (std::size_t v = 0; v < kScanStep; v += 16) {
-      const auto words = reinterpret_cast<Words16>(FormStarts(at + v));
-      if (words[0]) return std::min(to, step + v + FirstLane(words[0]));
-      if (words[1]) return std::min(to, step + v + 8 + FirstLane(words[1]));
+// Marks the block of `held` bytes at `bytes`. The bytes after them up to a
+// multiple of 128 are 0, the byte before them is CR.
+void MarkBlock(const char* bytes, std::size_t held, BlockMarks& marks) {
+  marks.words = (held + 127) / 128 * 2;
+  MarkTally tally;
+  std::uint64_t lf_before = 0;
+  std::uint64_t cr_before = 1;
+  // The marks of the word at `at`.
+  const auto word = [&](const char* at, std::uint64_t& crlf, std::uint64_t& forms) {
+    std::uint64_t lf = 0;
+    std::uint64_t cr = 0;
+    std::uint64_t first_bytes = 0;
+    for (std::size_t v = 0; v < 4; ++v) {
+      Bytes16 here;
+      std::memcpy(&here, at + 16 * v, sizeof here);
+      lf |= LaneBits(here == LF) << 16 * v;
+      cr |= LaneBits(here == CR) << 16 * v;
+      first_bytes |= LaneBits((here == 'M') | (here == 'P') | (here == '0')) << 16 * v;
     }
+    crlf = lf & (cr << 1 | cr_before);
+    forms = first_bytes & (lf << 1 | lf_before);
+    lf_before = lf >> 63;
+    cr_before = cr >> 63;
+  };
+  for (std::size_t w = 0; w < marks.words; w += 2) {
+    MarkPair pair;
+    word(bytes + 64 * w, pair.crlf0, pair.forms0);
+    word(bytes + 64 * w + 64, pair.crlf1, pair.forms1);
+    PutMarks(marks, tally, w, pair);
   }
-  return to;
-}
-
-// The largest i with 1 <= i < top at which `buf` holds CR LF (the LF at
-// i), byte by byte; 0 when there is none.
-std::size_t LastCrLfBelow(const char* buf, std::size_t top) {
-  for (std::size_t i = top; i-- > 1;) {
-    if (buf[i] == LF && buf[i - 1] == CR) return i;
-  }
-  return 0;
-}
-
-// The largest i with 1 <= i < n at which `buf` holds CR LF (the LF at i);
-// 0 when there is none.
-std::size_t LastCrLf(const char* buf, std::size_t n) {
-  std::size_t top = n;  // lanes from top on are examined
-  while (top >= 17) {
-    const std::size_t at = top - 16;
-    const auto words = reinterpret_cast<Words16>(CrLfs(buf + at));
-    if (words[1]) return at + 8 + LastLane(words[1]);
-    if (words[0]) return at + LastLane(words[0]);
-    top = at;
-  }
-  return LastCrLfBelow(buf, top);
+  marks.long_stretch = tally.long_stretch;
 }
 
 #if defined(__x86_64__)
-// The same two searches in 32-byte vectors, for processors that have them.
-__attribute__((target("avx2"))) std::uint32_t FormStartBits(const char* at) {
-  const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+// The same marks from 32-byte vectors, for processors that have them.
+__attribute__((target("avx2"))) std::uint64_t LaneBits(__m256i lanes) {
+  return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes))};
+}
+
+// The marks of the 32 bytes at `at` as bits: of CR LF in `crlf`, of a LF
+// before a byte that may begin a form in `forms`.
+__attribute__((target("avx2"))) void WideMarks(const char* at, std::uint64_t& crlf,
+                                               std::uint64_t& forms) {
+  // A byte that may begin a form is the one its high four bits pick here.
+  const __m256i first_bytes =
+      _mm256_setr_epi8(-1, 0, 0, '0', 'M', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                       -1, 0, 0, '0', 'M', 'P', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i here = _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
-  const __m256i forms =
-      _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8('M')),
-                                      _mm256_cmpeq_epi8(here, _mm256_set1_epi8('P'))),
-                      _mm256_cmpeq_epi8(here, _mm256_set1_epi8('0')));
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(
-      _mm256_and_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8(LF)), forms)));
+  const __m256i high_bits = _mm256_and_si256(_mm256_srli_epi16(here, 4), _mm256_set1_epi8(0x0F));
+  const __m256i first = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(first_bytes, high_bits), here);
+  crlf = LaneBits(_mm256_and_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8(LF)),
+                                   _mm256_cmpeq_epi8(before, _mm256_set1_epi8(CR))));
+  forms = LaneBits(_mm256_and_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8(LF)), first));
 }
 
-__attribute__((target("avx2"))) std::size_t WideNextFormStart(const char* bytes, std::size_t from,
-                                                              std::size_t to) {
-  for (std::size_t step = from; step < to; step += kScanStep) {
-    const std::uint64_t bits =
-        FormStartBits(bytes + step) | std::uint64_t{FormStartBits(bytes + step + 32)} << 32;
-    if (bits != 0) return std::min(to, step + static_cast<std::size_t>(__builtin_ctzll(bits)));
+// `bytes` is at a multiple of 32.
+__attribute__((target("avx2"))) void WideMarkBlock(const char* bytes, std::size_t held,
+                                                   BlockMarks& marks) {
+  marks.words = (held + 127) / 128 * 2;
+  MarkTally tally;
+  // The marks of the word at `at`.
+  const auto word = [](const char* at, std::uint64_t& crlf, std::uint64_t& forms)
+      __attribute__((target("avx2"))) {
+    std::uint64_t low_crlf, low_forms, high_crlf, high_forms;
+    WideMarks(at, low_crlf, low_forms);
+    WideMarks(at + 32, high_crlf, high_forms);
+    crlf = low_crlf | high_crlf << 32;
+    forms = low_forms | high_forms << 32;
+  };
+  for (std::size_t w = 0; w < marks.words; w += 2) {
+    MarkPair pair;
+    word(bytes + 64 * w, pair.crlf0, pair.forms0);
+    word(bytes + 64 * w + 64, pair.crlf1, pair.forms1);
+    PutMarks(marks, tally, w, pair);
   }
-  return to;
-}
-
-__attribute__((target("avx2"))) std::size_t WideLastCrLf(const char* buf, std::size_t n) {
-  std::size_t top = n;  // lanes from top on are examined
-  while (top >= 33) {
-    const std::size_t at = top - 32;
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + at));
-    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + at - 1));
-    const auto bits = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8(LF)),
-                                              _mm256_cmpeq_epi8(before, _mm256_set1_epi8(CR)))));
-    if (bits != 0) return at + 31 - static_cast<std::size_t>(__builtin_clz(bits));
-    top = at;
-  }
-  return LastCrLfBelow(buf, top);
+  marks.long_stretch = tally.long_stretch;
 }
 #endif
 
-// The searches of one build: the wide ones where the processor has them,
-// unless the portable ones are asked for.
+// The searches that pass 1 runs: with the processor's widest vectors, or
+// the portable ones.
 struct Searches {
-  bool wide;
-  std::size_t NextFormStartOf(const char* bytes, std::size_t from, std::size_t to) const {
+  bool wide = false;
+  void Mark(const char* bytes, std::size_t held, BlockMarks& marks) const {
 #if defined(__x86_64__)
-    if (wide) return WideNextFormStart(bytes, from, to);
+    if (wide) return WideMarkBlock(bytes, held, marks);
 #endif
-    return NextFormStart(bytes, from, to);
-  }
-  std::size_t LastCrLfOf(const char* buf, std::size_t n) const {
-#if defined(__x86_64__)
-    if (wide) return WideLastCrLf(buf, n);
-#endif
-    return LastCrLf(buf, n);
+    MarkBlock(bytes, held, marks);
   }
 };
 
+// The highest bit set in `bits` from `low` to `high`, or -1.
+std::ptrdiff_t LastMark(const std::uint64_t* bits, std::size_t low, std::size_t high) {
+  if (low > high) return -1;
+  std::size_t w = high / 64;
+  std::uint64_t word = bits[w] & (~std::uint64_t{0} >> (63 - high % 64));
+  while (word == 0) {
+    if (w * 64 <= low) return -1;
+    word = bits[--w];
+  }
+  const std::size_t at = w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(word));
+  return at >= low ? static_cast<std::ptrdiff_t>(at) : -1;
+}
+
+// The highest bit set in `bits` at or below `top`, or 0 when there is none.
+std::size_t LastMarkAtOrBelow(const std::uint64_t* bits, std::size_t top) {
+  const std::uint64_t word = bits[top / 64] << (63 - top % 64);
+  if (word != 0) return top - static_cast<std::size_t>(std::countl_zero(word));
+  const std::ptrdiff_t below = top >= 64 ? LastMark(bits, 0, top / 64 * 64 - 1) : -1;
+  return below > 0 ? static_cast<std::size_t>(below) : 0;
+}
+
+// The first form start marked from `from` on, or kNoMark.
+constexpr std::size_t kNoMark = SIZE_MAX;
+std::size_t NextFormStart(const BlockMarks& marks, std::size_t from) {
+  std::size_t w = from / 64;
+  if (w >= marks.words) return kNoMark;
+  std::uint64_t word = marks.forms[w] & (~std::uint64_t{0} << from % 64);
+  if (word == 0 && w % 2 == 0) word = marks.forms[++w];
+  while (word == 0) {
+    // The next pair of words with a form start, by the bits of form_pairs.
+    std::size_t pair = w / 2 + 1;
+    if (pair * 2 >= marks.words) return kNoMark;
+    std::uint64_t rest = marks.form_pairs[pair / 64] & (~std::uint64_t{0} << pair % 64);
+    while (rest == 0) {
+      pair = (pair / 64 + 1) * 64;
+      if (pair * 2 >= marks.words) return kNoMark;
+      rest = marks.form_pairs[pair / 64];
+    }
+    w = (pair / 64 * 64 + static_cast<std::size_t>(std::countr_zero(rest))) * 2;
+    word = marks.forms[w];
+    if (word == 0) word = marks.forms[++w];
+  }
+  return w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+}
+
 // Pass 1 reads the log in large blocks and applies the rule of 256-byte
-// chunks to the bytes in memory: the chunks, and so every offset recorded,
-// are exactly those of reading each chunk on its own.
-constexpr std::size_t kBlockSize = LogWindow::kBlockSize;
-// A chunk, and the first bytes of a board line that begins inside it.
-constexpr std::int64_t kChunkReach = kLineBufSize + kBoardLineMinimum;
-
-// The bytes read past a chunk's end by ForEachFormStart stay inside it.
-constexpr std::size_t kBlockPadding = kLineBufSize + kScanStep;
-
-// Pass 1. Each chunk after the first begins with the LF of the previous
+// chunks to the bytes in memory: every offset recorded is exactly one that
+// reading each chunk on its own records.
+//
+// The rule. Each chunk after the first begins with the LF of the previous
 // chunk's last line end, so every line that follows a LF is examined once,
 // with all of its bytes up to that line end in view. A full chunk without a
 // CR LF (a line of 254 bytes or more) is cut at its last LF instead, or,
@@ -248,81 +308,264 @@ constexpr std::size_t kBlockPadding = kLineBufSize + kScanStep;
 // offset recorded is a true line start. A line longer than a chunk is
 // recorded only once a later chunk shows a line end after it: a last line
 // without one is never indexed, whatever its length.
-void ShowFirstMessages(const LogFile& log, LineStarts& found);
+//
+// Where no 255 bytes after a CR LF are without another, every chunk ends at
+// a CR LF and every line start before the last CR LF (of the log, or below
+// the limit) is examined; which chunk examines a line then matters only for
+// a line that begins "0", has a LF within its next three bytes and ": " at
+// its bytes 4 and 5 (a board line in view only while the chunk goes on past
+// that LF). So the scan runs in two ways: it examines the lines of such
+// stretches without cutting chunks, and it cuts the chunks one by one from
+// a chunk start known exactly (the log's start, or a CR LF that 255 bytes
+// without another follow, where every chain of chunks cut before it ends)
+// through longer lines, and up to a line of that one form.
 
-void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, LineStarts& found) {
-  char block_bytes[kBlockSize + kBlockPadding] = {};
-  LogWindow block{log, block_bytes};
-  std::int64_t pos = 0;
-  found.tables.count = 0;
+// A chunk, and the first bytes of a board line that begins inside it.
+constexpr std::int64_t kChunkReach = kLineBufSize + kBoardLineMinimum;
+// The block that examines lines without cutting chunks is read anew once
+// fewer bytes than this follow where the scan stands.
+constexpr std::int64_t kLinesReach = 4096;
+// The bytes before the block in its buffer: the byte before the first one
+// is read by the vector searches.
+constexpr std::size_t kBlockFront = 64;
+
+struct LineScan {
+  LineScan(const LogFile& log, char* bytes, std::int32_t limit_, Searches searches_,
+           LineStarts& found_)
+      : block{log, bytes}, limit(limit_), searches(searches_), found(found_) {}
+  LogWindow block;
+  BlockMarks marks;
+  std::int64_t marked_start = -1;  // the block that `marks` are of
+  std::int64_t marked_end = -1;
+  std::int32_t limit;
+  Searches searches;
+  LineStarts& found;
+  std::int64_t pos = 0;   // the start of a chunk, known exactly
+  std::int64_t done = 0;  // every line start up to here has been examined (pos <= done)
+  // Chunks are to be cut from pos on, at least one, up to done and past a
+  // line longer than a chunk, before lines are examined again.
+  bool cut_due = false;
+  bool finished = false;
   char long_line[kBoardLineMinimum];  // the first bytes of a line longer than a chunk
   std::size_t long_line_size = 0;
   std::int64_t long_line_offset = -1;
-  std::size_t form_start = 0;  // the next form start found in the block, relative to it
-  std::int64_t form_start_block = -1;
-  std::size_t n = 0;
-  do {
-    if (!Cover(block, pos, kChunkReach)) {
-      found.read_failed = true;
-      break;
-    }
-    const char* const buf = block.bytes + (pos - block.start);
-    n = static_cast<std::size_t>(std::min<std::int64_t>(kLineBufSize, block.end - pos));
-    if (pos + static_cast<std::int64_t>(n) > limit) {
-      n = static_cast<std::size_t>(limit - pos);
-      found.losses.beyond_limit = true;
-    }
-    std::size_t valid = 0;  // bytes in view for the lines examined here
-    std::size_t next = 0;   // where the next chunk begins, relative to pos
-    if (const std::size_t i = searches.LastCrLfOf(buf, n); i > 0) {
-      valid = i + 1;
-      next = i;
-    }
-    if (valid == 0 && n == kLineBufSize) {
-      const void* last_lf = memrchr(buf, LF, n);
-      const std::size_t k =
-          last_lf ? static_cast<std::size_t>(static_cast<const char*>(last_lf) - buf) : 0;
-      if (k >= 1) {
-        valid = k + 1;
-        next = k;
-      } else {
-        if (last_lf) {
-          // Only the line after the LF at byte 0 begins here, and it is
-          // longer than the chunk.
-          long_line_size = std::min(sizeof long_line, n - 1);
-          std::memcpy(long_line, buf + 1, long_line_size);
-          long_line_offset = pos + 1;
-        }
-        next = n - 1;
-      }
-    }
-    if (valid > 0 && long_line_offset >= 0) {
-      const std::string_view line(long_line, long_line_size);
-      RecordLineStart(line, line, static_cast<std::int32_t>(long_line_offset), found);
-      long_line_offset = -1;
-    }
-    // Every LF before the last byte in view begins a line; only those that
-    // begin with a byte of a recognised form are looked at. The forms are
-    // found ahead through the block, so each byte is tested once.
-    const auto chunk = static_cast<std::size_t>(pos - block.start);
+  std::size_t form_start = 0;  // the next form start of the chunks cut, relative to the block
+};
+
+// Makes the block hold the bytes from `at` on for `reach` bytes, or up to
+// the end of the file, and marks a block read anew; false after a read
+// error.
+bool CoverMarked(LineScan& scan, std::int64_t at, std::int64_t reach) {
+  LogWindow& block = scan.block;
+  if (!Cover(block, at, reach)) {
+    scan.found.read_failed = true;
+    return false;
+  }
+  if (block.start != scan.marked_start || block.end != scan.marked_end) {
     const auto held = static_cast<std::size_t>(block.end - block.start);
-    if (form_start <= chunk || form_start_block != block.start) {
-      form_start = searches.NextFormStartOf(block.bytes, chunk + 1, held);
-      form_start_block = block.start;
+    std::memset(block.bytes + held, 0, (held + 127) / 128 * 128 - held);
+    scan.searches.Mark(block.bytes, held, scan.marks);
+    scan.marked_start = block.start;
+    scan.marked_end = block.end;
+    scan.form_start = 0;
+  }
+  return true;
+}
+
+void RecordForm(LineScan& scan, std::size_t at, std::size_t view_size) {
+  const char* const line = scan.block.bytes + at;
+  const auto held = static_cast<std::size_t>(scan.block.end - scan.block.start);
+  RecordLineStart(std::string_view(line, view_size),
+                  std::string_view(line, std::min(kBoardLineMinimum, held - at)),
+                  static_cast<std::int32_t>(scan.block.start + static_cast<std::int64_t>(at)),
+                  scan.found);
+}
+
+// Cuts the chunk at scan.pos, and before it the chunks in the block that
+// end at a CR LF while the scan stands before scan.done; records the forms
+// they examine past scan.done.
+void CutChunks(LineScan& scan) {
+  if (!CoverMarked(scan, scan.pos, kChunkReach)) {
+    scan.finished = true;
+    return;
+  }
+  LogWindow& block = scan.block;
+  const BlockMarks& marks = scan.marks;
+  LineStarts& found = scan.found;
+  // The next form start past the chunk's first byte and past scan.done.
+  const auto seek_forms = [&] {
+    const auto after = static_cast<std::size_t>(std::max(scan.done, scan.pos) - block.start);
+    if (scan.form_start <= after) scan.form_start = NextFormStart(marks, after + 1);
+  };
+  seek_forms();
+  if (scan.long_line_offset < 0) {
+    // Chunks wholly in the block and below the limit that end at a CR LF.
+    const std::int64_t last =
+        std::min({block.end - (block.at_file_end ? std::int64_t{kLineBufSize} : kChunkReach),
+                  std::int64_t{scan.limit} - std::int64_t{kLineBufSize},
+                  scan.done - std::int64_t{1}}) -
+        block.start;
+    std::size_t chunk = static_cast<std::size_t>(scan.pos - block.start);
+    while (static_cast<std::int64_t>(chunk) <= last) {
+      const std::size_t cut = LastMarkAtOrBelow(marks.crlf, chunk + kLineBufSize - 1);
+      if (cut <= chunk) break;
+      for (; scan.form_start <= cut; scan.form_start = NextFormStart(marks, scan.form_start + 1))
+        RecordForm(scan, scan.form_start, cut + 1 - scan.form_start);
+      chunk = cut;
     }
-    while (form_start < chunk + valid) {
-      const char* const line = block.bytes + form_start;
-      const std::size_t head_size = std::min(kBoardLineMinimum, held - form_start);
-      RecordLineStart(
-          std::string_view(line, chunk + valid - form_start), std::string_view(line, head_size),
-          static_cast<std::int32_t>(block.start + static_cast<std::int64_t>(form_start)), found);
-      form_start = searches.NextFormStartOf(block.bytes, form_start + 1, held);
+    scan.pos = block.start + static_cast<std::int64_t>(chunk);
+    if (!CoverMarked(scan, scan.pos, kChunkReach)) {
+      scan.finished = true;
+      return;
     }
-    pos += static_cast<std::int64_t>(next);
-    if (found.first != nullptr &&
-        (found.tables.count >= found.first->wanted || pos >= found.first->reach))
+  }
+  seek_forms();
+  const auto held = static_cast<std::size_t>(block.end - block.start);
+  const std::int64_t pos = scan.pos;
+  const auto chunk = static_cast<std::size_t>(pos - block.start);
+  const char* const buf = block.bytes + chunk;
+  std::size_t n = std::min<std::size_t>(kLineBufSize, held - chunk);
+  if (pos + static_cast<std::int64_t>(n) > scan.limit) {
+    n = static_cast<std::size_t>(scan.limit - pos);
+    found.losses.beyond_limit = true;
+  }
+  std::size_t valid = 0;  // bytes in view for the lines examined here
+  std::size_t next = 0;   // where the next chunk begins, relative to pos
+  if (const std::ptrdiff_t i = LastMark(marks.crlf, chunk + 1, chunk + n - 1); n > 1 && i > 0) {
+    next = static_cast<std::size_t>(i) - chunk;
+    valid = next + 1;
+  }
+  if (valid == 0 && n == kLineBufSize) {
+    const void* last_lf = memrchr(buf, LF, n);
+    const std::size_t k =
+        last_lf ? static_cast<std::size_t>(static_cast<const char*>(last_lf) - buf) : 0;
+    if (k >= 1) {
+      valid = k + 1;
+      next = k;
+    } else {
+      if (last_lf) {
+        // Only the line after the LF at byte 0 begins here, and it is
+        // longer than the chunk.
+        scan.long_line_size = std::min(sizeof scan.long_line, n - 1);
+        std::memcpy(scan.long_line, buf + 1, scan.long_line_size);
+        scan.long_line_offset = pos + 1;
+      }
+      next = n - 1;
+    }
+  }
+  if (valid > 0 && scan.long_line_offset >= 0) {
+    const std::string_view line(scan.long_line, scan.long_line_size);
+    RecordLineStart(line, line, static_cast<std::int32_t>(scan.long_line_offset), found);
+    scan.long_line_offset = -1;
+  }
+  // Every LF before the last byte in view begins a line; only those that
+  // begin with a byte of a recognised form are looked at.
+  for (; scan.form_start < chunk + valid;
+       scan.form_start = NextFormStart(marks, scan.form_start + 1)) {
+    RecordForm(scan, scan.form_start, chunk + valid - scan.form_start);
+  }
+  scan.pos += static_cast<std::int64_t>(next);
+  scan.done = std::max(scan.done, scan.pos);
+  scan.cut_due = scan.pos < scan.done || scan.long_line_offset >= 0;
+  scan.finished = n != kLineBufSize || found.losses.beyond_limit;
+}
+
+// Whether the line that begins at `at` may be a board line only while the
+// chunk that examines it goes on past a LF in its first four bytes.
+bool BoardLineByChunk(const LineScan& scan, std::size_t at) {
+  const char* const line = scan.block.bytes + at;
+  if (line[0] != '0' || at + 5 >= static_cast<std::size_t>(scan.block.end - scan.block.start))
+    return false;
+  return line[4] == ':' && line[5] == ' ' && (line[1] == LF || line[2] == LF || line[3] == LF);
+}
+
+// Examines the form starts after scan.done up to `last`, relative to the
+// block; false when one of them needs its chunk cut first (the chunks are
+// then due to be cut from scan.pos on).
+bool ExamineForms(LineScan& scan, std::size_t last) {
+  const auto held = static_cast<std::size_t>(scan.block.end - scan.block.start);
+  for (std::size_t at =
+           NextFormStart(scan.marks, static_cast<std::size_t>(scan.done - scan.block.start) + 1);
+       at <= last; at = NextFormStart(scan.marks, at + 1)) {
+    if (BoardLineByChunk(scan, at)) {
+      scan.done = scan.block.start + static_cast<std::int64_t>(at) - 1;
+      scan.cut_due = true;
+      return false;
+    }
+    RecordForm(scan, at, std::min(kBoardLineMinimum, held - at));
+  }
+  scan.done = scan.block.start + static_cast<std::int64_t>(last);
+  return true;
+}
+
+// Examines the lines of the block after scan.done without cutting chunks,
+// up to its last CR LF before the bytes that the next block holds again,
+// or to the end of the log, or to where chunks must be cut (scan.cut_due).
+void ExamineLines(LineScan& scan) {
+  if (!CoverMarked(scan, scan.done, kLinesReach)) {
+    scan.finished = true;
+    return;
+  }
+  const LogWindow& block = scan.block;
+  const std::uint64_t* const crlf = scan.marks.crlf;
+  const auto held = static_cast<std::size_t>(block.end - block.start);
+  const auto from = static_cast<std::size_t>(scan.done - block.start);
+  const std::int64_t limit = std::int64_t{scan.limit} - block.start;
+  // The last block ends at the end of the file or at the limit; the lines
+  // of any other end before the bytes that a chunk and a board line's first
+  // bytes take, and the CR LF that follow are in view up to its end.
+  const bool last_block =
+      block.at_file_end || limit < static_cast<std::int64_t>(held - kBoardLineMinimum);
+  const std::size_t end =
+      last_block
+          ? static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(held), limit))
+          : held - kChunkReach + 1;
+  const std::size_t seen = last_block ? end : held;
+  const std::ptrdiff_t last_end = end > from + 1 ? LastMark(crlf, from + 1, end - 1) : -1;
+  const std::size_t last = last_end >= 0 ? static_cast<std::size_t>(last_end) : from;
+  if (scan.marks.long_stretch) {
+    // The first line end (or from) that 255 bytes without another follow;
+    // the last one of the last block is looked at below.
+    for (std::size_t at = from; at < last || (at == last && !last_block);) {
+      const std::ptrdiff_t next = LastMark(crlf, at + 1, std::min(at + kLineBufSize - 1, seen - 1));
+      if (next < 0) {
+        if (ExamineForms(scan, at)) {
+          scan.pos = scan.done;
+          scan.cut_due = true;
+        }
+        return;
+      }
+      at = static_cast<std::size_t>(next);
+    }
+  }
+  if (!ExamineForms(scan, last) || !last_block) return;
+  if (end - last >= kLineBufSize) {
+    // A last line of a chunk or more.
+    scan.pos = scan.done;
+    scan.cut_due = true;
+    return;
+  }
+  scan.found.losses.beyond_limit = limit < static_cast<std::int64_t>(held) || !block.at_file_end;
+  scan.finished = true;
+}
+
+void ShowFirstMessages(const LogFile& log, LineStarts& found);
+
+void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, LineStarts& found) {
+  alignas(64) char block_bytes[kBlockFront + kBlockSize] = {};
+  block_bytes[kBlockFront - 1] = CR;
+  LineScan scan(log, block_bytes + kBlockFront, limit, searches, found);
+  found.tables.count = 0;
+  while (!scan.finished) {
+    if (scan.cut_due) {
+      CutChunks(scan);
+    } else {
+      ExamineLines(scan);
+    }
+    if (found.first != nullptr && !scan.finished &&
+        (found.tables.count >= found.first->wanted || scan.done >= found.first->reach))
       ShowFirstMessages(log, found);
-  } while (n == kLineBufSize && !found.losses.beyond_limit);
+  }
 }
 
 // The CR that ends a header line is looked for at most this far from the
