@@ -67,10 +67,13 @@ bool WideVectorsAvailable() {
 
 bool Cover(LogWindow& window, std::int64_t at, std::int64_t reach) {
   if (at >= window.start && (window.at_file_end || at + reach <= window.end)) return true;
-  const UINT got = ReadLog(window.log, at, window.bytes, LogWindow::kBlockSize);
+  // The block starts at a multiple of 64 bytes: the system copies it out of
+  // its cache fastest when the file offset and the buffer agree so.
+  const std::int64_t start = at - at % LogWindow::kAlignment;
+  const UINT got = ReadLog(window.log, start, window.bytes, LogWindow::kBlockSize);
   if (got == LREAD_ERROR) return false;
-  window.start = at;
-  window.end = at + got;
+  window.start = start;
+  window.end = start + got;
   window.at_file_end = got < LogWindow::kBlockSize;
   return true;
 }

@@ -26,6 +26,8 @@ struct LogWindow {
   bool at_file_end = false;
 
   static constexpr std::size_t kPadding = 64;
+  // Blocks are read from multiples of this, into `bytes` best aligned so.
+  static constexpr std::int64_t kAlignment = 64;
 };
 
 // Whether the processor has the 32-byte vectors that the widest searches use.
