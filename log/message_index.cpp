@@ -147,6 +147,22 @@ struct MarkPair {
   tally.long_stretch |= (pair.crlf0 | pair.crlf1) == 0;
 }
 
+// Marks the block's words two at a time, each by `word` (from the byte
+// it starts at, its marks of CR LF and of form starts).
+template <typename Word>
+[[gnu::always_inline]] inline void MarkWords(const char* bytes, std::size_t held, BlockMarks& marks,
+                                             Word word) {
+  marks.words = (held + 127) / 128 * 2;
+  MarkTally tally;
+  for (std::size_t w = 0; w < marks.words; w += 2) {
+    MarkPair pair;
+    word(bytes + 64 * w, pair.crlf0, pair.forms0);
+    word(bytes + 64 * w + 64, pair.crlf1, pair.forms1);
+    PutMarks(marks, tally, w, pair);
+  }
+  marks.long_stretch = tally.long_stretch;
+}
+
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 using Words16 = std::uint64_t __attribute__((vector_size(16)));
 
@@ -162,12 +178,9 @@ std::uint64_t LaneBits(Lanes lanes) {
 // Marks the block of `held` bytes at `bytes`. The bytes after them up to a
 // multiple of 128 are 0, the byte before them is CR.
 void MarkBlock(const char* bytes, std::size_t held, BlockMarks& marks) {
-  marks.words = (held + 127) / 128 * 2;
-  MarkTally tally;
   std::uint64_t lf_before = 0;
   std::uint64_t cr_before = 1;
-  // The marks of the word at `at`.
-  const auto word = [&](const char* at, std::uint64_t& crlf, std::uint64_t& forms) {
+  MarkWords(bytes, held, marks, [&](const char* at, std::uint64_t& crlf, std::uint64_t& forms) {
     std::uint64_t lf = 0;
     std::uint64_t cr = 0;
     std::uint64_t first_bytes = 0;
@@ -182,14 +195,7 @@ void MarkBlock(const char* bytes, std::size_t held, BlockMarks& marks) {
     forms = first_bytes & (lf << 1 | lf_before);
     lf_before = lf >> 63;
     cr_before = cr >> 63;
-  };
-  for (std::size_t w = 0; w < marks.words; w += 2) {
-    MarkPair pair;
-    word(bytes + 64 * w, pair.crlf0, pair.forms0);
-    word(bytes + 64 * w + 64, pair.crlf1, pair.forms1);
-    PutMarks(marks, tally, w, pair);
-  }
-  marks.long_stretch = tally.long_stretch;
+  });
 }
 
 #if defined(__x86_64__)
@@ -218,24 +224,15 @@ __attribute__((target("avx2"))) void WideMarks(const char* at, std::uint64_t& cr
 // `bytes` is at a multiple of 32.
 __attribute__((target("avx2"))) void WideMarkBlock(const char* bytes, std::size_t held,
                                                    BlockMarks& marks) {
-  marks.words = (held + 127) / 128 * 2;
-  MarkTally tally;
-  // The marks of the word at `at`.
-  const auto word = [](const char* at, std::uint64_t& crlf, std::uint64_t& forms)
-      __attribute__((target("avx2"))) {
-    std::uint64_t low_crlf, low_forms, high_crlf, high_forms;
-    WideMarks(at, low_crlf, low_forms);
-    WideMarks(at + 32, high_crlf, high_forms);
-    crlf = low_crlf | high_crlf << 32;
-    forms = low_forms | high_forms << 32;
-  };
-  for (std::size_t w = 0; w < marks.words; w += 2) {
-    MarkPair pair;
-    word(bytes + 64 * w, pair.crlf0, pair.forms0);
-    word(bytes + 64 * w + 64, pair.crlf1, pair.forms1);
-    PutMarks(marks, tally, w, pair);
-  }
-  marks.long_stretch = tally.long_stretch;
+  MarkWords(
+      bytes, held, marks, [
+      ](const char* at, std::uint64_t& crlf, std::uint64_t& forms) __attribute__((target("avx2"))) {
+        std::uint64_t low_crlf, low_forms, high_crlf, high_forms;
+        WideMarks(at, low_crlf, low_forms);
+        WideMarks(at + 32, high_crlf, high_forms);
+        crlf = low_crlf | high_crlf << 32;
+        forms = low_forms | high_forms << 32;
+      });
 }
 #endif
 
