@@ -70,11 +70,11 @@ bool Cover(LogWindow& window, std::int64_t at, std::int64_t reach) {
   // The block starts at a multiple of 64 bytes: the system copies it out of
   // its cache fastest when the file offset and the buffer agree so.
   const std::int64_t start = at - at % LogWindow::kAlignment;
-  const UINT got = ReadLog(window.log, start, window.bytes, LogWindow::kBlockSize);
+  const UINT got = ReadLog(window.log, start, window.bytes, static_cast<UINT>(window.block_size));
   if (got == LREAD_ERROR) return false;
   window.start = start;
   window.end = start + got;
-  window.at_file_end = got < LogWindow::kBlockSize;
+  window.at_file_end = got < window.block_size;
   return true;
 }
 

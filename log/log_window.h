@@ -18,12 +18,13 @@ struct LogWindow {
   static constexpr std::int64_t kReach = 512;
 
   LogFile log;
-  // kBlockSize of them, and the padding that the vector searches run over
+  // block_size of them, and the padding that the vector searches run over
   // them may read: kPadding for NextLineStartingWith.
   char* bytes;
   std::int64_t start = 0;
   std::int64_t end = 0;  // one past the last byte held
   bool at_file_end = false;
+  std::size_t block_size = kBlockSize;  // the bytes a block read asks for
 
   static constexpr std::size_t kPadding = 64;
   // Blocks are read from multiples of this, into `bytes` best aligned so.

@@ -108,7 +108,9 @@ void RecordLineStart(std::string_view view, std::string_view head, std::int32_t 
 // that it records ("M"essage, "P"rivate M, "0" of a board line). The lines
 // are then found with bit operations on these marks, so each byte of the
 // log is looked at once, sixteen or thirty-two to a vector.
-constexpr std::size_t kBlockSize = LogWindow::kBlockSize;
+// Pass 1's blocks are larger than the log window's own: fewer reads cost the
+// system less.
+constexpr std::size_t kBlockSize = 256 * 1024;
 constexpr std::size_t kBlockWords = kBlockSize / 64;
 
 struct BlockMarks {
@@ -329,7 +331,9 @@ constexpr std::size_t kBlockFront = 64;
 struct LineScan {
   LineScan(const LogFile& log, char* bytes, std::int32_t limit_, Searches searches_,
            LineStarts& found_)
-      : block{log, bytes}, limit(limit_), searches(searches_), found(found_) {}
+      : block{log, bytes}, limit(limit_), searches(searches_), found(found_) {
+    block.block_size = kBlockSize;
+  }
   LogWindow block;
   BlockMarks marks;
   std::int64_t marked_start = -1;  // the block that `marks` are of
