@@ -60,6 +60,10 @@ for i in $(seq 1 $((archive_logs * 10 - 1))); do
   cp "$work/archive_small/QN00000.LOG" "$work/archive_small/QN$(printf %05d "$i").LOG"
 done
 
+# What was just written goes to the disk first: a program file still dirty
+# in the page cache starts markedly slower (about 1.5 ms here), which an
+# installed program never is.
+sync
 echo "翠灯 benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) × $(lscpu | sed -n 's/^Model name: *//p'), $(uname -sr)"
 echo
 "$dir/bench/velna_bench_table" "$work" "$dir/bench/velna_bench" "$reps" "$editor_seconds" build
