@@ -257,7 +257,8 @@ void SelectNetProfile() {
       App.UpFilePathTooLong = static_cast<std::int16_t>(chosen);
       profile.UpFilePath[0] = '\0';
     } else {
-      RemoveAbandonedReplacements(profile.UpFilePath);
+      const LPCSTR up = profile.UpFilePath;
+      RemoveAbandonedReplacements(&up, 1);
     }
     ReadLogDir(chosen, section);
   } else {
@@ -287,14 +288,19 @@ void ReportTooLongLogDir(HWND owner) {
 }
 
 void RemoveDeadWrites() {
-  char path[82];
-  if (SettingsPath(path)) RemoveAbandonedReplacements(path);
+  char settings[82];
   char places[kWindowPlacesPathSize];
-  if (WindowPlacesPath(places)) RemoveAbandonedReplacements(places);
-  for (const char* name : {"tmp.txt", "up.txt"}) {
-    char beside[81];
-    if (ModuleFilePath(name, beside)) RemoveAbandonedReplacements(beside);
-  }
+  char tmp[81];
+  char up[81];
+  LPCSTR paths[4];
+  int count = 0;
+  if (SettingsPath(settings)) paths[count++] = settings;
+  if (WindowPlacesPath(places)) paths[count++] = places;
+  if (ModuleFilePath("tmp.txt", tmp)) paths[count++] = tmp;
+  if (ModuleFilePath("up.txt", up)) paths[count++] = up;
+  // All four lie beside the program: its directory, where logs gather too,
+  // is read once.
+  RemoveAbandonedReplacements(paths, count);
 }
 
 void LoadQuoteHeader() {

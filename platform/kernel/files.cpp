@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kernel/codepage.h"
 #include "kernel/errors.h"
@@ -558,11 +559,16 @@ HFILE OpenReplacementEx(LPCSTR path, UINT flags, OFSTRUCT* info) {
   return add_entry(std::move(entry));
 }
 
-void RemoveAbandonedReplacements(LPCSTR path) {
-  std::string host;
-  if (path == nullptr || path[0] == '\0' || !cp932_to_utf8(path, host) || !follow_links(host))
-    return;
-  remove_leftovers(host);
+void RemoveAbandonedReplacements(const LPCSTR* paths, int count) {
+  std::vector<std::string> targets;
+  for (int i = 0; paths != nullptr && i < count; ++i) {
+    std::string host;
+    if (paths[i] == nullptr || paths[i][0] == '\0' || !cp932_to_utf8(paths[i], host) ||
+        !follow_links(host))
+      continue;
+    targets.push_back(std::move(host));
+  }
+  remove_leftovers(targets);
 }
 
 BOOL CommitReplacement(HFILE file) {

@@ -195,10 +195,11 @@ BOOL CommitReplacement(HFILE file);
 inline constexpr UINT REPLACE_NAME_ITSELF = 0x0001;
 inline constexpr UINT REPLACE_NEW_FILE = 0x0002;
 HFILE OpenReplacementEx(LPCSTR path, UINT flags, OFSTRUCT* info);
-// Platform extension: removes the temporary files that replacements of
-// `path` left beside it when their writers died. Every replacement does this
-// first; a program calls it at start-up for files it may not write soon.
-void RemoveAbandonedReplacements(LPCSTR path);
+// Platform extension: removes the temporary files that replacements of the
+// `count` files named by `paths` left beside them when their writers died,
+// reading each directory once. Every replacement does this first for its
+// file; a program calls it at start-up for files it may not write soon.
+void RemoveAbandonedReplacements(const LPCSTR* paths, int count);
 
 // ---- Text conversion -----------------------------------------------------
 

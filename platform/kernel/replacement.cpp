@@ -76,20 +76,44 @@ bool writer_is_gone(std::string_view suffix, const std::string& path) {
 
 }  // namespace
 
-void remove_leftovers(const std::string& target) {
-  const std::string dir = directory_of(target);
-  const std::string prefix = name_of(target) + std::string(kTempMarker);
+namespace {
+
+// The leftovers in `dir` of the files whose names, with the marker, are
+// `prefixes`.
+void remove_leftovers_in(const std::string& dir, const std::vector<std::string>& prefixes) {
   DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-    const std::string path = dir + std::string(name);
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (writer_is_gone(name.substr(prefix.size()), path)) ::unlink(path.c_str());
+    for (const std::string& prefix : prefixes) {
+      if (name.size() <= prefix.size() || !name.starts_with(prefix)) continue;
+      const std::string path = dir + std::string(name);
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) break;
+      if (writer_is_gone(name.substr(prefix.size()), path)) {
+        ::unlink(path.c_str());
+        break;
+      }
+    }
   }
   ::closedir(listing);
+}
+
+}  // namespace
+
+void remove_leftovers(const std::vector<std::string>& targets) {
+  std::vector<bool> done(targets.size(), false);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (done[i]) continue;
+    const std::string dir = directory_of(targets[i]);
+    std::vector<std::string> prefixes;
+    for (std::size_t j = i; j < targets.size(); ++j) {
+      if (done[j] || directory_of(targets[j]) != dir) continue;
+      done[j] = true;
+      prefixes.push_back(name_of(targets[j]) + std::string(kTempMarker));
+    }
+    remove_leftovers_in(dir, prefixes);
+  }
 }
 
 namespace {
@@ -157,7 +181,7 @@ bool begin_replacement(const std::string& host_path, Replacement& replacement,
   if (rules.follow_links && !follow_links(target)) return false;
   mode_t mode = 0;
   if (!replacement_mode(target, rules, mode)) return false;
-  remove_leftovers(target);
+  remove_leftovers({target});
   std::string temp = target + std::string(kTempMarker) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = host::make_temp(temp);
   if (fd < 0) return false;

@@ -44,9 +44,10 @@ bool denies_writing(const struct stat& st, const Credentials& who);
 // it names what they lead to (which may not exist). False with errno set
 // when a link cannot be read or the chain is too long.
 bool follow_links(std::string& path);
-// Removes the temporary files that dead writers of replacements of `target`
-// (a path with its links followed) left beside it.
-void remove_leftovers(const std::string& target);
+// Removes the temporary files that dead writers of replacements of the
+// targets (paths with their links followed) left beside them, reading each
+// directory once.
+void remove_leftovers(const std::vector<std::string>& targets);
 
 // Follows symbolic links of `host_path` as the rules say, removes temporary
 // files that writers which died left beside it, and creates the temporary

@@ -405,10 +405,20 @@ TEST_F(FileFaultsTest, AbandonedReplacementsOfDeadWritersAreRemoved) {
   write_host(stem + std::to_string(dead) + "-aaaaaa", "dead");
   write_host(stem + std::to_string(::getpid()) + "-bbbbbb", "this process, no write open");
   write_host(stem + "1-cccccc", "alive");
-  write_host(path("other.tmp-") + std::to_string(dead) + "-dddddd", "another file's");
-  RemoveAbandonedReplacements(path("velna.ini").c_str());
-  EXPECT_EQ(names(), (std::vector<std::string>{"other.tmp-" + std::to_string(dead) + "-dddddd",
-                                               "velna.ini", "velna.ini.tmp-1-cccccc"}));
+  write_host(path("other.tmp-") + std::to_string(dead) + "-dddddd", "another named file's");
+  write_host(path("third.tmp-") + std::to_string(dead) + "-eeeeee", "a file not named");
+  std::filesystem::create_directory(path("sub"));
+  const std::string in_sub = path("sub/up.txt.tmp-") + std::to_string(dead) + "-ffffff";
+  write_host(in_sub, "in another directory");
+  // One call for files of two directories, the first directory's files
+  // not next to each other.
+  const std::string settings = path("velna.ini"), up = path("sub/up.txt"), other = path("other");
+  const LPCSTR paths[] = {settings.c_str(), up.c_str(), other.c_str()};
+  RemoveAbandonedReplacements(paths, 3);
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"sub", "third.tmp-" + std::to_string(dead) + "-eeeeee",
+                                      "velna.ini", "velna.ini.tmp-1-cccccc"}));
+  EXPECT_FALSE(std::filesystem::exists(in_sub));
 }
 
 }  // namespace
