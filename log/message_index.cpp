@@ -570,7 +570,7 @@ void ExamineLines(LineScan& scan) {
 void ShowFirstMessages(const LogFile& log, LineStarts& found);
 
 void FindLineStarts(const LogFile& log, std::int32_t limit, Searches searches, LineStarts& found) {
-  alignas(64) char block_bytes[kBlockFront + kBlockSize] = {};
+  alignas(64) char block_bytes[kBlockFront + kBlockSize];
   block_bytes[kBlockFront - 1] = CR;
   LineScan scan(log, block_bytes + kBlockFront, limit, searches, found);
   found.tables.count = 0;
