@@ -48,13 +48,23 @@ program_pid=$!
 find_window --class platform_sample 1200 960
 xdotool windowfocus --sync "$wid"
 
-# The screenshot, sampled back to one pixel in two, is the headless desktop
-# pixel for pixel. The active list window's caption is navy at twice its
-# desktop place, desktop (520, 50).
-caption_shown() { snap shown.png && [ "$(pixel 1040 100)" = "#000080" ]; }
-wait_until "the first picture" caption_shown
-convert "$shot" -crop "1200x960+$wx+$wy" +repage -sample 50% "png:$out/shown_halved.png"
-differing=$(compare -metric AE "$out/shown_halved.png" "$out/headless.png" null: 2>&1 || true)
+# The screenshot, sampled back to one pixel in two, comes to be the
+# headless desktop pixel for pixel. The active list window's caption is navy
+# at twice its desktop place, desktop (520, 50). What UpdateWindow paints is
+# presented at once, so the first pictures may show windows still being
+# painted: the check is made again until the start has settled.
+differing="no picture"
+shows_headless_desktop() {
+  snap shown.png && [ "$(pixel 1040 100)" = "#000080" ] || return 1
+  convert "$shot" -crop "1200x960+$wx+$wy" +repage -sample 50% "png:$out/shown_halved.png"
+  differing=$(compare -metric AE "$out/shown_halved.png" "$out/headless.png" null: 2>&1 || true)
+  [ "$differing" = 0 ]
+}
+for _ in $(seq 20); do
+  shows_headless_desktop && break
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its first picture"
+  sleep 0.05
+done
 [ "$differing" = 0 ] || fail "$differing pixels differ from the headless desktop"
 
 # Desktop (490, 123) is "Item 3" of the list window; Down moves to item 4.
