@@ -161,7 +161,7 @@ TEST_F(CommandLineNamesTest, TheNameGivenIsTheNameOpenedOrShownWhole) {
           << shown << " " << list["owner"];
       continue;
     }
-    const std::string text = WindowOf(start, c.box)["controls"][0]["text"];
+    const std::string text = BoxText(start, c.box);
     EXPECT_NE(text.find(c.shown), std::string::npos) << shown << "\n" << text;
     // The program runs on without a log.
     EXPECT_NE(FindWindow(dir.Dump("after.json"), "翠灯"), nullptr) << shown;

@@ -34,11 +34,6 @@ bool WaitForFile(const std::filesystem::path& path) {
   return true;
 }
 
-std::string BoxText(const nlohmann::json& dump, const std::string& caption) {
-  const nlohmann::json& box = WindowOf(dump, caption);
-  return box.contains("controls") ? box["controls"][0].value("text", "") : "";
-}
-
 class ComposingTest : public ::testing::Test {
  protected:
   void SetUp() override { dir.CopyFixture("sample.log.txt", "QN0101.LOG"); }

@@ -308,8 +308,7 @@ TEST_F(DailyUseTest, ALogNamedOnTheCommandLineOpensAtStartUp) {
       "key Enter\ndump DIR/after.json\n");
   ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
   const auto missing = dir.Dump("missing.json");
-  const auto& box = WindowOf(missing, "ログの選択");
-  EXPECT_NE(box["controls"][0]["text"].get<std::string>().find("nothere.log"), std::string::npos);
+  EXPECT_NE(BoxText(missing, "ログの選択").find("nothere.log"), std::string::npos);
   EXPECT_NE(FindWindow(missing, "翠灯"), nullptr);
   EXPECT_NE(FindWindow(dir.Dump("after.json"), "翠灯 （QN0101.LOG： 翠風）"), nullptr);
 }

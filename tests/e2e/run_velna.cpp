@@ -146,6 +146,11 @@ const nlohmann::json& WindowOf(const nlohmann::json& dump, const std::string& ti
   return none;
 }
 
+std::string BoxText(const nlohmann::json& dump, const std::string& caption) {
+  const nlohmann::json& box = WindowOf(dump, caption);
+  return box.contains("controls") ? box["controls"][0].value("text", "") : "";
+}
+
 std::vector<std::string> Texts(const nlohmann::json& window) {
   std::vector<std::string> texts;
   if (window.contains("text")) {

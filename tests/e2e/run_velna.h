@@ -93,6 +93,9 @@ const nlohmann::json* FindWindow(const nlohmann::json& dump, const std::string& 
 // The window titled `title`; a test failure and an empty object when the
 // dump has none.
 const nlohmann::json& WindowOf(const nlohmann::json& dump, const std::string& title);
+// The text of the message box captioned `caption` (its first control); a
+// test failure and an empty text when the dump has no such box.
+std::string BoxText(const nlohmann::json& dump, const std::string& caption);
 // The texts drawn by a window's last paint, in order.
 std::vector<std::string> Texts(const nlohmann::json& window);
 
