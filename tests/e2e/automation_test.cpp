@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "run_velna.h"
@@ -22,12 +21,7 @@ class AutomationEndToEnd : public ::testing::Test {
     std::ofstream(dir.path() / "ed.sh") << "sleep 0.2\nprintf 'typed\\r\\n' >> \"$1\"\n";
     dir.WriteSampleSetup("[EDITER]\nPATH=sh " + d + "/ed.sh\n");
   }
-  std::string Up() const {
-    std::ifstream in(dir.path() / "up.txt", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Up() const { return ReadFile(dir.path() / "up.txt"); }
 
   ProgramDir dir;
 };

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,9 +173,7 @@ std::vector<Case> Cases() {
        {},
        -1,
        [](const ProgramDir& dir) {
-         std::ifstream in(dir.path() / "up.txt", std::ios::binary);
-         const std::string up((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+         const std::string up = ReadFile(dir.path() / "up.txt");
          EXPECT_NE(up.find(std::string(66, ' ') + "\x90\x89\x95\x97\r\n"), std::string::npos) << up;
        }});
   return cases;
@@ -226,8 +223,7 @@ TEST(HostileInputs, AReadOnlyProgramDirectoryRefusesTheCompositionFileAndTellsIt
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   const std::filesystem::path dump_path = "/tmp/" + dir.path().filename().string() + ".json";
-  std::ifstream in(dump_path);
-  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string dump = ReadFile(dump_path);
   std::filesystem::remove(dump_path);
   EXPECT_NE(dump.find("File Open4"), std::string::npos) << dump.substr(0, 2000);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "up.txt"));

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "run_velna.h"
@@ -29,12 +27,7 @@ class KeyboardTest : public ::testing::Test {
     }
     return "";
   }
-  std::string UpFile() {
-    std::ifstream in(dir.path() / "up.txt", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string UpFile() { return ReadFile(dir.path() / "up.txt"); }
   ProgramDir dir;
 };
 

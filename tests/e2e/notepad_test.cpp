@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "run_velna.h"
@@ -39,16 +37,14 @@ void TypeReplyInTheBuiltInEditor(const std::string& editer) {
   EXPECT_EQ(FindWindow(asked, "notepad - tmp.txt"), nullptr);
   EXPECT_NE(FindWindow(asked, "アペンド"), nullptr);
 
-  std::ifstream in(dir.path() / "up.txt", std::ios::binary);
-  std::stringstream up;
-  up << in.rdbuf();
+  const std::string up = ReadFile(dir.path() / "up.txt");
   const std::string quoted =
       Sjis("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
   const std::string typed = Sjis("了解です。\n//\ns\n");
-  EXPECT_NE(up.str().find(quoted), std::string::npos);
-  ASSERT_GE(up.str().size(), typed.size());
-  EXPECT_EQ(up.str().substr(up.str().size() - typed.size()), typed);
-  EXPECT_LT(up.str().find(quoted), up.str().size() - typed.size());
+  EXPECT_NE(up.find(quoted), std::string::npos);
+  ASSERT_GE(up.size(), typed.size());
+  EXPECT_EQ(up.substr(up.size() - typed.size()), typed);
+  EXPECT_LT(up.find(quoted), up.size() - typed.size());
 }
 
 // No PATH in [EDITER]: the editor command is "notepad.exe", which works in

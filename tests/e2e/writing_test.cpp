@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "run_velna.h"
@@ -38,12 +37,7 @@ class WritingTest : public ::testing::Test {
   static std::string Edit(const std::string& answer = "はい") {
     return "waitexit editor.sh 5000\nbutton " + answer + "\n";
   }
-  std::string Up() const {
-    std::ifstream in(dir.path() / "up.txt", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Up() const { return ReadFile(dir.path() / "up.txt"); }
   bool UpExists() const { return std::filesystem::exists(dir.path() / "up.txt"); }
 
   ProgramDir dir;
@@ -123,13 +117,9 @@ TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
   constexpr long kLimit = 64 * 1024;
   const std::string up = std::string(kLimit - 100, 'x') + "\r\n";
   std::ofstream(dir.path() / "up.txt", std::ios::binary) << up;
-  std::string ini;
-  {
-    std::ifstream in(dir.path() / "velna.ini", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    ini = bytes.str() + "; " + std::string(kLimit - 10 - bytes.str().size(), 'p') + "\r\n";
-  }
+  const std::string settings = ReadFile(dir.path() / "velna.ini");
+  const std::string ini =
+      settings + "; " + std::string(kLimit - 10 - settings.size(), 'p') + "\r\n";
   std::ofstream(dir.path() / "velna.ini", std::ios::binary) << ini;
   // Each "button OK" answers the failure's box: without one the run stops.
   const ProgramDir::Result result =
@@ -139,10 +129,7 @@ TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
               kLimit);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   EXPECT_EQ(Up(), up);
-  std::ifstream in(dir.path() / "velna.ini", std::ios::binary);
-  std::stringstream now;
-  now << in.rdbuf();
-  EXPECT_EQ(now.str(), ini);
+  EXPECT_EQ(ReadFile(dir.path() / "velna.ini"), ini);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
