@@ -7,8 +7,6 @@
 
 namespace velna {
 
-inline constexpr int kProfileCount = 20;
-
 // Dialog procedure of the template "PROFILE".
 BOOL SETPROFILE(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -237,7 +237,7 @@ void SelectNetProfile() {
   const std::string_view title = TextOf(App.LogTitle);
   int chosen = 0;
   char section[8];
-  for (int n = 1; n <= 20 && chosen == 0; ++n) {
+  for (int n = 1; n <= kProfileCount && chosen == 0; ++n) {
     NetProfileSection(n, section);
     ReadSetting(section, "INDEX", profile.INDEX);
     // An empty INDEX would match every log: such a profile is never chosen.

@@ -105,6 +105,9 @@ bool WriteSettings(const char* section, const ProfileKey* keys, int count);
 // "=" or line break in it.
 bool CanStoreAsKey(std::string_view key);
 
+// The net profiles are numbered 1 .. kProfileCount.
+inline constexpr int kProfileCount = 20;
+
 // "Net- 1" .. "Net-20".
 void NetProfileSection(int number, char (&section)[8]);
 // The four keys of profile `number`, each read with its width.

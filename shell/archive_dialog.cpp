@@ -104,7 +104,7 @@ std::string StartDirectory() {
     return WithoutTrailingSeparator(TextOf(App.ActiveProfile.LogDir));
   char section[8];
   char directory[MAX_PATH];
-  for (int n = 1; n <= 20; ++n) {
+  for (int n = 1; n <= kProfileCount; ++n) {
     NetProfileSection(n, section);
     const int length = ReadSetting(section, "LogDir", directory);
     // A value that filled the buffer may have been cut: never used cut.
