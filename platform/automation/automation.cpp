@@ -546,7 +546,6 @@ void write_command(std::string rest, bool png) {
   const std::string path = trim(rest);
   if (path.empty()) fail("a file name is needed");
   current().steps.push_back([path, png] {
-    present_desktop();
     if (png) {
       if (!gfx::write_png(desktop_surface(), path)) fail("cannot write " + path);
       return;

@@ -220,7 +220,6 @@ std::string control_text(HWND control) {
 }
 
 std::string dump_json() {
-  user::present_desktop();
   const gfx::Surface& desktop = user::desktop_surface();
   std::string out = "{\"screen\": {\"width\": " + std::to_string(desktop.width) +
                     ", \"height\": " + std::to_string(desktop.height) + "}, \"cursor\": ";
