@@ -181,6 +181,12 @@ struct Parser {
     return cp932 ? sjis::char_length(text, i) : 1;
   }
 
+  // \", \\ or \t at i of a string.
+  static bool escape_at(std::string_view text, std::size_t i) {
+    return text[i] == '\\' && i + 1 < text.size() &&
+           (text[i + 1] == '"' || text[i + 1] == '\\' || text[i + 1] == 't');
+  }
+
   static bool ends_word(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '|' || c == '"';
   }
@@ -198,8 +204,7 @@ struct Parser {
         const std::size_t start = ++i;
         bool escaped = false;
         while (i < line.size() && line[i] != '"') {
-          const bool escape = line[i] == '\\' && i + 1 < line.size() &&
-                              (line[i + 1] == '"' || line[i + 1] == '\\' || line[i + 1] == 't');
+          const bool escape = escape_at(line, i);
           escaped = escaped || escape;
           i += escape ? 2 : step(line, i);
         }
@@ -222,8 +227,7 @@ struct Parser {
   std::string_view unescape(std::string_view raw) {
     std::string& text = unescaped.emplace_back();
     for (std::size_t i = 0; i < raw.size();) {
-      if (raw[i] == '\\' && i + 1 < raw.size() &&
-          (raw[i + 1] == '"' || raw[i + 1] == '\\' || raw[i + 1] == 't')) {
+      if (escape_at(raw, i)) {
         text += raw[i + 1] == 't' ? '\t' : raw[i + 1];
         i += 2;
       } else {
@@ -440,10 +444,6 @@ struct Parser {
     }
   }
 };
-
-}  // namespace
-
-namespace {
 
 bool load_script(std::string_view text, bool cp932, std::string* error) {
   Parser p;
