@@ -509,7 +509,7 @@ HMENU GetSubMenu(HMENU menu, int position) {
 int CheckMenuItem(HMENU menu, UINT item, UINT flags) {
   MenuItem* found = find_item(menu, item, flags);
   if (!found) return -1;
-  const int previous = found->checked ? MF_CHECKED : MF_UNCHECKED;
+  const int previous = state_flags(*found) & MF_CHECKED;
   found->checked = (flags & MF_CHECKED) != 0;
   menu_changed();
   return previous;
@@ -518,7 +518,7 @@ int CheckMenuItem(HMENU menu, UINT item, UINT flags) {
 int EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   MenuItem* found = find_item(menu, item, flags);
   if (!found) return -1;
-  const int previous = (found->grayed ? MF_GRAYED : 0) | (found->disabled ? MF_DISABLED : 0);
+  const int previous = state_flags(*found) & (MF_GRAYED | MF_DISABLED);
   found->grayed = (flags & MF_GRAYED) != 0;
   found->disabled = (flags & MF_DISABLED) != 0;
   menu_changed();
