@@ -7,9 +7,10 @@
 
 namespace velna::bench {
 
-// A text that no generated log holds; the table's grep baselines count the
-// same text in the same files.
+// Texts that no generated log holds, one ASCII and one Shift-JIS; the
+// table's grep baselines count the same texts in the same files.
 constexpr char kAbsentText[] = "ZQXJ";
+constexpr char kAbsentSjisText[] = "\x97\xca\x8e\x71\x8c\x76\x8e\x5a";  // 量子計算
 
 // The generated logs, smallest first (from the command line).
 const std::vector<std::string>& Logs();

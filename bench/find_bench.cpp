@@ -15,9 +15,6 @@ namespace velna::bench {
 
 namespace {
 
-// The table's grep baseline counts the same text in the same files.
-constexpr char kAbsentSjisText[] = "\x97\xca\x8e\x71\x8c\x76\x8e\x5a";  // 量子計算
-
 void FindAbsent(benchmark::State& state, const std::string& log, const char* text) {
   StartProgramOn(log);
   for (auto _ : state) {

@@ -35,11 +35,15 @@
 #include <tuple>
 #include <vector>
 
+#include "bench_program.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using velna::bench::kAbsentSjisText;
+using velna::bench::kAbsentText;
 
 struct Sample {
   double wall_ms = 0;
@@ -63,6 +67,14 @@ struct Command {
   bool quiet = false;       // standard error to /dev/null as well
   bool any_status = false;  // grep -c ends with 1 when it counts nothing
 };
+
+// `LC_ALL=C grep FLAGS TEXT PATH`: grep counting a text in a file (-c) or
+// in every file of a folder (-rc).
+Command GrepCount(const char* flags, const std::string& text, const fs::path& path) {
+  Command grep{{"/usr/bin/grep", flags, text, path.string()}, {"LC_ALL=C"}, true};
+  grep.any_status = true;
+  return grep;
+}
 
 Sample RunOnce(const Command& command) {
   std::vector<std::string> env_strings(command.env);
@@ -416,19 +428,14 @@ int main(int argc, char** argv) {
   // on the logs whose 1000 messages fill the file both read every byte, and
   // grep's start on an empty file is taken from its figure, as the find's
   // figure has none.
-  const auto grep_count = [](const std::string& text, const fs::path& file) {
-    Command grep{{"/usr/bin/grep", "-c", text, file.string()}, {"LC_ALL=C"}, true};
-    grep.any_status = true;
-    return grep;
-  };
-  const Sample grep_find = Measure({grep_count("ZQXJ", largest)}, reps)[0];
+  const Sample grep_find = Measure({GrepCount("-c", kAbsentText, largest)}, reps)[0];
   const double find = figure("find_absent_text");
   table.Row(
       "finding a text the log does not hold; the find reads only the messages, grep the "
       "whole log" +
           at(largest),
-      Ms(find), "`LC_ALL=C grep -c ZQXJ` " + Ms(grep_find.cpu_ms), find / grep_find.cpu_ms, "≤ 1.5",
-      find <= 1.5 * grep_find.cpu_ms);
+      Ms(find), "`LC_ALL=C grep -c " + std::string(kAbsentText) + "` " + Ms(grep_find.cpu_ms),
+      find / grep_find.cpu_ms, "≤ 1.5", find <= 1.5 * grep_find.cpu_ms);
   std::vector<fs::path> filled;
   for (const auto& entry : fs::directory_iterator(work)) {
     if (entry.path().filename().string().starts_with("QF")) filled.push_back(entry.path());
@@ -438,12 +445,12 @@ int main(int argc, char** argv) {
   std::ofstream{empty_file};
   const std::map<std::string, double> finds =
       RunInProcess(bench, work, filled, reps, "^find_filled/");
-  const std::pair<const char*, std::string> texts[] = {
-      {"ascii", "ZQXJ"}, {"sjis", "\x97\xca\x8e\x71\x8c\x76\x8e\x5a"}};
+  const std::pair<const char*, std::string> texts[] = {{"ascii", kAbsentText},
+                                                       {"sjis", kAbsentSjisText}};
   for (const fs::path& log : filled) {
     for (const auto& [kind, text] : texts) {
       const std::vector<Sample> g =
-          Measure({grep_count(text, log), grep_count(text, empty_file)}, reps);
+          Measure({GrepCount("-c", text, log), GrepCount("-c", text, empty_file)}, reps);
       const double grep_ms = g[0].cpu_ms - g[1].cpu_ms;
       const std::string name = std::string("find_filled/") + kind + "/" + log.filename().string();
       const auto it = finds.find(name);
@@ -453,11 +460,13 @@ int main(int argc, char** argv) {
       }
       const bool sjis = std::string_view(kind) == "sjis";
       table.Row(std::string("finding ") +
-                    (sjis ? "a Shift-JIS text (量子計算)" : "an ASCII text (ZQXJ)") +
+                    (sjis ? "a Shift-JIS text (量子計算)"
+                          : "an ASCII text (" + std::string(kAbsentText) + ")") +
                     " the log does not hold, 1000 messages filling it; both read every byte" +
                     at(log),
                 Ms(it->second),
-                std::string("`LC_ALL=C grep -c ") + (sjis ? "量子計算" : "ZQXJ") +
+                std::string("`LC_ALL=C grep -c ") +
+                    (sjis ? std::string("量子計算") : std::string(kAbsentText)) +
                     "` less its start " + Ms(grep_ms),
                 it->second / grep_ms, "≤ 1.5", it->second <= 1.5 * grep_ms);
     }
@@ -566,19 +575,14 @@ int main(int argc, char** argv) {
   // counting the text in every file of the folder; and the peak memory of
   // the program searching the larger archive from its dialog, beside the
   // same search of an empty folder.
-  auto grep_all = [](const fs::path& folder) {
-    Command c{{"/usr/bin/grep", "-rc", "ZQXJ", folder.string()}, {"LC_ALL=C"}, true};
-    c.any_status = true;
-    return c;
-  };
   auto search_all = [&](const std::string& name, const fs::path& folder) {
-    return program(name, "menu 編集/すべてのログを検索...\ntype ZQXJ\nkey Tab\nkey Tab\ntype " +
-                             folder.string() +
+    return program(name, "menu 編集/すべてのログを検索...\ntype " + std::string(kAbsentText) +
+                             "\nkey Tab\nkey Tab\ntype " + folder.string() +
                              "\nkey Enter\nwaittext すべてのログを検索 ファイル） 600000\n");
   };
   const fs::path big_logs = work / "archive_big", small_logs = work / "archive_small";
   const std::vector<Sample> a = Measure(
-      {grep_all(big_logs), grep_all(small_logs),
+      {GrepCount("-rc", kAbsentText, big_logs), GrepCount("-rc", kAbsentText, small_logs),
        search_all("all_empty.txt", work / "archive_empty"), search_all("all_big.txt", big_logs)},
       reps);
   for (const auto& [grep_r, folder, name] :
@@ -595,11 +599,12 @@ int main(int argc, char** argv) {
     const double wall = figure(std::string("archive_wall/") + name + "/manual_time");
     const double cpu = figure(std::string("archive_processor/") + name + "/manual_time");
     table.Row(std::string("searching all logs for a text none holds, wall time") + archive,
-              Ms(wall), "`LC_ALL=C grep -rc ZQXJ` " + Ms(grep_r.wall_ms), wall / grep_r.wall_ms,
-              "≤ 0.5", wall <= 0.5 * grep_r.wall_ms);
+              Ms(wall),
+              "`LC_ALL=C grep -rc " + std::string(kAbsentText) + "` " + Ms(grep_r.wall_ms),
+              wall / grep_r.wall_ms, "≤ 0.5", wall <= 0.5 * grep_r.wall_ms);
     table.Row(std::string("searching all logs for a text none holds, processor time") + archive,
-              Ms(cpu), "`LC_ALL=C grep -rc ZQXJ` " + Ms(grep_r.cpu_ms), cpu / grep_r.cpu_ms,
-              "≤ 1.5", cpu <= 1.5 * grep_r.cpu_ms);
+              Ms(cpu), "`LC_ALL=C grep -rc " + std::string(kAbsentText) + "` " + Ms(grep_r.cpu_ms),
+              cpu / grep_r.cpu_ms, "≤ 1.5", cpu <= 1.5 * grep_r.cpu_ms);
   }
   const Sample &empty = a[2], &searched = a[3];
   const double search_more_kb = searched.peak_kb - empty.peak_kb;
