@@ -87,12 +87,16 @@ WindowPlaces LoadWindowPlaces() {
   WindowPlaces places;
   char path[kWindowPlacesPathSize];
   WindowPlacesPath(path);
+  // Each read opens the file again: a missing or damaged place ends the
+  // reading, as any of them leaves the usual places.
   const std::optional<RECT> main = ReadPlace("Main", path);
+  if (!main) return places;
   const std::optional<RECT> list = ReadPlace("List", path);
+  if (!list) return places;
   char maximized[8];
   GetPrivateProfileString("Main", "Maximized", "", maximized, sizeof maximized, path);
   const std::string_view flag = TextOf(maximized);
-  if (!main || !list || (flag != "0" && flag != "1")) return places;
+  if (flag != "0" && flag != "1") return places;
   places.main_maximized = flag == "1";
   places.main_known = CaptionReachable(*main);
   if (places.main_known) places.main = *main;
