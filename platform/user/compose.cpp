@@ -29,8 +29,6 @@ struct Desktop {
 
 Desktop& desktop() { return part<Desktop>(Part::Desktop); }
 
-gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
-
 void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
   const RECT r = icon_rect(w);
   if (const gfx::IndexedImage* image = icon_image(class_icon(w))) {
@@ -41,13 +39,14 @@ void draw_icon_of(gfx::Surface& desk, const Window& w, const RECT& clip) {
   for (std::string_view line : lines) widest = std::max(widest, gfx::text_width(line));
   // The active icon's title stands in one box of the caption colour.
   if (GetActiveWindow() == w.handle && !w.flashed && !lines.empty()) {
-    gfx::fill_rect(desk, icon_title_rect(w, lines.size(), widest), clip, px(COLOR_ACTIVECAPTION));
+    gfx::fill_rect(desk, icon_title_rect(w, lines.size(), widest), clip,
+                   sys_pixel(COLOR_ACTIVECAPTION));
   }
   const int centre = (r.left + r.right) / 2;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int x = centre - gfx::text_width(lines[i]) / 2;
     const int y = r.bottom + 2 + static_cast<int>(i) * gfx::kFontHeight;
-    gfx::draw_text(desk, x, y, lines[i], px(COLOR_CAPTIONTEXT), false, 0, clip);
+    gfx::draw_text(desk, x, y, lines[i], sys_pixel(COLOR_CAPTIONTEXT), false, 0, clip);
   }
 }
 
@@ -65,8 +64,7 @@ bool covers(const RECT& outer, const RECT& inner) {
 // The desktop's pixels, made when they are first composed.
 gfx::Surface& desktop_pixels(Desktop& d) {
   if (d.surface.width == 0 && d.screen) {
-    d.surface.resize(d.screen->width(), d.screen->height(),
-                     gfx::pixel_of(sys_color(COLOR_BACKGROUND)));
+    d.surface.resize(d.screen->width(), d.screen->height(), sys_pixel(COLOR_BACKGROUND));
   }
   return d.surface;
 }
@@ -131,7 +129,7 @@ void compose() {
     }
   }
   if (lowest == zorder.size()) {
-    gfx::fill_rect(desk, dirty, dirty, px(COLOR_BACKGROUND));
+    gfx::fill_rect(desk, dirty, dirty, sys_pixel(COLOR_BACKGROUND));
     for (auto it = zorder.rbegin(); it != zorder.rend(); ++it) {
       Window* w = find_window(*it);
       if (w && w->visible && w->show == ShowState::Minimized) draw_icon_of(desk, *w, dirty);

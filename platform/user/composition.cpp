@@ -125,8 +125,6 @@ void notice_dirty(const Notice& n) {
   mark_dirty(n.note);
 }
 
-gfx::Pixel px(int color) { return gfx::pixel_of(sys_color(color)); }
-
 void outline(gfx::Surface& desk, const RECT& r, int thickness, gfx::Pixel color, const RECT& clip) {
   gfx::fill_rect(desk, RECT{r.left, r.top, r.right, r.top + thickness}, clip, color);
   gfx::fill_rect(desk, RECT{r.left, r.bottom - thickness, r.right, r.bottom}, clip, color);
@@ -196,7 +194,7 @@ void draw_composition(gfx::Surface& desk, const RECT& clip) {
   if (!at || c.text.empty()) return;
   const RECT r = gfx::intersect(at->clip, clip);
   if (gfx::is_empty(r)) return;
-  const gfx::Pixel text = px(COLOR_WINDOWTEXT);
+  const gfx::Pixel text = sys_pixel(COLOR_WINDOWTEXT);
   const std::string_view all = c.text;
   // Three runs: before, inside and after the clause being converted.
   const int cuts[] = {0, c.clause_start, c.clause_end, static_cast<int>(all.size())};
@@ -206,8 +204,9 @@ void draw_composition(gfx::Surface& desk, const RECT& clip) {
                                               static_cast<std::size_t>(cuts[run + 1] - cuts[run]));
     if (piece.empty()) continue;
     const bool clause = run == 1;
-    const int width = gfx::draw_text(desk, x, at->y, piece, clause ? px(COLOR_HIGHLIGHTTEXT) : text,
-                                     true, clause ? px(COLOR_HIGHLIGHT) : px(COLOR_WINDOW), r);
+    const int width =
+        gfx::draw_text(desk, x, at->y, piece, clause ? sys_pixel(COLOR_HIGHLIGHTTEXT) : text, true,
+                       clause ? sys_pixel(COLOR_HIGHLIGHT) : sys_pixel(COLOR_WINDOW), r);
     if (!clause) gfx::draw_underline(desk, x, at->y, width, r, text);
     x += width;
   }
@@ -262,12 +261,12 @@ void draw_notice(gfx::Surface& desk, const RECT& clip) {
   if (!n.on) return;
   const long long half = half_periods(n);
   if (half < kFlashHalves && half % 2 == 0) {
-    outline(desk, n.frame, kFlashWidth, px(COLOR_HIGHLIGHT), clip);
+    outline(desk, n.frame, kFlashWidth, sys_pixel(COLOR_HIGHLIGHT), clip);
   }
   gfx::fill_rect(desk, n.note, clip, gfx::pixel_of(kNoteBackground));
-  outline(desk, n.note, 1, px(COLOR_WINDOWTEXT), clip);
+  outline(desk, n.note, 1, sys_pixel(COLOR_WINDOWTEXT), clip);
   gfx::draw_text(desk, n.note.left + kNotePadding, n.note.top + kNotePadding / 2, n.text,
-                 px(COLOR_WINDOWTEXT), false, 0, clip);
+                 sys_pixel(COLOR_WINDOWTEXT), false, 0, clip);
 }
 
 }  // namespace plat::user

@@ -56,6 +56,8 @@ COLORREF sys_color(int index) {
   return kSystemColors[index];
 }
 
+gfx::Pixel sys_pixel(int index) { return gfx::pixel_of(sys_color(index)); }
+
 }  // namespace plat::user
 
 // The functions of user.h, at global scope where their callers see them.

@@ -6,6 +6,8 @@
 namespace plat::user {
 
 COLORREF sys_color(int index);
+// A system colour as a pixel of a surface.
+gfx::Pixel sys_pixel(int index);
 
 // The arrow, shown from the start of the window manager.
 void start_cursor();

@@ -169,7 +169,7 @@ bool fit_surface(Window& w) {
   if (w.surface->width == width && w.surface->height == height && w.surface_origin.x == origin.x &&
       w.surface_origin.y == origin.y)
     return false;
-  w.surface->resize(width, height, gfx::pixel_of(sys_color(COLOR_WINDOW)));
+  w.surface->resize(width, height, sys_pixel(COLOR_WINDOW));
   w.surface_origin = origin;
   return true;
 }

@@ -187,9 +187,9 @@ void draw_switch_box(gfx::Surface& desktop, const RECT& clip) {
   const Window* w = find_window(switch_record().chosen);
   if (!w) return;
   const RECT box = switch_box();
-  gfx::fill_rect(desktop, box, clip, gfx::pixel_of(sys_color(COLOR_WINDOWFRAME)));
+  gfx::fill_rect(desktop, box, clip, sys_pixel(COLOR_WINDOWFRAME));
   const RECT face{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
-  gfx::fill_rect(desktop, face, clip, gfx::pixel_of(sys_color(COLOR_BTNFACE)));
+  gfx::fill_rect(desktop, face, clip, sys_pixel(COLOR_BTNFACE));
   int x = face.left + kBoxPadding;
   if (const gfx::IndexedImage* icon = icon_image(class_icon(*w))) {
     gfx::draw_indexed(desktop, x, (face.top + face.bottom - icon->height) / 2, *icon, clip);
@@ -197,7 +197,7 @@ void draw_switch_box(gfx::Surface& desktop, const RECT& clip) {
   }
   const std::string_view title = gfx::fit_text(w->text, std::max(0, face.right - kBoxPadding - x));
   gfx::draw_text(desktop, x, (face.top + face.bottom - gfx::kFontHeight) / 2, title,
-                 gfx::pixel_of(sys_color(COLOR_BTNTEXT)), false, gfx::Pixel{}, clip);
+                 sys_pixel(COLOR_BTNTEXT), false, gfx::Pixel{}, clip);
 }
 
 }  // namespace plat::user
