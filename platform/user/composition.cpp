@@ -91,6 +91,9 @@ CompositionSpan span_of(const Composition& c) {
   return CompositionSpan{from, clause ? width_of(c, c.clause_end) : from};
 }
 
+// Where a span as shown ends: a cursor takes a pixel column of its own.
+int shown_end(const CompositionSpan& span) { return std::max(span.to, span.from + 1); }
+
 // What the control's own scroll left out of view of the clause being
 // converted, or of the cursor, is brought in by scrolling the composition
 // alone over the control.
@@ -102,8 +105,7 @@ void keep_cursor_in_view(Composition& c) {
   const int width = at->clip.right - at->clip.left;
   const CompositionSpan span = span_of(c);
   int scroll = 0;
-  // The cursor's own pixel column, too.
-  const int to = std::max(span.to, span.from + 1);
+  const int to = shown_end(span);
   if (origin + to > at->clip.right) scroll = origin + to - at->clip.right;
   if (origin - scroll + span.from < at->clip.left) {
     scroll = std::max(0, origin + span.from - at->clip.left - width / 3);
@@ -116,7 +118,7 @@ std::optional<RECT> cursor_of(const Composition& c) {
   if (!at || c.text.empty() || gfx::is_empty(at->clip)) return std::nullopt;
   const CompositionSpan span = span_of(c);
   const int x = std::clamp(at->x + span.from, at->clip.left, at->clip.right - 1);
-  const int right = std::clamp(at->x + std::max(span.to, span.from + 1), x + 1, at->clip.right);
+  const int right = std::clamp(at->x + shown_end(span), x + 1, at->clip.right);
   return RECT{x, at->y, right, at->y + gfx::kFontHeight};
 }
 
