@@ -21,7 +21,7 @@ class AutomationEndToEnd : public ::testing::Test {
     std::ofstream(dir.path() / "ed.sh") << "sleep 0.2\nprintf 'typed\\r\\n' >> \"$1\"\n";
     dir.WriteSampleSetup("[EDITER]\nPATH=sh " + d + "/ed.sh\n");
   }
-  std::string Up() const { return ReadFile(dir.path() / "up.txt"); }
+  std::string Up() const { return ReadBytes(dir.path() / "up.txt"); }
 
   ProgramDir dir;
 };

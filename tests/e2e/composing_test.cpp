@@ -76,7 +76,7 @@ TEST_F(ComposingTest, TwoCopiesNeverPostEachOthersText) {
     b_script += std::string("menu Others/") + item + "\ndump DIR/b_" + title + ".json\nbutton OK\n";
   const ProgramDir::Result b = dir.Run(b_script);
   EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
-  const std::string a_text = ReadFile(At("tmp.txt"));
+  const std::string a_text = ReadBytes(At("tmp.txt"));
   std::ofstream(At("b_done")) << "";
   const ProgramDir::Result a_end = dir.Wait(a);
   EXPECT_EQ(a_end.exit_code, 0) << a_end.stderr_text;
@@ -99,7 +99,7 @@ TEST_F(ComposingTest, TwoCopiesNeverPostEachOthersText) {
   }
   // B's end left A's composition as A's editor saved it.
   EXPECT_EQ(a_text, kQuoteOfFirst + kSignature + "AAA\r\n");
-  EXPECT_EQ(ReadFile(At("up.txt")), kReplyHead + a_text + kTerminator);
+  EXPECT_EQ(ReadBytes(At("up.txt")), kReplyHead + a_text + kTerminator);
   EXPECT_FALSE(std::filesystem::exists(At("tmp.txt")));
   EXPECT_FALSE(std::filesystem::exists(At("tmp.lck")));
 }
@@ -119,7 +119,7 @@ TEST_F(ComposingTest, AKilledCopyBlocksNoComposition) {
                                        "select List 0\nmenu レスをつける\n"
                                        "waitexit editor.sh 5000\nbutton はい\n");
   EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
-  EXPECT_EQ(ReadFile(At("up.txt")), kReplyHead + kQuoteOfFirst + kSignature + kTerminator);
+  EXPECT_EQ(ReadBytes(At("up.txt")), kReplyHead + kQuoteOfFirst + kSignature + kTerminator);
 }
 
 // Copy A's append is refused (its up file's directory is missing), so its
@@ -137,11 +137,11 @@ TEST_F(ComposingTest, AnotherCopysEndKeepsATextThatARefusalKept) {
                                "button OK\nwait 20000\n",
                            "a");
   ASSERT_TRUE(WaitForFile(At("a_refused.json")));
-  const std::string kept = ReadFile(At("tmp.txt"));
+  const std::string kept = ReadBytes(At("tmp.txt"));
   ASSERT_NE(kept.find("AAA"), std::string::npos);
   const ProgramDir::Result b = dir.Run(kOpenLog + "select List 1\n");
   EXPECT_EQ(b.exit_code, 0) << b.stderr_text;
-  EXPECT_EQ(ReadFile(At("tmp.txt")), kept);
+  EXPECT_EQ(ReadBytes(At("tmp.txt")), kept);
   ::kill(a.pid, SIGTERM);
   dir.Wait(a);
 }
@@ -162,8 +162,8 @@ TEST_F(ComposingTest, ARefusedTextIsEditedAgainUntilItCanGo) {
   const std::string refused = BoxText(dir.Dump("refused.json"), "アペンド");
   EXPECT_NE(refused.find("「//」だけの行"), std::string::npos) << refused;
   EXPECT_NE(refused.find("もう一度エディターで直しますか"), std::string::npos) << refused;
-  EXPECT_EQ(ReadFile(At("editor.sh.count")), "2\n");
-  EXPECT_EQ(ReadFile(At("up.txt")),
+  EXPECT_EQ(ReadBytes(At("editor.sh.count")), "2\n");
+  EXPECT_EQ(ReadBytes(At("up.txt")),
             kReplyHead + kQuoteOfFirst + kSignature + "first\r\nmore\r\n" + kTerminator);
 }
 
@@ -202,12 +202,12 @@ TEST_F(ComposingTest, AnEditorInUtf8EditsUtf8AndTheHostGetsShiftJis) {
                          "翠風 (QN00001)さん\n\n＞今日の話題\n＞今日はいい天気でした。\n"
                          "＞皆さんはいかがですか。\n\n" +
                          std::string(66, ' ') + "翠風\n\n";
-  EXPECT_EQ(ReadFile(At("tmp.txt.seen")), lf_quote);
+  EXPECT_EQ(ReadBytes(At("tmp.txt.seen")), lf_quote);
   std::string edited = kQuoteOfFirst + kSignature + Sjis("書き足した行\n");
   const std::string today = Sjis("＞今日は");
   edited.replace(edited.find(today), today.size(), Sjis("＞明日も"));
-  EXPECT_EQ(ReadFile(At("up.txt")), kReplyHead + edited + kTerminator);
-  EXPECT_NE(ReadFile(At("velna.ini")).find("ENCODING=UTF-8\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes(At("up.txt")), kReplyHead + edited + kTerminator);
+  EXPECT_NE(ReadBytes(At("velna.ini")).find("ENCODING=UTF-8\r\n"), std::string::npos);
 }
 
 // An editor that saves with a byte-order mark and CR LF, putting a new
@@ -223,12 +223,12 @@ TEST_F(ComposingTest, ABomAndCrLfFromAUtf8EditorComeBackAsTheShiftJisText) {
       "mv \"$1.new\" \"$1\"\n");
   const ProgramDir::Result utf8 = dir.Run(kRegisterUtf8Editor + kOpenLog + marks);
   EXPECT_EQ(utf8.exit_code, 0) << utf8.stderr_text;
-  const std::string through_utf8 = ReadFile(At("up.txt"));
+  const std::string through_utf8 = ReadBytes(At("up.txt"));
   std::filesystem::remove(At("up.txt"));
   Editor("true");
   const ProgramDir::Result sjis = dir.Run(kOpenLog + marks);
   EXPECT_EQ(sjis.exit_code, 0) << sjis.stderr_text;
-  EXPECT_EQ(through_utf8, ReadFile(At("up.txt")));
+  EXPECT_EQ(through_utf8, ReadBytes(At("up.txt")));
   EXPECT_NE(through_utf8.find(Sjis("＞件名: お知らせ\n")), std::string::npos) << through_utf8;
 }
 
@@ -249,7 +249,7 @@ TEST_F(ComposingTest, ACharacterShiftJisCannotHoldIsRefusedAndEditedAgain) {
   // As every refusal says, the text kept goes with the next write or the end.
   EXPECT_NE(refused.find("次の書き込みを始めるか、翠灯を終了すると消えます"), std::string::npos)
       << refused;
-  EXPECT_EQ(ReadFile(At("up.txt")),
+  EXPECT_EQ(ReadBytes(At("up.txt")),
             kReplyHead + kQuoteOfFirst + kSignature + "ok\r\n" + kTerminator);
 }
 

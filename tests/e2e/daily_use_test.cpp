@@ -238,7 +238,7 @@ TEST_F(DailyUseTest, CopyPutsTheShownTextOnTheClipboardAsItStandsInTheLog) {
           "menu ファイル/上書き保存\n"
           "sys \"notepad - tmp.txt\" close\nwait 200\n"
           "button はい\n");
-    EXPECT_NE(ReadFile(dir.path() / "up.txt").find(Sjis(c.copied)), std::string::npos) << c.show;
+    EXPECT_NE(ReadBytes(dir.path() / "up.txt").find(Sjis(c.copied)), std::string::npos) << c.show;
   }
   // With no message shown, the clipboard is left as it was: an empty paste.
   std::filesystem::remove(dir.path() / "up.txt");
@@ -246,7 +246,7 @@ TEST_F(DailyUseTest, CopyPutsTheShownTextOnTheClipboardAsItStandsInTheLog) {
         "key Ctrl+Insert\nselect List 0\nclick 300 300\n"
         "menu レスをつける\nwait 200\nmenu 編集/すべて選択\nkey Shift+Insert\n"
         "menu ファイル/上書き保存\nsys \"notepad - tmp.txt\" close\nwait 200\nbutton はい\n");
-  EXPECT_EQ(ReadFile(dir.path() / "up.txt").find("Message"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir.path() / "up.txt").find("Message"), std::string::npos);
 }
 
 TEST_F(DailyUseTest, ReadingKeysScrollAndSpaceGoesOnToTheNextMessage) {
@@ -315,13 +315,13 @@ TEST_F(DailyUseTest, ALogNamedOnTheCommandLineOpensAtStartUp) {
 
 TEST_F(DailyUseTest, WindowPlacesAreRememberedWhereTheyCanBeReached) {
   dir.SetScreenSize("1024x768");
-  const std::string velna_ini = ReadFile(dir.path() / "velna.ini");
+  const std::string velna_ini = ReadBytes(dir.path() / "velna.ini");
   ASSERT_EQ(dir.Run("move 翠灯 30 20\nsize 翠灯 600 400\nmove List 650 420\nsize List 200 250\n")
                 .exit_code,
             0);
-  EXPECT_EQ(ReadFile(dir.path() / "window_places.ini"),
+  EXPECT_EQ(ReadBytes(dir.path() / "window_places.ini"),
             "[Main]\r\nPlace=30,20,600,400\r\nMaximized=0\r\n[List]\r\nPlace=650,420,200,250\r\n");
-  EXPECT_EQ(ReadFile(dir.path() / "velna.ini"), velna_ini);
+  EXPECT_EQ(ReadBytes(dir.path() / "velna.ini"), velna_ini);
   // Places that did not change are not written again: the file stays the
   // same file.
   struct stat written {};
@@ -335,13 +335,13 @@ TEST_F(DailyUseTest, WindowPlacesAreRememberedWhereTheyCanBeReached) {
   std::filesystem::remove(dir.path() / "window_places.ini");
   std::filesystem::create_symlink("velna.ini", dir.path() / "window_places.ini");
   ASSERT_EQ(dir.Run("move 翠灯 30 20\n").exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.path() / "velna.ini"), velna_ini);
+  EXPECT_EQ(ReadBytes(dir.path() / "velna.ini"), velna_ini);
   std::filesystem::rename(dir.path() / "velna.ini", dir.path() / "real.ini");
   std::filesystem::create_symlink("real.ini", dir.path() / "velna.ini");
   std::filesystem::remove(dir.path() / "window_places.ini");
   std::filesystem::create_symlink("real.ini", dir.path() / "window_places.ini");
   ASSERT_EQ(dir.Run("move 翠灯 30 20\n").exit_code, 0);
-  EXPECT_EQ(ReadFile(dir.path() / "real.ini"), velna_ini);
+  EXPECT_EQ(ReadBytes(dir.path() / "real.ini"), velna_ini);
   std::filesystem::remove(dir.path() / "velna.ini");
   std::filesystem::rename(dir.path() / "real.ini", dir.path() / "velna.ini");
   std::filesystem::remove(dir.path() / "window_places.ini");

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,10 +33,6 @@ std::string Message(const std::string& number, const std::string& title,
 
 const std::string kStatus = "USERID: QN00001  Password:\r\n";
 const std::string kMenu = "MAIN \r\n";
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct Case {
   std::string what;
@@ -173,7 +168,7 @@ std::vector<Case> Cases() {
        {},
        -1,
        [](const ProgramDir& dir) {
-         const std::string up = ReadFile(dir.path() / "up.txt");
+         const std::string up = ReadBytes(dir.path() / "up.txt");
          EXPECT_NE(up.find(std::string(66, ' ') + "\x90\x89\x95\x97\r\n"), std::string::npos) << up;
        }});
   return cases;
@@ -223,7 +218,7 @@ TEST(HostileInputs, AReadOnlyProgramDirectoryRefusesTheCompositionFileAndTellsIt
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   const std::filesystem::path dump_path = "/tmp/" + dir.path().filename().string() + ".json";
-  const std::string dump = ReadFile(dump_path);
+  const std::string dump = ReadBytes(dump_path);
   std::filesystem::remove(dump_path);
   EXPECT_NE(dump.find("File Open4"), std::string::npos) << dump.substr(0, 2000);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "up.txt"));

@@ -27,7 +27,7 @@ class KeyboardTest : public ::testing::Test {
     }
     return "";
   }
-  std::string UpFile() { return ReadFile(dir.path() / "up.txt"); }
+  std::string UpFile() { return ReadBytes(dir.path() / "up.txt"); }
   ProgramDir dir;
 };
 

@@ -37,7 +37,7 @@ void TypeReplyInTheBuiltInEditor(const std::string& editer) {
   EXPECT_EQ(FindWindow(asked, "notepad - tmp.txt"), nullptr);
   EXPECT_NE(FindWindow(asked, "アペンド"), nullptr);
 
-  const std::string up = ReadFile(dir.path() / "up.txt");
+  const std::string up = ReadBytes(dir.path() / "up.txt");
   const std::string quoted =
       Sjis("＞今日の話題\n＞今日はいい天気でした。\n＞皆さんはいかがですか。\n");
   const std::string typed = Sjis("了解です。\n//\ns\n");

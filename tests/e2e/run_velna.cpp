@@ -8,18 +8,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "kernel/codepage.h"
 
 namespace velna::e2e {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 namespace {
 
@@ -58,7 +50,7 @@ void ProgramDir::WriteSjis(const std::string& name, const std::string& utf8) con
 }
 
 void ProgramDir::CopyFixture(const std::string& fixture, const std::string& name) const {
-  WriteSjis(name, ReadFile(std::filesystem::path(VELNA_TEST_DATA_DIR) / fixture));
+  WriteSjis(name, ReadBytes(std::filesystem::path(VELNA_TEST_DATA_DIR) / fixture));
 }
 
 void ProgramDir::WriteSampleSettings(const std::string& more) const {
@@ -121,13 +113,13 @@ ProgramDir::Result ProgramDir::Wait(const Started& started) const {
   int status = 0;
   waitpid(started.pid, &status, 0);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.stderr_text = ReadFile(path_ / ("stderr" + started.name + ".txt"));
-  result.stdout_text = ReadFile(path_ / ("stdout" + started.name + ".txt"));
+  result.stderr_text = ReadBytes(path_ / ("stderr" + started.name + ".txt"));
+  result.stdout_text = ReadBytes(path_ / ("stdout" + started.name + ".txt"));
   return result;
 }
 
 nlohmann::json ProgramDir::Dump(const std::string& name) const {
-  const std::string text = ReadFile(path_ / name);
+  const std::string text = ReadBytes(path_ / name);
   return nlohmann::json::parse(text, nullptr, false);
 }
 

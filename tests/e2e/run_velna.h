@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/host_file.h"
 #include "support/scratch_dir.h"
 #include "support/sjis_text.h"
 
@@ -77,8 +78,8 @@ class ProgramDir {
 
 using test::Sjis;
 
-// The bytes of the file at `path`; empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
+using test::ReadBytes;
+using test::WriteBytes;
 
 // The start that scripts share. The List stands over the main window's menu
 // after start-up and is active: MainWindowStart moves it aside and clicks

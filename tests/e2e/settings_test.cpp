@@ -18,7 +18,7 @@ namespace velna::e2e {
 namespace {
 
 std::string Utf8Ini(const std::filesystem::path& path) {
-  return plat::kernel::cp932_to_utf8_lossy(ReadFile(path));
+  return plat::kernel::cp932_to_utf8_lossy(ReadBytes(path));
 }
 
 const nlohmann::json& ControlOf(const nlohmann::json& window, int id) {

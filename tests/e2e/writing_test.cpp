@@ -37,7 +37,7 @@ class WritingTest : public ::testing::Test {
   static std::string Edit(const std::string& answer = "はい") {
     return "waitexit editor.sh 5000\nbutton " + answer + "\n";
   }
-  std::string Up() const { return ReadFile(dir.path() / "up.txt"); }
+  std::string Up() const { return ReadBytes(dir.path() / "up.txt"); }
   bool UpExists() const { return std::filesystem::exists(dir.path() / "up.txt"); }
 
   ProgramDir dir;
@@ -117,7 +117,7 @@ TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
   constexpr long kLimit = 64 * 1024;
   const std::string up = std::string(kLimit - 100, 'x') + "\r\n";
   std::ofstream(dir.path() / "up.txt", std::ios::binary) << up;
-  const std::string settings = ReadFile(dir.path() / "velna.ini");
+  const std::string settings = ReadBytes(dir.path() / "velna.ini");
   const std::string ini =
       settings + "; " + std::string(kLimit - 10 - settings.size(), 'p') + "\r\n";
   std::ofstream(dir.path() / "velna.ini", std::ios::binary) << ini;
@@ -129,7 +129,7 @@ TEST_F(WritingTest, UnderAFileSizeLimitWritesFailAndAreTold) {
               kLimit);
   EXPECT_EQ(result.exit_code, 0) << result.stderr_text;
   EXPECT_EQ(Up(), up);
-  EXPECT_EQ(ReadFile(dir.path() / "velna.ini"), ini);
+  EXPECT_EQ(ReadBytes(dir.path() / "velna.ini"), ini);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }

@@ -41,6 +41,7 @@
 #include "shell/window_places.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "support/host_file.h"
 #include "support/scratch_dir.h"
 #include "user/testing.h"
 
@@ -48,6 +49,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using velna::test::WriteBytes;
 
 std::string ReadFile(const fs::path& path, bool& exists) {
   std::ifstream in(path, std::ios::binary);
@@ -55,10 +57,6 @@ std::string ReadFile(const fs::path& path, bool& exists) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // A text of `size` bytes in lines of Shift-JIS and ASCII, ended by CR LF.
@@ -170,18 +168,18 @@ std::vector<Scenario> Scenarios() {
   // A reply with a text of 2 MB to an up file holding earlier entries.
   all.push_back({"append",
                  [=](const fs::path& dir) {
-                   WriteFile(dir / "up.txt", earlier);
-                   WriteFile(dir / "tmp.txt", reply_text);
+                   WriteBytes(dir / "up.txt", earlier);
+                   WriteBytes(dir / "tmp.txt", reply_text);
                  },
                  [](const fs::path& dir) { AppendReplyOf(dir, dir / "tmp.txt"); }, "up.txt"});
   // The window places written at the end of a session.
   all.push_back({"places",
                  [](const fs::path& dir) {
-                   WriteFile(dir / "window_places.ini",
-                             "[Main]\r\nPlace=1,2,300,200\r\nMaximized=0\r\n[List]\r\n"
-                             "Place=5,6,100,100\r\n; " +
-                                 std::string(300'000, 'p') + "\r\n");
-                   WriteFile(dir / "velna.ini", "[INYOHEADA]\r\nSTRING=x\r\n");
+                   WriteBytes(dir / "window_places.ini",
+                              "[Main]\r\nPlace=1,2,300,200\r\nMaximized=0\r\n[List]\r\n"
+                              "Place=5,6,100,100\r\n; " +
+                                  std::string(300'000, 'p') + "\r\n");
+                   WriteBytes(dir / "velna.ini", "[INYOHEADA]\r\nSTRING=x\r\n");
                  },
                  [](const fs::path& dir) {
                    FreshProgram(dir);
@@ -202,7 +200,7 @@ std::vector<Scenario> Scenarios() {
                    for (int s = 2; s <= 20; ++s)
                      ini += "[Net-" + std::to_string(s) + "]\r\nINDEX=X\r\n";
                    ini += "; " + std::string(400'000, 'c') + "\r\n";
-                   WriteFile(dir / "velna.ini", ini);
+                   WriteBytes(dir / "velna.ini", ini);
                  },
                  [](const fs::path& dir) {
                    FreshProgram(dir);
@@ -220,7 +218,7 @@ std::vector<Scenario> Scenarios() {
                    std::string ini = "[INYOHEADA]\r\nSTRING=old\r\n";
                    for (int s = 0; s < 15'000; ++s)
                      ini += "[S" + std::to_string(s) + "]\r\nkey=value value\r\n";
-                   WriteFile(dir / "velna.ini", ini);
+                   WriteBytes(dir / "velna.ini", ini);
                  },
                  [](const fs::path& dir) {
                    FreshProgram(dir);
@@ -231,10 +229,10 @@ std::vector<Scenario> Scenarios() {
   // editor cannot be started, so nothing else follows.
   all.push_back({"compose",
                  [=](const fs::path& dir) {
-                   WriteFile(dir / "QN0101.LOG",
-                             "Message  #0001 From: a (QN00001)\r\n Board No12 x\r\nTitle:t\r\n" +
-                                 Text(2'000'000, 'q'));
-                   WriteFile(dir / "tmp.txt", old_document);
+                   WriteBytes(dir / "QN0101.LOG",
+                              "Message  #0001 From: a (QN00001)\r\n Board No12 x\r\nTitle:t\r\n" +
+                                  Text(2'000'000, 'q'));
+                   WriteBytes(dir / "tmp.txt", old_document);
                  },
                  [](const fs::path& dir) {
                    FreshProgram(dir);
@@ -252,7 +250,7 @@ std::vector<Scenario> Scenarios() {
                  },
                  "tmp.txt"});
   // The built-in editor's save of a 4 MB text over the composition file.
-  all.push_back({"editor", [=](const fs::path& dir) { WriteFile(dir / "tmp.txt", old_document); },
+  all.push_back({"editor", [=](const fs::path& dir) { WriteBytes(dir / "tmp.txt", old_document); },
                  [=](const fs::path& dir) {
                    plat::kernel::reset_state();
                    plat::notepad::save_document((dir / "tmp.txt").string(), new_lines);
@@ -262,7 +260,7 @@ std::vector<Scenario> Scenarios() {
   // the link is replaced, velna.ini never written.
   all.push_back({"editor-link",
                  [=](const fs::path& dir) {
-                   WriteFile(dir / "velna.ini", old_document);
+                   WriteBytes(dir / "velna.ini", old_document);
                    fs::remove(dir / "tmp.txt");
                    fs::create_symlink("velna.ini", dir / "tmp.txt");
                  },
@@ -412,7 +410,7 @@ Figures Run(const Scenario& scenario, FileState state, const char* state_name, i
 int Race(int trials, const fs::path& dir) {
   const auto append = [&](const char* text) {
     const fs::path composition = dir / (std::string(text) + ".txt");
-    WriteFile(composition, std::string(text) + "\r\n");
+    WriteBytes(composition, std::string(text) + "\r\n");
     return AppendReplyOf(dir, composition);
   };
   const std::string entry_a = "er12;1234;y;\r\nA\r\n//\r\ns\r\n";

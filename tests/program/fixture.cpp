@@ -27,18 +27,6 @@ std::string DataFile(const std::string& name) {
   return Sjis(text.str());
 }
 
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void ProgramTest::SetUp() {
   plat::user::reset_state();
   plat::gdi::reset_state();

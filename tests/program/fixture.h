@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/host_file.h"
 #include "support/scratch_dir.h"
 #include "support/sjis_text.h"
 #include "win.h"
@@ -21,9 +22,6 @@ namespace velna::test {
 
 // A fixture file of tests/data (UTF-8 text) as CP932 CR LF bytes.
 std::string DataFile(const std::string& name);
-
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
-std::string ReadBytes(const std::filesystem::path& path);
 
 struct ShownBox {
   std::string text;     // UTF-8

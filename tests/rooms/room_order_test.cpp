@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,9 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/host_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using velna::test::ReadBytes;
 
 struct Room {
   const char* name;
@@ -119,13 +121,6 @@ std::optional<std::size_t> RoomOf(const std::string& file) {
   return best;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The quoted includes of a file, as files of the tree: looked for beside
 // it, then in the include directories (the top, platform/, tests/).
 struct Include {
@@ -153,7 +148,7 @@ std::optional<std::string> QuotedInclude(std::string_view line) {
 
 std::vector<Include> IncludesOf(const std::string& file) {
   std::vector<Include> includes;
-  std::istringstream lines(ReadText(kTop / file));
+  std::istringstream lines(ReadBytes(kTop / file));
   std::string line;
   while (std::getline(lines, line)) {
     const std::optional<std::string> quoted = QuotedInclude(line);
@@ -332,7 +327,7 @@ TEST(RoomsTest, AppStateFieldsWithOneWriterAreWrittenOnlyThere) {
     if (!std::any_of(program.begin(), program.end(),
                      [&](const std::string& room) { return file.starts_with(room); }))
       continue;
-    std::istringstream lines(ReadText(kTop / file));
+    std::istringstream lines(ReadBytes(kTop / file));
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
       ++number;
@@ -374,7 +369,7 @@ std::map<std::string, std::set<std::string>> LinkedLibraries() {
       continue;
     }
     if (it->path().filename() != "CMakeLists.txt") continue;
-    for (const auto& call : CallsOf(ReadText(it->path()), "target_link_libraries")) {
+    for (const auto& call : CallsOf(ReadBytes(it->path()), "target_link_libraries")) {
       for (std::size_t i = 1; i < call.size(); ++i) {
         if (call[i].starts_with("velna_")) links[call.front()].insert(call[i]);
       }
@@ -407,7 +402,7 @@ TEST(RoomsTest, EachPlatformRoomIsALibraryThatLinksTheRoomsItIncludes) {
     const fs::path cmake =
         kTop / (place.ends_with("/") ? place : fs::path(place).parent_path().string() + "/") /
         "CMakeLists.txt";
-    const auto calls = fs::exists(cmake) ? CallsOf(ReadText(cmake), "add_library")
+    const auto calls = fs::exists(cmake) ? CallsOf(ReadBytes(cmake), "add_library")
                                          : std::vector<std::vector<std::string>>();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                             [&](const auto& call) { return call.front() == room.library; }))

@@ -12,13 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "host_files.h"
 #include "kernel/codepage.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_testing.h"
+#include "support/host_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -26,6 +27,8 @@ namespace {
 using plat::kernel::testing::fail_nth_file_operation;
 using plat::kernel::testing::file_failure_happened;
 using plat::kernel::testing::FileOperation;
+using velna::test::ReadBytes;
+using velna::test::WriteBytes;
 
 class FileFaultsTest : public TempDirTest {
  protected:
@@ -63,7 +66,7 @@ TEST_F(FileFaultsTest, FifosDirectoriesAndDevicesAreRefusedWithoutBlocking) {
 }
 
 TEST_F(FileFaultsTest, EachOperationKindFailsWhenItsTurnComes) {
-  write_host(path("a.txt"), "0123456789");
+  WriteBytes(path("a.txt"), "0123456789");
   HFILE f = open("a.txt", OF_READWRITE);
   ASSERT_NE(f, HFILE_ERROR);
   char buffer[16];
@@ -80,7 +83,7 @@ TEST_F(FileFaultsTest, EachOperationKindFailsWhenItsTurnComes) {
   EXPECT_FALSE(file_failure_happened());
   EXPECT_EQ(_lwrite(f, "WXYZ", 4), 2u);
   EXPECT_TRUE(file_failure_happened());
-  EXPECT_EQ(read_host(path("a.txt")), "0123abWX89");
+  EXPECT_EQ(ReadBytes(path("a.txt")), "0123abWX89");
 
   fail_nth_file_operation(FileOperation::kFlush, 1, EIO);
   EXPECT_FALSE(_lflush(f));
@@ -89,7 +92,7 @@ TEST_F(FileFaultsTest, EachOperationKindFailsWhenItsTurnComes) {
   EXPECT_FALSE(_ltruncate(f, 3));
   fail_nth_file_operation(FileOperation::kLock, 1, EACCES);
   EXPECT_FALSE(_llock(f));
-  EXPECT_EQ(read_host(path("a.txt")), "0123abWX89");
+  EXPECT_EQ(ReadBytes(path("a.txt")), "0123abWX89");
   _lclose(f);
 
   fail_nth_file_operation(FileOperation::kOpen, 1, EACCES);
@@ -100,7 +103,7 @@ TEST_F(FileFaultsTest, EachOperationKindFailsWhenItsTurnComes) {
 }
 
 TEST_F(FileFaultsTest, LockIsExclusiveUntilReleasedOrClosed) {
-  write_host(path("up.txt"), "");
+  WriteBytes(path("up.txt"), "");
   HFILE first = open("up.txt", OF_WRITE);
   HFILE second = open("up.txt", OF_WRITE);
   ASSERT_TRUE(_llock(first));
@@ -115,7 +118,7 @@ TEST_F(FileFaultsTest, LockIsExclusiveUntilReleasedOrClosed) {
 }
 
 TEST_F(FileFaultsTest, TruncateCutsTheFileUnderEveryReadAheadWindow) {
-  write_host(path("up.txt"), std::string(50000, 'x'));
+  WriteBytes(path("up.txt"), std::string(50000, 'x'));
   HFILE reader = open("up.txt", OF_READ);
   HFILE writer = open("up.txt", OF_WRITE);
   char buffer[8];
@@ -132,7 +135,7 @@ TEST_F(FileFaultsTest, TruncateCutsTheFileUnderEveryReadAheadWindow) {
 }
 
 TEST_F(FileFaultsTest, ReplacementIsAllOrNothing) {
-  write_host(path("text.txt"), "old");
+  WriteBytes(path("text.txt"), "old");
   std::filesystem::permissions(path("text.txt"), std::filesystem::perms::owner_read |
                                                      std::filesystem::perms::owner_write |
                                                      std::filesystem::perms::group_read);
@@ -140,9 +143,9 @@ TEST_F(FileFaultsTest, ReplacementIsAllOrNothing) {
   HFILE f = OpenReplacement(path("text.txt").c_str(), &info);
   ASSERT_NE(f, HFILE_ERROR);
   EXPECT_EQ(_lwrite(f, "new text", 8), 8u);
-  EXPECT_EQ(read_host(path("text.txt")), "old");
+  EXPECT_EQ(ReadBytes(path("text.txt")), "old");
   ASSERT_TRUE(CommitReplacement(f));
-  EXPECT_EQ(read_host(path("text.txt")), "new text");
+  EXPECT_EQ(ReadBytes(path("text.txt")), "new text");
   EXPECT_EQ(std::filesystem::status(path("text.txt")).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
@@ -151,11 +154,11 @@ TEST_F(FileFaultsTest, ReplacementIsAllOrNothing) {
   f = OpenReplacement(path("text.txt").c_str(), &info);
   EXPECT_EQ(_lwrite(f, "discarded", 9), 9u);
   _lclose(f);
-  EXPECT_EQ(read_host(path("text.txt")), "new text");
+  EXPECT_EQ(ReadBytes(path("text.txt")), "new text");
 
   f = OpenReplacement(path("new.txt").c_str(), &info);
   ASSERT_TRUE(CommitReplacement(f));
-  EXPECT_EQ(read_host(path("new.txt")), "");
+  EXPECT_EQ(ReadBytes(path("new.txt")), "");
 
   HFILE plain = open("new.txt", OF_WRITE);
   EXPECT_FALSE(CommitReplacement(plain));
@@ -176,12 +179,12 @@ TEST_F(FileFaultsTest, FaultLoopOverReplacementAndSettingsWrite) {
   for (const FileOperation kind : kinds) {
     for (const int error : {ENOSPC, EIO, EACCES}) {
       for (int n = 1;; ++n) {
-        write_host(ini, old_ini);
+        WriteBytes(ini, old_ini);
         fail_nth_file_operation(kind, n, error);
         const BOOL written = WritePrivateProfileString("Net- 1", "HANDLE", "me", ini.c_str());
         const bool failed = file_failure_happened();
         fail_nth_file_operation(kind, 0, 0);
-        const std::string now = read_host(ini);
+        const std::string now = ReadBytes(ini);
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " n " << n);
         EXPECT_EQ(now, written ? new_ini : old_ini);
         EXPECT_EQ(names(), std::vector<std::string>{"velna.ini"});
@@ -207,8 +210,8 @@ TEST_F(FileFaultsTest, LeftoversOfDeadWritersAreRemovedAndLiveOnesKept) {
   const std::string others[] = {"velna.ini.tmp-" + std::to_string(child) + "-toolong1",
                                 "velna.ini.bak",
                                 "other.ini.tmp-" + std::to_string(child) + "-a1B2c3"};
-  for (const std::string& name : {dead, mine, live}) write_host(path(name), "[s]\r\nk=h");
-  for (const std::string& name : others) write_host(path(name), "keep");
+  for (const std::string& name : {dead, mine, live}) WriteBytes(path(name), "[s]\r\nk=h");
+  for (const std::string& name : others) WriteBytes(path(name), "keep");
   ASSERT_TRUE(WritePrivateProfileString("s", "k", "v", path("velna.ini").c_str()));
   std::vector<std::string> expected = {others[0], others[1], others[2], live, "velna.ini"};
   std::sort(expected.begin(), expected.end());
@@ -217,16 +220,16 @@ TEST_F(FileFaultsTest, LeftoversOfDeadWritersAreRemovedAndLiveOnesKept) {
 
 TEST_F(FileFaultsTest, SymbolicLinksAreWrittenThrough) {
   std::filesystem::create_directory(path("real"));
-  write_host(path("real/velna.ini"), "[s]\r\nk=1\r\n");
+  WriteBytes(path("real/velna.ini"), "[s]\r\nk=1\r\n");
   std::filesystem::create_symlink("real/velna.ini", path("velna.ini"));
   ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", path("velna.ini").c_str()));
   EXPECT_TRUE(std::filesystem::is_symlink(path("velna.ini")));
-  EXPECT_EQ(read_host(path("real/velna.ini")), "[s]\r\nk=2\r\n");
+  EXPECT_EQ(ReadBytes(path("real/velna.ini")), "[s]\r\nk=2\r\n");
 
   // A dangling link creates its target; a loop of links is refused.
   std::filesystem::create_symlink("real/new.ini", path("dangling.ini"));
   ASSERT_TRUE(WritePrivateProfileString("s", "k", "3", path("dangling.ini").c_str()));
-  EXPECT_EQ(read_host(path("real/new.ini")), "[s]\r\nk=3\r\n");
+  EXPECT_EQ(ReadBytes(path("real/new.ini")), "[s]\r\nk=3\r\n");
   std::filesystem::create_symlink("loop.ini", path("loop.ini"));
   EXPECT_FALSE(WritePrivateProfileString("s", "k", "4", path("loop.ini").c_str()));
   EXPECT_TRUE(std::filesystem::is_symlink(path("loop.ini")));
@@ -238,7 +241,7 @@ TEST_F(FileFaultsTest, SymbolicLinksAreWrittenThrough) {
 // A read-only file is never replaced nor opened for writing, whatever the
 // process's privileges (so also as root): the permission bits decide.
 TEST_F(FileFaultsTest, ReadOnlyFilesAreRefusedWithTheirReason) {
-  write_host(path("ro.ini"), "[s]\r\nk=1\r\n");
+  WriteBytes(path("ro.ini"), "[s]\r\nk=1\r\n");
   std::filesystem::permissions(path("ro.ini"), std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::group_read |
                                                    std::filesystem::perms::others_read);
@@ -253,7 +256,7 @@ TEST_F(FileFaultsTest, ReadOnlyFilesAreRefusedWithTheirReason) {
     EXPECT_EQ(OpenFile(path(name).c_str(), &info, OF_WRITE), HFILE_ERROR) << name;
     EXPECT_EQ(OpenFile(path(name).c_str(), &info, OF_CREATE | OF_WRITE), HFILE_ERROR) << name;
   }
-  EXPECT_EQ(read_host(path("ro.ini")), "[s]\r\nk=1\r\n");
+  EXPECT_EQ(ReadBytes(path("ro.ini")), "[s]\r\nk=1\r\n");
   EXPECT_EQ(names(), (std::vector<std::string>{"link.ini", "ro.ini"}));
   char reason[160];
   GetErrorText(ERROR_ACCESS_DENIED, reason, sizeof reason);
@@ -267,7 +270,7 @@ TEST_F(FileFaultsTest, ReadOnlyFilesAreRefusedWithTheirReason) {
 // REPLACE_NAME_ITSELF puts the new file in place of a link, leaving what
 // it led to; REPLACE_NEW_FILE never puts its file over one that appeared.
 TEST_F(FileFaultsTest, ReplacementRulesForLinksAndNewFiles) {
-  write_host(path("velna.ini"), "settings");
+  WriteBytes(path("velna.ini"), "settings");
   std::filesystem::create_symlink("velna.ini", path("places.ini"));
   OFSTRUCT info;
   HFILE f = OpenReplacementEx(path("places.ini").c_str(), REPLACE_NAME_ITSELF, &info);
@@ -275,29 +278,29 @@ TEST_F(FileFaultsTest, ReplacementRulesForLinksAndNewFiles) {
   _lwrite(f, "places", 6);
   ASSERT_TRUE(CommitReplacement(f));
   EXPECT_FALSE(std::filesystem::is_symlink(path("places.ini")));
-  EXPECT_EQ(read_host(path("places.ini")), "places");
-  EXPECT_EQ(read_host(path("velna.ini")), "settings");
+  EXPECT_EQ(ReadBytes(path("places.ini")), "places");
+  EXPECT_EQ(ReadBytes(path("velna.ini")), "settings");
 
   EXPECT_EQ(OpenReplacementEx(path("velna.ini").c_str(), REPLACE_NEW_FILE, &info), HFILE_ERROR);
   EXPECT_EQ(info.nErrCode, ERROR_FILE_EXISTS);
   f = OpenReplacementEx(path("up.txt").c_str(), REPLACE_NEW_FILE, &info);
   ASSERT_NE(f, HFILE_ERROR);
   _lwrite(f, "mine", 4);
-  write_host(path("up.txt"), "theirs");  // another writer's, meanwhile
+  WriteBytes(path("up.txt"), "theirs");  // another writer's, meanwhile
   EXPECT_FALSE(CommitReplacement(f));
   EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
-  EXPECT_EQ(read_host(path("up.txt")), "theirs");
+  EXPECT_EQ(ReadBytes(path("up.txt")), "theirs");
   std::filesystem::remove(path("up.txt"));
   f = OpenReplacementEx(path("up.txt").c_str(), REPLACE_NEW_FILE, &info);
   _lwrite(f, "mine", 4);
   ASSERT_TRUE(CommitReplacement(f));
-  EXPECT_EQ(read_host(path("up.txt")), "mine");
+  EXPECT_EQ(ReadBytes(path("up.txt")), "mine");
   EXPECT_EQ(names(), (std::vector<std::string>{"places.ini", "up.txt", "velna.ini"}));
 }
 
 // _llockwait waits for another process's lock to go, up to its limit.
 TEST_F(FileFaultsTest, ALockWaitOutlastsAShortHolderOnly) {
-  write_host(path("up.txt"), "x");
+  WriteBytes(path("up.txt"), "x");
   const auto hold = [&](int milliseconds) {
     int ready[2];
     EXPECT_EQ(pipe(ready), 0);
@@ -330,9 +333,9 @@ TEST_F(FileFaultsTest, ALockWaitOutlastsAShortHolderOnly) {
 // A lock taken on a file that a writer has meanwhile replaced (renamed a
 // new file over its path) or removed guards nothing: it is refused.
 TEST_F(FileFaultsTest, ALockOnAFileNoLongerAtItsPathIsRefused) {
-  write_host(path("up.txt"), "old");
+  WriteBytes(path("up.txt"), "old");
   HFILE stale = open("up.txt", OF_READWRITE);
-  write_host(path("new.txt"), "new");
+  WriteBytes(path("new.txt"), "new");
   ASSERT_EQ(std::rename(path("new.txt").c_str(), path("up.txt").c_str()), 0);
   EXPECT_FALSE(_llock(stale));
   HFILE fresh = open("up.txt", OF_READWRITE);
@@ -347,7 +350,7 @@ TEST_F(FileFaultsTest, ALockOnAFileNoLongerAtItsPathIsRefused) {
 // Creating a file anew removes what stands in its place, never writing
 // through it: a link's target and another name's file keep their bytes.
 TEST_F(FileFaultsTest, CreatingAnewNeverWritesThroughALinkOrAnotherName) {
-  write_host(path("up.txt"), "entries");
+  WriteBytes(path("up.txt"), "entries");
   std::filesystem::create_symlink(path("up.txt"), path("tmp.txt"));
   std::filesystem::create_hard_link(path("up.txt"), path("hard.txt"));
   OFSTRUCT info;
@@ -360,9 +363,9 @@ TEST_F(FileFaultsTest, CreatingAnewNeverWritesThroughALinkOrAnotherName) {
     EXPECT_EQ(_lwrite(f, "x", 1), 1u);
     _lclose(f);
     EXPECT_FALSE(std::filesystem::is_symlink(path(name)));
-    EXPECT_EQ(read_host(path(name)), "x");
+    EXPECT_EQ(ReadBytes(path(name)), "x");
   }
-  EXPECT_EQ(read_host(path("up.txt")), "entries");
+  EXPECT_EQ(ReadBytes(path("up.txt")), "entries");
   std::filesystem::create_directory(path("dir"));
   EXPECT_EQ(CreateFileAnew(path("dir").c_str(), &info), HFILE_ERROR);
   EXPECT_EQ(CreateFileAnew(path("no/such.txt").c_str(), &info), HFILE_ERROR);
@@ -370,7 +373,7 @@ TEST_F(FileFaultsTest, CreatingAnewNeverWritesThroughALinkOrAnotherName) {
 }
 
 TEST_F(FileFaultsTest, PathsNameTheSameFileThroughLinksOrByTheirPlace) {
-  write_host(path("a.txt"), "");
+  WriteBytes(path("a.txt"), "");
   std::filesystem::create_directory(path("sub"));
   std::filesystem::create_symlink(path("a.txt"), path("link.txt"));
   std::filesystem::create_symlink(path("gone.txt"), path("dangling.txt"));
@@ -396,20 +399,20 @@ TEST_F(FileFaultsTest, PathsNameTheSameFileThroughLinksOrByTheirPlace) {
 }
 
 TEST_F(FileFaultsTest, AbandonedReplacementsOfDeadWritersAreRemoved) {
-  write_host(path("velna.ini"), "kept");
+  WriteBytes(path("velna.ini"), "kept");
   const pid_t dead = ::fork();
   if (dead == 0) ::_exit(0);
   int status = 0;
   ::waitpid(dead, &status, 0);
   const std::string stem = path("velna.ini.tmp-");
-  write_host(stem + std::to_string(dead) + "-aaaaaa", "dead");
-  write_host(stem + std::to_string(::getpid()) + "-bbbbbb", "this process, no write open");
-  write_host(stem + "1-cccccc", "alive");
-  write_host(path("other.tmp-") + std::to_string(dead) + "-dddddd", "another named file's");
-  write_host(path("third.tmp-") + std::to_string(dead) + "-eeeeee", "a file not named");
+  WriteBytes(stem + std::to_string(dead) + "-aaaaaa", "dead");
+  WriteBytes(stem + std::to_string(::getpid()) + "-bbbbbb", "this process, no write open");
+  WriteBytes(stem + "1-cccccc", "alive");
+  WriteBytes(path("other.tmp-") + std::to_string(dead) + "-dddddd", "another named file's");
+  WriteBytes(path("third.tmp-") + std::to_string(dead) + "-eeeeee", "a file not named");
   std::filesystem::create_directory(path("sub"));
   const std::string in_sub = path("sub/up.txt.tmp-") + std::to_string(dead) + "-ffffff";
-  write_host(in_sub, "in another directory");
+  WriteBytes(in_sub, "in another directory");
   // One call for files of two directories, the first directory's files
   // not next to each other.
   const std::string settings = path("velna.ini"), up = path("sub/up.txt"), other = path("other");

@@ -8,18 +8,22 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "host_files.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_testing.h"
+#include "support/host_file.h"
 #include "temp_dir.h"
 
 namespace {
+
+using velna::test::ReadBytes;
+using velna::test::WriteBytes;
 
 class FilesTest : public TempDirTest {
  protected:
@@ -38,39 +42,39 @@ class FilesTest : public TempDirTest {
 };
 
 TEST_F(FilesTest, CreateEmptiesAndWriteKeepsContent) {
-  write_host(path("a.txt"), "old content");
+  WriteBytes(path("a.txt"), "old content");
   HFILE f = open("a.txt", OF_CREATE | OF_WRITE);
   ASSERT_NE(f, HFILE_ERROR);
   EXPECT_EQ(_lwrite(f, "new", 3), 3u);
   EXPECT_EQ(_lclose(f), 0);
-  EXPECT_EQ(read_host(path("a.txt")), "new");
+  EXPECT_EQ(ReadBytes(path("a.txt")), "new");
 
   f = open("a.txt", OF_WRITE);
   ASSERT_NE(f, HFILE_ERROR);
   EXPECT_EQ(_lwrite(f, "N", 1), 1u);
   _lclose(f);
-  EXPECT_EQ(read_host(path("a.txt")), "New");
+  EXPECT_EQ(ReadBytes(path("a.txt")), "New");
 
   EXPECT_EQ(open("missing.txt", OF_WRITE), HFILE_ERROR);
   EXPECT_FALSE(std::filesystem::exists(path("missing.txt")));
 }
 
 TEST_F(FilesTest, AppendBySeekToEnd) {
-  write_host(path("up.txt"), "line1\r\n");
+  WriteBytes(path("up.txt"), "line1\r\n");
   HFILE f = open("up.txt", OF_WRITE);
   ASSERT_NE(f, HFILE_ERROR);
   EXPECT_EQ(_llseek(f, 0, FILE_END), 7);
   EXPECT_EQ(_lwrite(f, "line2\r\n", 7), 7u);
   EXPECT_EQ(_llseek(f, 0, FILE_CURRENT), 14);
   _lclose(f);
-  EXPECT_EQ(read_host(path("up.txt")), "line1\r\nline2\r\n");
+  EXPECT_EQ(ReadBytes(path("up.txt")), "line1\r\nline2\r\n");
 }
 
 TEST_F(FilesTest, ExistAndDeleteLeaveNoHandle) {
   OFSTRUCT info;
   EXPECT_EQ(OpenFile(path("x").c_str(), &info, OF_EXIST), HFILE_ERROR);
   EXPECT_EQ(info.nErrCode, 2u);
-  write_host(path("x"), "1");
+  WriteBytes(path("x"), "1");
   const HFILE exist = OpenFile(path("x").c_str(), &info, OF_EXIST);
   EXPECT_GE(exist, 0);
   EXPECT_EQ(info.nErrCode, 0u);
@@ -86,11 +90,11 @@ TEST_F(FilesTest, AReadOnlyFileIsNotDeleted) {
   // Read-only: no write permission for the user, whatever privileges the
   // process has. A link to such a file is deleted itself.
   OFSTRUCT info;
-  write_host(path("ro"), "1");
+  WriteBytes(path("ro"), "1");
   std::filesystem::permissions(path("ro"), std::filesystem::perms::owner_read);
   EXPECT_EQ(OpenFile(path("ro").c_str(), &info, OF_DELETE), HFILE_ERROR);
   EXPECT_EQ(info.nErrCode, 5u);
-  EXPECT_EQ(read_host(path("ro")), "1");
+  EXPECT_EQ(ReadBytes(path("ro")), "1");
   std::filesystem::create_symlink(path("ro"), path("link"));
   EXPECT_GE(OpenFile(path("link").c_str(), &info, OF_DELETE), 0);
   EXPECT_FALSE(std::filesystem::is_symlink(path("link")));
@@ -98,7 +102,7 @@ TEST_F(FilesTest, AReadOnlyFileIsNotDeleted) {
 }
 
 TEST_F(FilesTest, AccessModesAndBadHandles) {
-  write_host(path("r"), "abc");
+  WriteBytes(path("r"), "abc");
   const HFILE r = open("r", OF_READ);
   ASSERT_NE(r, HFILE_ERROR);
   EXPECT_EQ(_lwrite(r, "x", 1), static_cast<UINT>(HFILE_ERROR));
@@ -116,14 +120,14 @@ TEST_F(FilesTest, AccessModesAndBadHandles) {
   EXPECT_EQ(_llseek(r, 0, 7), -1);
   EXPECT_EQ(_llseek(r, 0, FILE_CURRENT), 0);  // failed seeks changed nothing
   EXPECT_EQ(_lwrite(w, "x", 0), 0u);
-  EXPECT_EQ(read_host(path("r")), "abc");
+  EXPECT_EQ(ReadBytes(path("r")), "abc");
   EXPECT_EQ(OpenFile(dir_.c_str(), nullptr, OF_READ), HFILE_ERROR);  // a directory
 }
 
 TEST_F(FilesTest, ReadAheadServesLineStartReadsExactly) {
   std::string content;
   for (int i = 0; content.size() < 200000; ++i) content += "line " + std::to_string(i) + "\r\n";
-  write_host(path("log"), content);
+  WriteBytes(path("log"), content);
   const HFILE f = open("log", OF_READ);
   ASSERT_NE(f, HFILE_ERROR);
   const auto before = plat::kernel::testing::host_read_count();
@@ -162,7 +166,7 @@ TEST_F(FilesTest, ScatteredReadsReturnTheFileBytes) {
   std::string content(100000, '\0');
   std::minstd_rand random(7);
   for (char& c : content) c = static_cast<char>('a' + random() % 26);
-  write_host(path("f"), content);
+  WriteBytes(path("f"), content);
   const HFILE f = open("f", OF_READ);
   ASSERT_NE(f, HFILE_ERROR);
   LONG at = 0;
@@ -191,7 +195,7 @@ TEST_F(FilesTest, FileInformationNamesTheFileAndFollowsItsChanges) {
     return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
   };
-  write_host(path("log.txt"), "12345");
+  WriteBytes(path("log.txt"), "12345");
   std::filesystem::create_hard_link(path("log.txt"), path("link.txt"));
   const HFILE f = open("log.txt", OF_READWRITE);
   const HFILE link = open("link.txt", OF_READ);
@@ -217,7 +221,7 @@ TEST_F(FilesTest, FileInformationNamesTheFileAndFollowsItsChanges) {
   _lclose(f);
   _lclose(link);
 
-  write_host(path("new.txt"), "12345678");
+  WriteBytes(path("new.txt"), "12345678");
   std::filesystem::rename(path("new.txt"), path("log.txt"));
   const HFILE renamed = open("log.txt", OF_READ);
   EXPECT_FALSE(same_file(first, information(renamed)));
@@ -230,7 +234,7 @@ TEST_F(FilesTest, FileInformationNamesTheFileAndFollowsItsChanges) {
 }
 
 TEST_F(FilesTest, ReadsStayExactAfterWritesThroughAnyHandle) {
-  write_host(path("f"), std::string(5000, 'a'));
+  WriteBytes(path("f"), std::string(5000, 'a'));
   const HFILE rw = open("f", OF_READWRITE);
   const HFILE other = open("f", OF_READ);
   ASSERT_NE(rw, HFILE_ERROR);
@@ -308,13 +312,13 @@ BOOL StopAtOnce(const WIN32_FIND_DATA*, void* context) {
 
 TEST_F(FilesTest, ListDirectoryTellsEachEntrysKindAndTimeFollowingLinks) {
   namespace fs = std::filesystem;
-  write_host(path("a.log"), "a");
+  WriteBytes(path("a.log"), "a");
   fs::create_directory(path("sub.log"));
   fs::create_symlink(path("a.log"), path("link.LOG"));
   fs::create_symlink(path("gone"), path("dangling.log"));
   ASSERT_EQ(::mkfifo(path("pipe.log").c_str(), 0600), 0);
-  write_host(path("\xF0\x9F\x98\x80.log"), "no CP932 form");  // an emoji
-  write_host(path("\xE5\xB1\xB1.log"), "yama");
+  WriteBytes(path("\xF0\x9F\x98\x80.log"), "no CP932 form");  // an emoji
+  WriteBytes(path("\xE5\xB1\xB1.log"), "yama");
   fs::last_write_time(path("a.log"), fs::file_time_type::clock::now() - std::chrono::hours(24));
 
   Listing listing;
@@ -343,8 +347,8 @@ TEST_F(FilesTest, ListDirectoryTellsEachEntrysKindAndTimeFollowingLinks) {
 TEST_F(FilesTest, ThreadFilesAreReadByManyThreadsBesideTheHandleFunctions) {
   std::string content;
   for (int i = 0; i < 20000; ++i) content += static_cast<char>('a' + i % 26);
-  write_host(path("shared.log"), content);
-  write_host(path("mine.txt"), "mine");
+  WriteBytes(path("shared.log"), content);
+  WriteBytes(path("mine.txt"), "mine");
   std::vector<std::thread> readers;
   std::atomic<int> exact = 0;
   for (int t = 0; t < 4; ++t) {
@@ -392,13 +396,13 @@ TEST_F(FilesTest, ListDirectoryPassesOverALinkThatTheUserCannotFollow) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to become a user without privileges";
   namespace fs = std::filesystem;
   fs::create_directory(path("other"));
-  write_host(path("other/s.log"), "theirs");
+  WriteBytes(path("other/s.log"), "theirs");
   ::chmod(path("other").c_str(), 0700);
   fs::create_directory(path("logs"));
-  write_host(path("logs/a.log"), "a");
+  WriteBytes(path("logs/a.log"), "a");
   fs::create_symlink(path("other/s.log"), path("logs/link.log"));
   fs::create_directory(path("unsearchable"));
-  write_host(path("unsearchable/b.log"), "b");
+  WriteBytes(path("unsearchable/b.log"), "b");
   ::chmod(path("unsearchable").c_str(), 0744);
   ::chmod(dir_.c_str(), 0755);
   int answers[2];

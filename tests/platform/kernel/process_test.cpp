@@ -10,14 +10,16 @@
 #include <filesystem>
 #include <string>
 
-#include "host_files.h"
 #include "kernel/kernel.h"
+#include "support/host_file.h"
 #include "temp_dir.h"
 
 namespace {
 
 using plat::kernel::children;
 using plat::kernel::task_of_instance;
+using velna::test::ReadBytes;
+using velna::test::WriteBytes;
 
 class ProcessTest : public TempDirTest {
  protected:
@@ -63,25 +65,25 @@ TEST_F(ProcessTest, StartsAndTracksChild) {
 TEST_F(ProcessTest, QuotesGroupArgumentsWithoutAShell) {
   // Each argument on its own line shows how the command line was split.
   const std::string script = path("args.sh");
-  write_host(script, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
+  WriteBytes(script, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
   const std::string japanese_dir = dir_ + "/\x93\xfa\x96\x7b";  // 日本
   const std::string line =
       "sh " + script + " plain \"two words\" a\"b c\"d \"\" $HOME *.txt " + japanese_dir + "/x";
   const UINT instance = WinExec(line.c_str(), 1);
   ASSERT_GT(instance, 32u);
   ASSERT_TRUE(wait_for_end(task_of_instance(HINSTANCE(static_cast<WORD>(instance)))));
-  EXPECT_EQ(read_host(script + ".out"),
+  EXPECT_EQ(ReadBytes(script + ".out"),
             "plain\ntwo words\nab cd\n\n$HOME\n*.txt\n" + dir_ + "/\xe6\x97\xa5\xe6\x9c\xac/x\n");
 }
 
 TEST_F(ProcessTest, ErrorCodes) {
-  write_host(path("not_executable"), "#!/bin/sh\n");
+  WriteBytes(path("not_executable"), "#!/bin/sh\n");
   const std::string no_exec = path("not_executable");
   const std::string missing_dir = path("file_as_dir/prog");
-  write_host(path("file_as_dir"), "");
+  WriteBytes(path("file_as_dir"), "");
   // A script whose interpreter is missing fails in the exec, after the
   // program itself was found.
-  write_host(path("no_interpreter"), "#!/no/such/interpreter\n");
+  WriteBytes(path("no_interpreter"), "#!/no/such/interpreter\n");
   ::chmod(path("no_interpreter").c_str(), 0755);
   struct Case {
     std::string line;
@@ -113,7 +115,7 @@ TEST_F(ProcessTest, AProgramMissingFromASearchablePathIsNotFound) {
   std::filesystem::create_directory(locked);
   ::chmod(locked.c_str(), 0700);
   ::chmod(dir_.c_str(), 0755);
-  write_host(path("not_executable"), "#!/bin/sh\n");
+  WriteBytes(path("not_executable"), "#!/bin/sh\n");
   ::chmod(path("not_executable").c_str(), 0644);
   int codes[2];
   ASSERT_EQ(::pipe(codes), 0);

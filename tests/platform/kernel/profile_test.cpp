@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "host_files.h"
 #include "kernel/kernel.h"
+#include "support/host_file.h"
 #include "temp_dir.h"
 
 namespace {
+
+using velna::test::ReadBytes;
+using velna::test::WriteBytes;
 
 // ゾ ゼ ソ ヂ end in ']' '[' '\' 'a'; ア is ヂ with its trail byte upper-cased.
 const std::string kZo = "\x83]";
@@ -40,7 +43,7 @@ class ProfileTest : public TempDirTest {
 };
 
 TEST_F(ProfileTest, LookupTable) {
-  write_host(ini_,
+  WriteBytes(ini_,
              "; settings\r\n"
              "Top=before any section\r\n"
              "[Net- 1]\r\n"
@@ -84,7 +87,7 @@ TEST_F(ProfileTest, LookupTable) {
 
 TEST_F(ProfileTest, ResultsAreCutWithoutSplittingCharacters) {
   const std::string value = "ab" + kSo + "cd";
-  write_host(ini_, "[s]\r\nk=" + value + "\r\n");
+  WriteBytes(ini_, "[s]\r\nk=" + value + "\r\n");
   EXPECT_EQ(get("s", "k", 7), value);
   EXPECT_EQ(get("s", "k", 6), value.substr(0, 5));
   EXPECT_EQ(get("s", "k", 5), "ab" + kSo);
@@ -128,22 +131,22 @@ TEST_F(ProfileTest, WriteKeepsOtherLinesByteForByte) {
       "garbage without equals\r\n"
       "[INYOHEADA]\r\n"
       "Head=> \r\n";
-  write_host(ini_, head + tail);
+  WriteBytes(ini_, head + tail);
 
   ASSERT_TRUE(put("handle", "handle", "new"));
-  EXPECT_EQ(read_host(ini_),
+  EXPECT_EQ(ReadBytes(ini_),
             "; header comment\r\nstray line before sections\n[HANDLE]\r\n"
             "handle=new\r\n  ; comment inside\r\nOther=1\r\n" +
                 tail);
 
   ASSERT_TRUE(put("HANDLE", "Added", "x"));  // after the section's last key
-  EXPECT_EQ(read_host(ini_),
+  EXPECT_EQ(ReadBytes(ini_),
             "; header comment\r\nstray line before sections\n[HANDLE]\r\n"
             "handle=new\r\n  ; comment inside\r\nOther=1\r\nAdded=x\r\n" +
                 tail);
 
   ASSERT_TRUE(put("Net- 3", "Id", "A"));
-  EXPECT_EQ(read_host(ini_),
+  EXPECT_EQ(ReadBytes(ini_),
             "; header comment\r\nstray line before sections\n[HANDLE]\r\n"
             "handle=new\r\n  ; comment inside\r\nOther=1\r\nAdded=x\r\n" +
                 tail + "\r\n[Net- 3]\r\nId=A\r\n");
@@ -151,14 +154,14 @@ TEST_F(ProfileTest, WriteKeepsOtherLinesByteForByte) {
 
 TEST_F(ProfileTest, WriteCreatesFileAndHandlesUnterminatedLastLine) {
   ASSERT_TRUE(put("EDITER", "Path", "vi"));
-  EXPECT_EQ(read_host(ini_), "[EDITER]\r\nPath=vi\r\n");
+  EXPECT_EQ(ReadBytes(ini_), "[EDITER]\r\nPath=vi\r\n");
 
-  write_host(ini_, "[a]\r\nk=1");
+  WriteBytes(ini_, "[a]\r\nk=1");
   ASSERT_TRUE(put("a", "j", "2"));
-  EXPECT_EQ(read_host(ini_), "[a]\r\nk=1\r\nj=2\r\n");
-  write_host(ini_, "[a]");
+  EXPECT_EQ(ReadBytes(ini_), "[a]\r\nk=1\r\nj=2\r\n");
+  WriteBytes(ini_, "[a]");
   ASSERT_TRUE(put("a", "k", "1"));
-  EXPECT_EQ(read_host(ini_), "[a]\r\nk=1\r\n");
+  EXPECT_EQ(ReadBytes(ini_), "[a]\r\nk=1\r\n");
 }
 
 // A last line ending in a bare CR keeps its value when other keys are written.
@@ -173,10 +176,10 @@ TEST_F(ProfileTest, WritesAfterABareCrKeepTheValueBeforeIt) {
       {"NEW", "K", "[EDITER]\r\nPATH=notepad.exe\r\n\r\n[NEW]\r\nK=1\r\n"},
   };
   for (const Case& c : cases) {
-    write_host(ini_, "[EDITER]\r\nPATH=notepad.exe\r");
+    WriteBytes(ini_, "[EDITER]\r\nPATH=notepad.exe\r");
     ASSERT_TRUE(put(c.section, c.key, "1"));
     EXPECT_EQ(get("EDITER", "PATH"), "notepad.exe");
-    EXPECT_EQ(read_host(ini_), c.expected);
+    EXPECT_EQ(ReadBytes(ini_), c.expected);
   }
 }
 
@@ -184,7 +187,7 @@ TEST_F(ProfileTest, WritesAfterABareCrKeepTheValueBeforeIt) {
 // A value is never cut short at a NUL byte, which comes back as DEL (0x7F);
 // a key name ends there.
 TEST_F(ProfileTest, NulBytesEndKeyNamesAndComeBackAsDelInValues) {
-  write_host(ini_,
+  WriteBytes(ini_,
              std::string("[Net- 1]\r\nINDEX=\0QN\r\nHANDLE=ab\0cd\r\nk\0x=1\r\n\0y=2\r\n", 48));
   EXPECT_EQ(get("Net- 1", "INDEX", 256, "unused"), "\x7fQN");
   EXPECT_EQ(get("Net- 1", "HANDLE"),
@@ -198,7 +201,7 @@ TEST_F(ProfileTest, NulBytesEndKeyNamesAndComeBackAsDelInValues) {
 
 TEST_F(ProfileTest, RefusedWritesChangeNothing) {
   const std::string original = "[s]\r\nk=v\r\n";
-  write_host(ini_, original);
+  WriteBytes(ini_, original);
   struct Case {
     const char* section;
     const char* key;
@@ -223,7 +226,7 @@ TEST_F(ProfileTest, RefusedWritesChangeNothing) {
   for (const Case& c : refused) {
     EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, ini_.c_str()))
         << (c.key ? c.key : "(null)");
-    EXPECT_EQ(read_host(ini_), original);
+    EXPECT_EQ(ReadBytes(ini_), original);
   }
   EXPECT_TRUE(put("s", "k", "w"));  // a legal write still works afterwards
   EXPECT_EQ(get("s", "k"), "w");
@@ -231,17 +234,17 @@ TEST_F(ProfileTest, RefusedWritesChangeNothing) {
 }
 
 TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
-  write_host(ini_, "[a]\r\nk=1\r\nj=2\r\n[b]\r\nm=3\r\n");
+  WriteBytes(ini_, "[a]\r\nk=1\r\nj=2\r\n[b]\r\nm=3\r\n");
   ASSERT_TRUE(put("A", "K", nullptr));
-  EXPECT_EQ(read_host(ini_), "[a]\r\nj=2\r\n[b]\r\nm=3\r\n");
+  EXPECT_EQ(ReadBytes(ini_), "[a]\r\nj=2\r\n[b]\r\nm=3\r\n");
   ASSERT_TRUE(put("a", nullptr, nullptr));
-  EXPECT_EQ(read_host(ini_), "[b]\r\nm=3\r\n");
+  EXPECT_EQ(ReadBytes(ini_), "[b]\r\nm=3\r\n");
   ASSERT_TRUE(put("none", "x", nullptr));
-  EXPECT_EQ(read_host(ini_), "[b]\r\nm=3\r\n");
+  EXPECT_EQ(ReadBytes(ini_), "[b]\r\nm=3\r\n");
 }
 
 TEST_F(ProfileTest, NullKeyListsTheSectionsKeys) {
-  write_host(ini_, "[a]\r\nfirst=1\r\n;c=0\r\nsecond=2\r\n[b]\r\nthird=3\r\n");
+  WriteBytes(ini_, "[a]\r\nfirst=1\r\n;c=0\r\nsecond=2\r\n[b]\r\nthird=3\r\n");
   char buffer[32];
   const int n = GetPrivateProfileString("a", nullptr, "", buffer, sizeof buffer, ini_.c_str());
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1),
@@ -249,7 +252,7 @@ TEST_F(ProfileTest, NullKeyListsTheSectionsKeys) {
 }
 
 TEST_F(ProfileTest, ReplacementLeavesNoTemporaryFileAndKeepsMode) {
-  write_host(ini_, "[s]\r\nk=v\r\n");
+  WriteBytes(ini_, "[s]\r\nk=v\r\n");
   std::filesystem::permissions(
       ini_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   struct stat before {};
@@ -275,10 +278,10 @@ TEST_F(ProfileTest, ReplacementLeavesNoTemporaryFileAndKeepsMode) {
 // Several keys in one replacement: all land, or none when any of them
 // cannot be written; a write that changes nothing leaves the file alone.
 TEST_F(ProfileTest, SeveralKeysLandTogetherOrNotAtAll) {
-  write_host(ini_, "; mine\r\n[Net- 1]\r\nINDEX=OLD\r\nHANDLE=old\r\n");
+  WriteBytes(ini_, "; mine\r\n[Net- 1]\r\nINDEX=OLD\r\nHANDLE=old\r\n");
   const ProfileKey keys[] = {{"INDEX", "NEW"}, {"HANDLE", "new"}, {"UpFilePath", "/u p"}};
   ASSERT_TRUE(WritePrivateProfileKeys("Net- 1", keys, 3, ini_.c_str()));
-  EXPECT_EQ(read_host(ini_),
+  EXPECT_EQ(ReadBytes(ini_),
             "; mine\r\n[Net- 1]\r\nINDEX=NEW\r\nHANDLE=new\r\nUpFilePath=/u p\r\n");
   const ProfileKey bad[] = {{"INDEX", "X"}, {"a=b", "y"}};
   EXPECT_FALSE(WritePrivateProfileKeys("Net- 1", bad, 2, ini_.c_str()));

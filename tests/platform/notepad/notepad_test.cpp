@@ -7,9 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/kernel_testing.h"
 #include "kernel/process.h"
+#include "support/host_file.h"
 #include "support/scratch_dir.h"
 #include "user/multiline_edit.h"
 #include "user/startup.h"
@@ -29,6 +28,8 @@
 namespace {
 
 using plat::kernel::testing::FileOperation;
+using velna::test::ReadBytes;
+using velna::test::WriteBytes;
 using namespace std::string_literals;
 
 // Every kind of byte a Shift-JIS file can hold: valid pairs (one with a
@@ -41,17 +42,6 @@ const std::string kEveryPattern =
     "\x82\r\n"
     "a\0b\rc\nd\r\n"
     "\x81\x40last"s;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct Editor {
   UINT instance = 0;
@@ -137,7 +127,7 @@ class NotepadTest : public ::testing::Test {
 constexpr WORD kSave = 101;
 
 TEST_F(NotepadTest, WinExecStartsItByProgramNameAsATaskOfItsOwn) {
-  write_file(path("a.txt"), "x");
+  WriteBytes(path("a.txt"), "x");
   const std::string lines[] = {
       "notepad.exe " + path("a.txt"), "NOTEPAD.EXE \"" + path("a.txt") + "\"",
       "/usr/bin/Notepad.Exe " + path("a.txt"), "C:\\WINDOWS\\notepad.exe " + path("a.txt")};
@@ -162,7 +152,7 @@ TEST_F(NotepadTest, WinExecStartsItByProgramNameAsATaskOfItsOwn) {
 }
 
 TEST_F(NotepadTest, OpensSizedToTheDesktopWithTheCaretAtTheEnd) {
-  write_file(path("q.txt"), "> quoted\r\n> lines\r\n");
+  WriteBytes(path("q.txt"), "> quoted\r\n> lines\r\n");
   const Editor e = start("notepad.exe " + path("q.txt"));
   RECT client;
   GetClientRect(e.edit, &client);
@@ -177,25 +167,25 @@ TEST_F(NotepadTest, OpensSizedToTheDesktopWithTheCaretAtTheEnd) {
   EXPECT_EQ(GetFocus(), e.edit);
   type(e, "\x82\xA0\x82\xA2");
   command(e, kSave);
-  EXPECT_EQ(read_file(path("q.txt")), "> quoted\r\n> lines\r\n\x82\xA0\x82\xA2");
+  EXPECT_EQ(ReadBytes(path("q.txt")), "> quoted\r\n> lines\r\n\x82\xA0\x82\xA2");
 }
 
 TEST_F(NotepadTest, EveryBytePatternComesBackUnchanged) {
-  write_file(path("all.txt"), kEveryPattern);
+  WriteBytes(path("all.txt"), kEveryPattern);
   const Editor e = start("notepad.exe " + path("all.txt"));
   ASSERT_EQ(text_of(e), kEveryPattern);
   SendMessage(e.edit, EM_SETMODIFY, TRUE, 0);
   command(e, kSave);
-  EXPECT_EQ(read_file(path("all.txt")), kEveryPattern);
+  EXPECT_EQ(ReadBytes(path("all.txt")), kEveryPattern);
   EXPECT_TRUE(boxes_.empty());
   // A line end typed at the end is saved; none is added otherwise.
   type(e, "\r");
   command(e, kSave);
-  EXPECT_EQ(read_file(path("all.txt")), kEveryPattern + "\r\n");
+  EXPECT_EQ(ReadBytes(path("all.txt")), kEveryPattern + "\r\n");
 }
 
 TEST_F(NotepadTest, AFailedSaveLeavesTheOldFileAndTheTypedText) {
-  write_file(path("f.txt"), "old\r\n");
+  WriteBytes(path("f.txt"), "old\r\n");
   const Editor e = start("notepad.exe " + path("f.txt"));
   type(e, "new");
   // The flush comes last: its failure after the rename saves all the same.
@@ -212,7 +202,7 @@ TEST_F(NotepadTest, AFailedSaveLeavesTheOldFileAndTheTypedText) {
       if (!failed) break;
       // The flush of the directory after the rename comes too late to
       // undo the save; every earlier failure keeps the old file.
-      const std::string now = read_file(path("f.txt"));
+      const std::string now = ReadBytes(path("f.txt"));
       if (now == "old\r\nnew") {
         EXPECT_EQ(operation, FileOperation::kFlush);
         break;
@@ -225,22 +215,22 @@ TEST_F(NotepadTest, AFailedSaveLeavesTheOldFileAndTheTypedText) {
       EXPECT_TRUE(IsWindow(e.frame));
     }
     // The run ended with a save that succeeded: start the next one afresh.
-    EXPECT_EQ(read_file(path("f.txt")), "old\r\nnew");
-    write_file(path("f.txt"), "old\r\n");
+    EXPECT_EQ(ReadBytes(path("f.txt")), "old\r\nnew");
+    WriteBytes(path("f.txt"), "old\r\n");
     SendMessage(e.edit, EM_SETMODIFY, TRUE, 0);
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().filename(), "f.txt") << "a temporary file was left";
   }
   command(e, kSave);
-  EXPECT_EQ(read_file(path("f.txt")), "old\r\nnew");
+  EXPECT_EQ(ReadBytes(path("f.txt")), "old\r\nnew");
 }
 
 // A link put in the file's place after the editor opened it is replaced by
 // the save, never written through; a read-only file is refused with why.
 TEST_F(NotepadTest, ASaveNeverWritesThroughALinkNorOverAReadOnlyFile) {
-  write_file(path("tmp.txt"), "quote\r\n");
-  write_file(path("velna.ini"), "settings");
+  WriteBytes(path("tmp.txt"), "quote\r\n");
+  WriteBytes(path("velna.ini"), "settings");
   const Editor e = start("notepad.exe " + path("tmp.txt"));
   type(e, "mine");
   std::filesystem::remove(path("tmp.txt"));
@@ -248,8 +238,8 @@ TEST_F(NotepadTest, ASaveNeverWritesThroughALinkNorOverAReadOnlyFile) {
   command(e, kSave);
   EXPECT_TRUE(boxes_.empty());
   EXPECT_FALSE(std::filesystem::is_symlink(path("tmp.txt")));
-  EXPECT_EQ(read_file(path("tmp.txt")), "quote\r\nmine");
-  EXPECT_EQ(read_file(path("velna.ini")), "settings");
+  EXPECT_EQ(ReadBytes(path("tmp.txt")), "quote\r\nmine");
+  EXPECT_EQ(ReadBytes(path("velna.ini")), "settings");
 
   std::filesystem::permissions(path("tmp.txt"), std::filesystem::perms::owner_read);
   type(e, "!");
@@ -257,12 +247,12 @@ TEST_F(NotepadTest, ASaveNeverWritesThroughALinkNorOverAReadOnlyFile) {
   ASSERT_EQ(boxes_.size(), 1u);
   const std::string box = plat::kernel::cp932_to_utf8_lossy(boxes_[0]);
   EXPECT_NE(box.find("アクセスが拒否されました"), std::string::npos) << box;
-  EXPECT_EQ(read_file(path("tmp.txt")), "quote\r\nmine");
+  EXPECT_EQ(ReadBytes(path("tmp.txt")), "quote\r\nmine");
   EXPECT_TRUE(SendMessage(e.edit, EM_GETMODIFY, 0, 0));
 }
 
 TEST_F(NotepadTest, ClosingWithChangesAsksAndTheTaskEndsWithTheWindow) {
-  write_file(path("c.txt"), "text");
+  WriteBytes(path("c.txt"), "text");
   struct Case {
     int answer;
     bool stays_open;
@@ -280,7 +270,7 @@ TEST_F(NotepadTest, ClosingWithChangesAsksAndTheTaskEndsWithTheWindow) {
     EXPECT_NE(boxes_[0].find(path("c.txt")), std::string::npos);
     EXPECT_EQ(IsWindow(e.frame) != FALSE, c.stays_open);
     EXPECT_EQ(IsTask(e.task) != FALSE, c.stays_open);
-    EXPECT_EQ(read_file(path("c.txt")), c.file_after);
+    EXPECT_EQ(ReadBytes(path("c.txt")), c.file_after);
     if (c.stays_open) {
       DestroyWindow(e.frame);
       EXPECT_FALSE(IsTask(e.task));
@@ -289,7 +279,7 @@ TEST_F(NotepadTest, ClosingWithChangesAsksAndTheTaskEndsWithTheWindow) {
       MSG m;
       ASSERT_TRUE(PeekMessage(&m, HWND(), WM_NULL, WM_NULL, PM_REMOVE));
     }
-    write_file(path("c.txt"), "text");
+    WriteBytes(path("c.txt"), "text");
   }
   // Without changes nothing is asked.
   const Editor e = start("notepad.exe " + path("c.txt"));
@@ -300,7 +290,7 @@ TEST_F(NotepadTest, ClosingWithChangesAsksAndTheTaskEndsWithTheWindow) {
 }
 
 TEST_F(NotepadTest, AYesThatCannotSaveKeepsTheWindowOpen) {
-  write_file(path("y.txt"), "text");
+  WriteBytes(path("y.txt"), "text");
   const Editor e = start("notepad.exe " + path("y.txt"));
   type(e, "!");
   answers_ = {IDYES};
@@ -309,7 +299,7 @@ TEST_F(NotepadTest, AYesThatCannotSaveKeepsTheWindowOpen) {
   EXPECT_EQ(boxes_.size(), 2u);  // the question, then the failure
   EXPECT_TRUE(IsWindow(e.frame));
   EXPECT_EQ(text_of(e), "text!");
-  EXPECT_EQ(read_file(path("y.txt")), "text");
+  EXPECT_EQ(ReadBytes(path("y.txt")), "text");
 }
 
 TEST_F(NotepadTest, AMissingFileIsNewAndAnUnreadableOneIsReported) {
@@ -317,7 +307,7 @@ TEST_F(NotepadTest, AMissingFileIsNewAndAnUnreadableOneIsReported) {
   EXPECT_EQ(text_of(fresh), "");
   type(fresh, "hello");
   command(fresh, kSave);
-  EXPECT_EQ(read_file(path("new.txt")), "hello");
+  EXPECT_EQ(ReadBytes(path("new.txt")), "hello");
 
   std::filesystem::create_directory(path("dir.txt"));
   const Editor e = start("notepad.exe " + path("dir.txt"));
@@ -331,7 +321,7 @@ TEST_F(NotepadTest, AMissingFileIsNewAndAnUnreadableOneIsReported) {
 
 TEST_F(NotepadTest, TheMenusDriveTheEditAsAPersonWould) {
   plat::user::set_message_box_hook(nullptr);
-  write_file(path("m.txt"), "x");
+  WriteBytes(path("m.txt"), "x");
   const Editor e = start("notepad.exe " + path("m.txt"));
   const std::string error = plat::automation::run_script(
       "type あいう\n"
@@ -340,7 +330,7 @@ TEST_F(NotepadTest, TheMenusDriveTheEditAsAPersonWould) {
       "menu ファイル/上書き保存\n"
       "type !\nmenu ファイル/終了\nbutton いいえ\n");
   EXPECT_EQ(error, "");
-  EXPECT_EQ(read_file(path("m.txt")), "x\x82\xA0\x82\xA2\x82\xA4");
+  EXPECT_EQ(ReadBytes(path("m.txt")), "x\x82\xA0\x82\xA2\x82\xA4");
   EXPECT_FALSE(IsWindow(e.frame));
   EXPECT_FALSE(IsTask(e.task));
 }

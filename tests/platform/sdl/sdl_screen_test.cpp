@@ -10,13 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "support/host_file.h"
 
 // In a sanitizer build, no leak check for this binary: SDL_Quit unloads
 // libraries whose own allocations then show as leaks of unknown modules that
@@ -381,8 +380,7 @@ TEST_F(SdlScreenTest, BeepIsAToneOnTheAudioOutputWhichThenCloses) {
     EXPECT_FALSE(screen_->wait_event(e, 1000));
   EXPECT_EQ(SDL_GetAudioDeviceStatus(kFirstDevice), SDL_AUDIO_STOPPED);
 
-  std::ifstream file(raw, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = velna::test::ReadBytes(raw);
   std::int16_t loudest = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     std::int16_t sample;

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "fixture.h"
+#include "support/host_file.h"
 
 namespace {
 
@@ -216,18 +216,12 @@ Outcome run_sample(const std::string& name, const std::string& script) {
   const int raw = std::system(command.c_str());
   Outcome o;
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream err(dir / "stderr.txt");
-  std::stringstream text;
-  text << err.rdbuf();
-  o.errors = text.str();
+  o.errors = velna::test::ReadBytes(dir / "stderr.txt");
   return o;
 }
 
 std::string read_file(const std::string& run, const std::string& name) {
-  std::ifstream in(run_dir(run) / name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return velna::test::ReadBytes(run_dir(run) / name);
 }
 
 TEST(SampleRun, TheSessionEndsAfterTheLastCommandWithTheProgramsExitCode) {
