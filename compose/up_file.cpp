@@ -349,31 +349,33 @@ void ShowTooLongUpFilePath(HWND window) {
   ShowRefusal(window, why);
 }
 
+// Refuses, with `why` naming the other file in its one %s, when `path` (the
+// program's file `own`) is another file of the program.
+bool RefusedAsAnotherFileOfTheProgram(HWND window, const char* path, ProgramFile own,
+                                      const char* why) {
+  const char* other = OtherFileOfTheProgram(path, own);
+  if (other == nullptr) return false;
+  char text[384];
+  wsprintf(text, why, other);
+  ShowRefusal(window, text);
+  return true;
+}
+
 // The up file must not be another file of the program: an entry appended
 // there would be lost or would damage it.
 bool NamesAnotherFileOfTheProgram(HWND window) {
-  const char* other = OtherFileOfTheProgram(App.ActiveProfile.UpFilePath, ProgramFile::kUpFile);
-  if (other == nullptr) return false;
-  char why[384];
-  wsprintf(why,
-           "アップファイルが%sと同じファイルです。ネットの設定でアップファイルのパスを確かめて"
-           "ください。",
-           other);
-  ShowRefusal(window, why);
-  return true;
+  return RefusedAsAnotherFileOfTheProgram(
+      window, App.ActiveProfile.UpFilePath, ProgramFile::kUpFile,
+      "アップファイルが%sと同じファイルです。ネットの設定でアップファイルのパスを確かめて"
+      "ください。");
 }
 
 // The composition file swapped for a link to another file of the program
 // while the editor ran would post that file to the host.
 bool CompositionIsAnotherFileOfTheProgram(HWND window) {
-  const char* other = OtherFileOfTheProgram(App.TmpPath, ProgramFile::kComposition);
-  if (other == nullptr) return false;
-  char why[384];
-  wsprintf(why,
-           "書く文のファイルが%sと同じファイルになっています（リンクに置き換えられています）。",
-           other);
-  ShowRefusal(window, why);
-  return true;
+  return RefusedAsAnotherFileOfTheProgram(
+      window, App.TmpPath, ProgramFile::kComposition,
+      "書く文のファイルが%sと同じファイルになっています（リンクに置き換えられています）。");
 }
 
 // The longest wait for another copy of the program to end its append.
