@@ -87,27 +87,51 @@ std::string utf8_shown_in_cp932(std::string_view utf8) {
   std::string shown;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::string_view piece = utf8.substr(i, len);
-    std::string converted;
-    std::string code;
+    const long code = utf8_code_point(utf8.substr(i));
     char hex[16];
-    if (convert("CP932", "UTF-8", piece, converted)) {
-      shown += converted;
-      i += piece.size();
-    } else if (convert("UTF-32BE", "UTF-8", piece, code) && code.size() == 4) {
-      const auto byte = [&code](int k) { return static_cast<unsigned char>(code[k]); };
-      std::snprintf(hex, sizeof hex, "U+%04X", byte(1) << 16 | byte(2) << 8 | byte(3));
-      shown += hex;
-      i += piece.size();
-    } else {
-      std::snprintf(hex, sizeof hex, "\\x%02X", lead);
+    if (code < 0) {
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(utf8[i]));
       shown += hex;
       ++i;
+      continue;
     }
+    const std::size_t length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    std::string converted;
+    if (convert("CP932", "UTF-8", utf8.substr(i, length), converted)) {
+      shown += converted;
+    } else {
+      std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+      shown += hex;
+    }
+    i += length;
   }
   return shown;
+}
+
+long utf8_code_point(std::string_view text) {
+  if (text.empty()) return -1;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first < 0x80) return first;
+  std::size_t length = 0;
+  long value = 0;
+  long smallest = 0;
+  if (first >= 0xC2 && first <= 0xDF) {
+    length = 2, value = first & 0x1F, smallest = 0x80;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3, value = first & 0x0F, smallest = 0x800;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4, value = first & 0x07, smallest = 0x10000;
+  } else {
+    return -1;
+  }
+  if (text.size() < length) return -1;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return -1;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
+  return value;
 }
 
 }  // namespace plat::kernel

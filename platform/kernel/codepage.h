@@ -19,5 +19,9 @@ bool utf8_to_charset(const char* charset, std::string_view utf8, std::string& ou
 // accounted for: a character with no CP932 form as U+XXXX, a byte that is
 // not part of a UTF-8 character as \xNN.
 std::string utf8_shown_in_cp932(std::string_view utf8);
+// The code point of the UTF-8 character at the start of `text`, or -1 when
+// it does not start with a well-formed one (overlong forms, surrogates and
+// values past U+10FFFF included).
+long utf8_code_point(std::string_view text);
 
 }  // namespace plat::kernel

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "kernel/codepage.h"
 #include "kernel/kernel.h"
 #include "kernel/sjis.h"
 
@@ -31,32 +32,6 @@ Stop ConvertRun(iconv_t cd, const char*& in, std::size_t& in_left, char*& out, s
 std::size_t UnconvertibleLength(const unsigned char* text, std::size_t left) {
   return left >= 2 && plat::sjis::is_lead_byte(text[0]) && plat::sjis::is_trail_byte(text[1]) ? 2
                                                                                               : 1;
-}
-
-// The code point of the UTF-8 sequence at `text`, or -1 when it is not a
-// well-formed sequence (overlong forms, surrogates and values past U+10FFFF
-// included).
-long DecodeUtf8(const unsigned char* text, std::size_t left) {
-  const unsigned char first = text[0];
-  int length = 0;
-  long value = 0;
-  long smallest = 0;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, value = first & 0x1F, smallest = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, value = first & 0x0F, smallest = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, value = first & 0x07, smallest = 0x10000;
-  } else {
-    return -1;
-  }
-  if (left < static_cast<std::size_t>(length)) return -1;
-  for (int i = 1; i < length; ++i) {
-    if ((text[i] & 0xC0) != 0x80) return -1;
-    value = (value << 6) | (text[i] & 0x3F);
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
-  return value;
 }
 
 }  // namespace
@@ -97,7 +72,7 @@ int Utf8ToAnsi(LPCSTR source, int count, LPSTR destination, int* used, LONG* cha
   const Stop stop = ConvertRun(cd, in, in_left, out, static_cast<std::size_t>(count));
   iconv_close(cd);
   if (stop == Stop::Invalid && character) {
-    *character = DecodeUtf8(reinterpret_cast<const unsigned char*>(in), in_left);
+    *character = plat::kernel::utf8_code_point(std::string_view(in, in_left));
   }
   if (used) *used = static_cast<int>(in - source);
   return static_cast<int>(out - destination);
