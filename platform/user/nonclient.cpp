@@ -2,12 +2,13 @@
 // menu bar, window scroll bars, client) shared by drawing, hit testing and
 // the client rectangle, and the drawing of all of it into the window's
 // top-level surface.
+#include "user/nonclient.h"
+
 #include <algorithm>
 
 #include "user/frame_drag.h"
 #include "user/menu.h"
 #include "user/metrics.h"
-#include "user/nonclient.h"
 #include "user/painter.h"
 #include "user/scrollbar.h"
 #include "user/window.h"
@@ -223,13 +224,11 @@ void draw_nc(Window& w) {
   if (!gfx::is_empty(l.caption)) draw_caption(w, dc, l);
   if (!gfx::is_empty(l.menubar)) draw_menu_bar(w, dc, l);
   if (!gfx::is_empty(l.vscroll)) {
-    draw_scroll_bar(dc,
-                    scroll_geometry(l.vscroll, true, shown_info(w, SB_VERT, bar_info(w, SB_VERT))),
+    draw_scroll_bar(dc, scroll_geometry(l.vscroll, true, shown_info(w, SB_VERT)),
                     pressed_part(w, SB_VERT));
   }
   if (!gfx::is_empty(l.hscroll)) {
-    draw_scroll_bar(dc,
-                    scroll_geometry(l.hscroll, false, shown_info(w, SB_HORZ, bar_info(w, SB_HORZ))),
+    draw_scroll_bar(dc, scroll_geometry(l.hscroll, false, shown_info(w, SB_HORZ)),
                     pressed_part(w, SB_HORZ));
   }
   if (!gfx::is_empty(l.vscroll) && !gfx::is_empty(l.hscroll)) {

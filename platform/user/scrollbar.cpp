@@ -4,13 +4,14 @@
 // SB_ENDSCROLL; the thumb sends SB_THUMBTRACK while dragged and
 // SB_THUMBPOSITION on release, and the position changes only when the owner
 // sets it. An empty range (min == max) shows the bar without a thumb.
+#include "user/scrollbar.h"
+
 #include <algorithm>
 
 #include "user/input.h"
 #include "user/message.h"
 #include "user/nonclient.h"
 #include "user/painter.h"
-#include "user/scrollbar.h"
 #include "user/tracker.h"
 #include "user/window.h"
 
@@ -101,9 +102,9 @@ ScrollBarInfo bar_info(const Window& w, int bar) {
 }
 
 // The info as drawn: while the thumb is dragged, at the tracked place.
-ScrollBarInfo shown_info(const Window& w, int bar, const ScrollBarInfo& info) {
+ScrollBarInfo shown_info(const Window& w, int bar) {
   const ScrollTracker* t = tracking<ScrollTracker>();
-  ScrollBarInfo shown = info;
+  ScrollBarInfo shown = bar_info(w, bar);
   if (t && t->window == w.handle && t->bar == bar && t->part == ScrollPart::Thumb)
     shown.pos = t->track_pos;
   return shown;
@@ -140,10 +141,9 @@ void paint_control(HWND window) {
     const HBRUSH shaft(static_cast<WORD>(
         send(w->parent, WM_CTLCOLOR, dc.value, MAKELPARAM(window.value, CTLCOLOR_SCROLLBAR))));
     if ((w = find_window(window))) {
-      draw_scroll_bar(dc,
-                      scroll_geometry(control_bar(*w), bar_vertical(*w, SB_CTL),
-                                      shown_info(*w, SB_CTL, bar_info(*w, SB_CTL))),
-                      pressed_part(*w, SB_CTL), shaft);
+      draw_scroll_bar(
+          dc, scroll_geometry(control_bar(*w), bar_vertical(*w, SB_CTL), shown_info(*w, SB_CTL)),
+          pressed_part(*w, SB_CTL), shaft);
     }
   }
   EndPaint(window, &ps);
@@ -291,14 +291,14 @@ std::optional<ScrollGeometry> scroll_bar_on_screen(const Window& w, int bar) {
     RECT local = control_bar(w);
     local =
         RECT{local.left + r.left, local.top + r.top, local.right + r.left, local.bottom + r.top};
-    return scroll_geometry(local, bar_vertical(w, bar), shown_info(w, bar, bar_info(w, bar)));
+    return scroll_geometry(local, bar_vertical(w, bar), shown_info(w, bar));
   }
   const NcLayout l = nc_layout(w);
   const RECT& part = bar == SB_VERT ? l.vscroll : l.hscroll;
   if (gfx::is_empty(part)) return std::nullopt;
   const RECT on_screen{part.left + r.left, part.top + r.top, part.right + r.left,
                        part.bottom + r.top};
-  return scroll_geometry(on_screen, bar == SB_VERT, shown_info(w, bar, bar_info(w, bar)));
+  return scroll_geometry(on_screen, bar == SB_VERT, shown_info(w, bar));
 }
 
 void start_scroll_tracking(HWND window, int bar, POINT screen) {

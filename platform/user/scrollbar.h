@@ -31,7 +31,7 @@ ScrollGeometry scroll_geometry(const RECT& bar, bool vertical, const ScrollBarIn
 ScrollBarInfo bar_info(const Window& window, int bar);
 
 // A bar's info as drawn: while its thumb is dragged, at the tracked place.
-ScrollBarInfo shown_info(const Window& window, int bar, const ScrollBarInfo& info);
+ScrollBarInfo shown_info(const Window& window, int bar);
 
 ScrollPart scroll_part_at(const ScrollGeometry& geometry, POINT point);
 
