@@ -77,8 +77,7 @@ void LoadQuoteHeader();
 // (ENCODING=UTF-8 of [EDITER]; absent or anything else: Shift-JIS).
 bool ReadEditorUtf8();
 // Writes EditorCommand as PATH (unless EditorCommandTooLong) and EditorUtf8
-// as ENCODING of [EDITER],
-// both or neither.
+// as ENCODING of [EDITER], both or neither.
 void WriteEditorPath();
 void WriteHandleHeader();
 

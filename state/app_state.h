@@ -76,8 +76,8 @@ struct AppState {
   // View state. Pixel and line quantities of a paint are 32-bit so that a
   // message or raw view of 100,000 lines scrolls correctly. ViewMode and
   // CurMsg are written only by shell/shown_message.cpp, MsgCount by
-  // shell/open_log.cpp; ViewHeight and BodyLines by log/message_view.cpp's
-  // paint, and set back to 0 by shell/open_log.cpp when the log closes.
+  // log/message_index.cpp, ViewHeight and BodyLines by log/message_view.cpp's
+  // paint; shell/open_log.cpp sets those three back to 0 when the log closes.
   std::int16_t ViewMode = kMessageView;
   std::int16_t MsgCount = 0;
   std::int16_t CurMsg = -1;
