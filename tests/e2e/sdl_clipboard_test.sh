@@ -11,11 +11,10 @@ binary=$1
 x_clipboard=$2
 out=$3
 rm -rf "$out"
-mkdir -p "$out/program"
+mkdir -p "$out"
 
 show_context() { for f in "$out"/stderr.txt "$out"/clipboard.txt; do [ -f "$f" ] && { echo "--- $f:"; cat "$f"; }; done; }
 source "$(dirname "$0")/../platform/sdl/xvfb_lib.sh"
-command -v iconv >/dev/null || fail "iconv is not installed"
 
 keeper=""
 stop_keeper() {
@@ -24,9 +23,7 @@ stop_keeper() {
 }
 trap stop_keeper EXIT
 
-program="$out/program"
-cp "$binary" "$program/velna"
-iconv -f UTF-8 -t CP932 <"$(dirname "$0")/../data/sample.log.txt" | sed 's/$/\r/' >"$program/QN0101.LOG"
+make_program_dir "$binary"
 cat >"$out/script" <<SCRIPT
 menu ログファイル/ログの選択
 type QN0101.LOG

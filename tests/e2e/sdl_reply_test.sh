@@ -10,18 +10,12 @@ set -euo pipefail
 binary=$1
 out=$2
 rm -rf "$out"
-mkdir -p "$out/program"
+mkdir -p "$out"
 
 show_context() { for f in "$out"/stderr.txt "$out"/*.json; do [ -f "$f" ] && { echo "--- $f:"; cat "$f"; }; done; }
 source "$(dirname "$0")/../platform/sdl/xvfb_lib.sh"
-command -v iconv >/dev/null || fail "iconv is not installed"
 
-# UTF-8 lines on stdin as Shift-JIS with CR LF.
-sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
-
-program="$out/program"
-cp "$binary" "$program/velna"
-sjis <"$(dirname "$0")/../data/sample.log.txt" >"$program/QN0101.LOG"
+make_program_dir "$binary"
 printf 'sleep 2\nprintf '"'"'typed line\\r\\n'"'"' >> "$1"\n' >"$program/editor.sh"
 sjis >"$program/velna.ini" <<INI
 [Net- 1]

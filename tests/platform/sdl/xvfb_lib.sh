@@ -1,7 +1,8 @@
 # Shared by the real-window tests: a private Xvfb display of 1200x960,
-# screenshots and pixel checks. The caller sets `out` (its output directory)
-# and `program_pid` (the program under test, killed on exit) and may define
-# show_context to print what helps when a check fails.
+# screenshots and pixel checks, and a program directory with the sample log.
+# The caller sets `out` (its output directory) and `program_pid` (the
+# program under test, killed on exit) and may define show_context to print
+# what helps when a check fails.
 
 fail() {
   echo "$(basename "$0"): $*" >&2
@@ -40,6 +41,19 @@ start_xvfb() {
   export SDL_VIDEODRIVER=x11
   # No audio output: the SDL screen's beep then only flashes the window.
   export SDL_AUDIODRIVER=none
+}
+
+# UTF-8 lines on stdin as Shift-JIS with CR LF.
+sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
+
+# Sets program to a fresh program directory $out/program holding BINARY as
+# velna and the sample log as QN0101.LOG.
+make_program_dir() {
+  command -v iconv >/dev/null || fail "iconv is not installed"
+  program="$out/program"
+  mkdir -p "$program"
+  cp "$1" "$program/velna"
+  sjis <"$(dirname "${BASH_SOURCE[0]}")/../../data/sample.log.txt" >"$program/QN0101.LOG"
 }
 
 # In a sanitizer build the leak check stays off for the program under test:
