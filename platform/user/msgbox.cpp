@@ -88,12 +88,17 @@ struct MessageBoxRecord {
 
 MessageBoxHook& message_box_hook() { return part<MessageBoxRecord>(Part::MessageBox).hook; }
 
+// The height of a box's client area: the text, then the buttons below it.
+int client_height(int lines) {
+  return kMargin + lines * kLineHeight + kMargin + kButtonHeight + kMargin;
+}
+
 // The most lines of text a box can show with its buttons, caption and
 // frame still on the desktop.
 int lines_that_fit() {
   const int client = desktop_rect().bottom - desktop_rect().top - GetSystemMetrics(SM_CYCAPTION) -
                      2 * GetSystemMetrics(SM_CYDLGFRAME) - 2 * kDialogUnitY;
-  return std::max(1, (client - 3 * kMargin - kButtonHeight) / kLineHeight);
+  return std::max(1, (client - client_height(0)) / kLineHeight);
 }
 
 // A text of more lines (once wrapped) than the box can show keeps its first
@@ -161,7 +166,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const int buttons_width = count * kButtonWidth + (count - 1) * kButtonGap;
   const int text_height = lines * kLineHeight;
   const int client_w = std::max({widest + 2 * kMargin, buttons_width + 2 * kMargin, 160});
-  const int client_h = kMargin + text_height + kMargin + kButtonHeight + kMargin;
+  const int client_h = client_height(lines);
 
   DialogTemplate t;
   t.name = "#MESSAGEBOX";
