@@ -263,14 +263,6 @@ std::ptrdiff_t LastMark(const std::uint64_t* bits, std::size_t low, std::size_t 
   return at >= low ? static_cast<std::ptrdiff_t>(at) : -1;
 }
 
-// The highest bit set in `bits` at or below `top`, or 0 when there is none.
-std::size_t LastMarkAtOrBelow(const std::uint64_t* bits, std::size_t top) {
-  const std::uint64_t word = bits[top / 64] << (63 - top % 64);
-  if (word != 0) return top - static_cast<std::size_t>(std::countl_zero(word));
-  const std::ptrdiff_t below = top >= 64 ? LastMark(bits, 0, top / 64 * 64 - 1) : -1;
-  return below > 0 ? static_cast<std::size_t>(below) : 0;
-}
-
 // The first form start marked from `from` on, or kNoMark.
 constexpr std::size_t kNoMark = SIZE_MAX;
 std::size_t NextFormStart(const BlockMarks& marks, std::size_t from) {
@@ -408,8 +400,9 @@ void CutChunks(LineScan& scan) {
         block.start;
     std::size_t chunk = static_cast<std::size_t>(scan.pos - block.start);
     while (static_cast<std::int64_t>(chunk) <= last) {
-      const std::size_t cut = LastMarkAtOrBelow(marks.crlf, chunk + kLineBufSize - 1);
-      if (cut <= chunk) break;
+      const std::ptrdiff_t last_end = LastMark(marks.crlf, chunk + 1, chunk + kLineBufSize - 1);
+      if (last_end < 0) break;
+      const auto cut = static_cast<std::size_t>(last_end);
       for (; scan.form_start <= cut; scan.form_start = NextFormStart(marks, scan.form_start + 1))
         RecordForm(scan, scan.form_start, cut + 1 - scan.form_start);
       chunk = cut;
