@@ -480,30 +480,13 @@ bool ExamineForms(LineScan& scan, std::size_t last) {
   const BlockMarks& marks = scan.marks;
   const auto held = static_cast<std::size_t>(scan.block.end - scan.block.start);
   const auto from = static_cast<std::size_t>(scan.done - scan.block.start) + 1;
-  // The pairs of words with a form start, from the one that holds `from`.
-  for (std::size_t pair = from / 128; pair * 128 <= last && pair * 2 < marks.words;) {
-    const std::uint64_t pairs = marks.form_pairs[pair / 64] >> pair % 64;
-    if (pairs == 0) {
-      pair = (pair / 64 + 1) * 64;
-      continue;
+  for (std::size_t at = NextFormStart(marks, from); at <= last; at = NextFormStart(marks, at + 1)) {
+    if (BoardLineByChunk(scan, at)) {
+      scan.done = scan.block.start + static_cast<std::int64_t>(at) - 1;
+      scan.cut_due = true;
+      return false;
     }
-    pair += static_cast<std::size_t>(std::countr_zero(pairs));
-    for (std::size_t w = 2 * pair; w < 2 * pair + 2 && w < marks.words; ++w) {
-      if (w < from / 64) continue;
-      std::uint64_t forms = marks.forms[w];
-      if (w == from / 64) forms &= ~std::uint64_t{0} << from % 64;
-      for (; forms != 0; forms &= forms - 1) {
-        const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(forms));
-        if (at > last) break;
-        if (BoardLineByChunk(scan, at)) {
-          scan.done = scan.block.start + static_cast<std::int64_t>(at) - 1;
-          scan.cut_due = true;
-          return false;
-        }
-        RecordForm(scan, at, std::min(kBoardLineMinimum, held - at));
-      }
-    }
-    ++pair;
+    RecordForm(scan, at, std::min(kBoardLineMinimum, held - at));
   }
   scan.done = scan.block.start + static_cast<std::int64_t>(last);
   return true;
