@@ -425,7 +425,7 @@ void CutChunks(LineScan& scan) {
   }
   std::size_t valid = 0;  // bytes in view for the lines examined here
   std::size_t next = 0;   // where the next chunk begins, relative to pos
-  if (const std::ptrdiff_t i = LastMark(marks.crlf, chunk + 1, chunk + n - 1); n > 1 && i > 0) {
+  if (const std::ptrdiff_t i = n > 1 ? LastMark(marks.crlf, chunk + 1, chunk + n - 1) : -1; i > 0) {
     next = static_cast<std::size_t>(i) - chunk;
     valid = next + 1;
   }
