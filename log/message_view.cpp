@@ -80,20 +80,14 @@ std::string SearchedLine(HFILE file, std::int32_t start, const char* buf, UINT c
   return line;
 }
 
-// Calls `mark(from, to)` for every hit of the last find in `line`.
-template <typename Mark>
-void ForEachHit(const SearchText& text, std::string_view line, Mark mark) {
-  for (std::size_t hit = FindInLine(text, line); hit != std::string_view::npos;
-       hit = FindInLine(text, line, hit + text.bytes.size()))
-    mark(hit, hit + text.bytes.size());
-}
-
-// The bytes of a line's drawn beginning (`shown` bytes) that hits cover.
+// The bytes of a line's drawn beginning (`shown` bytes) that hits of the
+// last find cover.
 Highlights LineHighlights(const SearchText& text, std::string_view line, std::size_t shown) {
   Highlights marked;
-  ForEachHit(text, line, [&](std::size_t from, std::size_t to) {
-    for (std::size_t b = from; b < std::min(to, shown); ++b) marked.set(b);
-  });
+  const std::size_t size = text.bytes.size();
+  for (std::size_t hit = FindInLine(text, line); hit < shown;
+       hit = FindInLine(text, line, hit + size))
+    for (std::size_t b = hit; b < std::min(hit + size, shown); ++b) marked.set(b);
   return marked;
 }
 
