@@ -20,6 +20,7 @@
 #include "kernel/host_io.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/read_only.h"
 #include "kernel/replacement.h"
 #include "kernel/sjis.h"
 

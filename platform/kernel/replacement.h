@@ -3,8 +3,6 @@
 // the target is always either old or new, never half written.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -26,19 +24,6 @@ struct Replacement {
   int fd = -1;         // open for writing on temp
   bool new_file_only = false;
 };
-
-// Who the process is, for denies_writing: learned once for many files.
-struct Credentials {
-  uid_t user = 0;
-  gid_t group = 0;
-  std::vector<gid_t> groups;
-};
-Credentials current_credentials();
-
-// The read-only attribute of this platform: the file's permission bits give
-// the user no write access (privileges that override them do not count).
-bool denies_writing(const struct stat& st);
-bool denies_writing(const struct stat& st, const Credentials& who);
 
 // Follows the chain of symbolic links that `path` names in place, so that
 // it names what they lead to (which may not exist). False with errno set
