@@ -71,10 +71,7 @@ std::vector<std::string> Rows(const nlohmann::json& dump) {
 }
 
 std::string ControlText(const nlohmann::json& window, int id) {
-  for (const auto& control : window["controls"]) {
-    if (control["id"] == id) return control["text"];
-  }
-  return "";
+  return ControlOf(window, id).value("text", "");
 }
 
 std::string Status(const nlohmann::json& dump) {
@@ -326,13 +323,11 @@ TEST_F(ArchiveTest, TheMainWindowAndTheListAnswerWhileASearchRuns) {
   EXPECT_EQ(Texts(WindowOf(chosen, kMain)).at(2), "三");
 }
 
-// The runs a window's last paint drew in the highlight colours.
-std::vector<std::string> Highlighted(const nlohmann::json& window) {
-  std::vector<std::string> runs;
-  for (const auto& run : window["text"]) {
-    if (run["bg"] == nlohmann::json::array({0, 0, 128})) runs.push_back(run["s"]);
-  }
-  return runs;
+// The texts of the runs a window's last paint drew highlighted.
+std::vector<std::string> HighlightedTexts(const nlohmann::json& window) {
+  std::vector<std::string> texts;
+  for (const auto& run : Highlighted(window)) texts.push_back(run["s"]);
+  return texts;
 }
 
 TEST_F(ArchiveTest, OpeningARowShowsItsHitAndF3AndShiftF3GoOnInThatLog) {
@@ -367,7 +362,7 @@ TEST_F(ArchiveTest, OpeningARowShowsItsHitAndF3AndShiftF3GoOnInThatLog) {
     const nlohmann::json& main = WindowOf(dump, step.main);
     EXPECT_TRUE(main["active"]) << step.dump << ": the keys go to the main window";
     EXPECT_EQ(Texts(main).at(2), step.title) << step.dump;
-    EXPECT_EQ(Highlighted(main), std::vector<std::string>{"針"}) << step.dump;
+    EXPECT_EQ(HighlightedTexts(main), std::vector<std::string>{"針"}) << step.dump;
     EXPECT_NE(FindWindow(dump, kDialog), nullptr) << step.dump << ": the dialog stays";
   }
   // The command again (its key on the main window) brings the open dialog
@@ -402,7 +397,7 @@ TEST_F(ArchiveTest, ADoubleClickOnARowOpensIt) {
   ASSERT_EQ(result.exit_code, 0) << result.stderr_text;
   const nlohmann::json opened = dir.Dump("opened.json");
   const nlohmann::json& main = WindowOf(opened, "翠灯 （QN0101.LOG： 翠風）");
-  EXPECT_EQ(Highlighted(main), std::vector<std::string>{"針"});
+  EXPECT_EQ(HighlightedTexts(main), std::vector<std::string>{"針"});
 }
 
 }  // namespace

@@ -65,15 +65,6 @@ class DailyUseTest : public ::testing::Test {
 
 const char kFindTitle[] = "翠灯 （QN0102.LOG： 翠風）";
 
-// The runs a window's last paint drew in the highlight colours.
-std::vector<nlohmann::json> Highlighted(const nlohmann::json& window) {
-  std::vector<nlohmann::json> runs;
-  for (const auto& run : window["text"]) {
-    if (run["bg"] == nlohmann::json({0, 0, 128})) runs.push_back(run);
-  }
-  return runs;
-}
-
 TEST_F(DailyUseTest, FindsTextsOnCharacterBoundariesForwardAndBackward) {
   struct Case {
     const char* what;

@@ -143,12 +143,33 @@ std::string BoxText(const nlohmann::json& dump, const std::string& caption) {
   return box.contains("controls") ? box["controls"][0].value("text", "") : "";
 }
 
+const nlohmann::json& ControlOf(const nlohmann::json& window, int id) {
+  static const nlohmann::json none = nlohmann::json::object();
+  if (window.contains("controls")) {
+    for (const auto& control : window["controls"]) {
+      if (control["id"] == id) return control;
+    }
+  }
+  ADD_FAILURE() << "no control " << id << " in " << window.dump(1);
+  return none;
+}
+
 std::vector<std::string> Texts(const nlohmann::json& window) {
   std::vector<std::string> texts;
   if (window.contains("text")) {
     for (const auto& run : window["text"]) texts.push_back(run.value("s", ""));
   }
   return texts;
+}
+
+std::vector<nlohmann::json> Highlighted(const nlohmann::json& window) {
+  std::vector<nlohmann::json> runs;
+  if (window.contains("text")) {
+    for (const auto& run : window["text"]) {
+      if (run["bg"] == nlohmann::json::array({0, 0, 128})) runs.push_back(run);
+    }
+  }
+  return runs;
 }
 
 }  // namespace velna::e2e

@@ -97,7 +97,12 @@ const nlohmann::json& WindowOf(const nlohmann::json& dump, const std::string& ti
 // The text of the message box captioned `caption` (its first control); a
 // test failure and an empty text when the dump has no such box.
 std::string BoxText(const nlohmann::json& dump, const std::string& caption);
+// The control `id` of a window; a test failure and an empty object when the
+// window has none.
+const nlohmann::json& ControlOf(const nlohmann::json& window, int id);
 // The texts drawn by a window's last paint, in order.
 std::vector<std::string> Texts(const nlohmann::json& window);
+// The runs of a window's last paint drawn in the highlight colours.
+std::vector<nlohmann::json> Highlighted(const nlohmann::json& window);
 
 }  // namespace velna::e2e

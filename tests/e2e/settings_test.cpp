@@ -21,15 +21,6 @@ std::string Utf8Ini(const std::filesystem::path& path) {
   return plat::kernel::cp932_to_utf8_lossy(ReadBytes(path));
 }
 
-const nlohmann::json& ControlOf(const nlohmann::json& window, int id) {
-  static const nlohmann::json none = nlohmann::json::object();
-  for (const auto& control : window["controls"]) {
-    if (control["id"] == id) return control;
-  }
-  ADD_FAILURE() << "no control " << id << " in " << window.dump(1);
-  return none;
-}
-
 class SettingsEndToEnd : public ::testing::Test {
  protected:
   // The list window starts over the main window's menu: it is moved aside
