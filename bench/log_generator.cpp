@@ -53,8 +53,7 @@ class Generator {
     for (message_ = 0; message_ < kMessages; ++message_) {
       const std::int64_t end = std::min(size_, written_ + per_message);
       Header();
-      int line = 0;
-      while (written_ < end - 100) Line(++line % 7 == 0 ? "" : Pick(kPhrases));
+      for (int line = 0; written_ < end - 100; ++line) BodyLine(line);
       Menu();
     }
     Logout();
@@ -162,15 +161,12 @@ class Generator {
 
   void Message(int body_lines) {
     Header();
-    for (int i = 0; i < body_lines; ++i) {
-      if (i % 7 == 6) {
-        Line("");
-      } else {
-        Line(Pick(kPhrases));
-      }
-    }
+    for (int i = 0; i < body_lines; ++i) BodyLine(i);
     Menu();
   }
+
+  // Body line `i` of a message: a phrase, every seventh line empty.
+  void BodyLine(int i) { Line(i % 7 == 6 ? "" : Pick(kPhrases)); }
 
   // A message's or a mail's three header lines.
   void Header() {
