@@ -213,10 +213,16 @@ bool menu_text_matches(const std::string& item_text, const std::string& wanted) 
   return tab != std::string::npos && parsed.substr(0, tab) == wanted;
 }
 
+// Why a menu entry cannot be chosen ("greyed", "disabled"); null when it can.
+const char* refusal(const MenuEntry& entry) {
+  return entry.grayed ? "greyed" : entry.disabled ? "disabled" : nullptr;
+}
+
 void menu_command(std::string rest) {
   rest = trim(rest);
   const std::size_t slash = rest.find('/');
-  const std::string bar_text = sjis(trim(rest.substr(0, slash)));
+  const std::string bar_utf8 = trim(rest.substr(0, slash));
+  const std::string bar_text = sjis(bar_utf8);
   const bool has_item = slash != std::string::npos;
   const std::string item_utf8 = has_item ? trim(rest.substr(slash + 1)) : "";
   // A click on the menu bar of an inactive window activates it and opens
@@ -240,17 +246,15 @@ void menu_command(std::string rest) {
   for (std::size_t i = 0; i < menu.size(); ++i) {
     if (menu_text_matches(menu[i].text, bar_text)) index = static_cast<int>(i);
   }
-  if (index < 0) fail("no menu \"" + trim(rest.substr(0, slash)) + "\"");
+  if (index < 0) fail("no menu \"" + bar_utf8 + "\"");
   const bool popup = menu[index].popup;
-  const std::string bar_utf8 = trim(rest.substr(0, slash));
-  if (menu[index].grayed || menu[index].disabled)
-    fail("menu \"" + bar_utf8 + "\" is " + (menu[index].grayed ? "greyed" : "disabled"));
+  if (const char* why = refusal(menu[index])) fail("menu \"" + bar_utf8 + "\" is " + why);
   if (!has_item) {
     if (popup) fail("menu \"" + rest + "\" opens a popup; name one of its items");
     add_click(center(rects[index]));
     return;
   }
-  if (!popup) fail("menu \"" + trim(rest.substr(0, slash)) + "\" has no items");
+  if (!popup) fail("menu \"" + bar_utf8 + "\" has no items");
   const std::string item_text = sjis(item_utf8);
   add_click(center(rects[index]));
   current().steps.push_back([item_text, item_utf8] {
@@ -259,9 +263,9 @@ void menu_command(std::string rest) {
     for (std::size_t i = 0; i < open->items.size(); ++i) {
       const MenuEntry& item = open->items[i];
       if (item.separator || !menu_text_matches(item.text, item_text)) continue;
-      if (item.grayed || item.disabled) {
+      if (const char* why = refusal(item)) {
         close_open_menu();
-        fail("menu item \"" + item_utf8 + "\" is " + (item.grayed ? "greyed" : "disabled"));
+        fail("menu item \"" + item_utf8 + "\" is " + why);
       }
       click_now(center(open->item_rects[i]));
       return;
