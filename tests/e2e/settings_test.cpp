@@ -3,7 +3,6 @@
 // bar), the settings file they leave, and what the next log opening and the
 // next start make of it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "kernel/codepage.h"
 #include "run_velna.h"
+#include "support/ended_process.h"
 
 namespace velna::e2e {
 namespace {
@@ -236,10 +236,7 @@ TEST_F(SettingsEndToEnd, AStartRemovesDeadWritesAndATooLongLogDirIsNamed) {
   const std::string too_long = "/" + std::string(90, 'd') + "/";
   dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nLogDir=" + too_long + "\n");
   dir.CopyFixture("sample.log.txt", "QN0101.LOG");
-  const pid_t dead = fork();
-  if (dead == 0) _exit(0);
-  int status = 0;
-  waitpid(dead, &status, 0);
+  const pid_t dead = test::EndedProcessId();
   const std::filesystem::path temp =
       dir.path() / ("velna.ini.tmp-" + std::to_string(dead) + "-AbCdEf");
   std::ofstream(temp) << "half a settings file";
@@ -262,10 +259,7 @@ TEST_F(SettingsEndToEnd, WritesKilledMidwayLeaveNoFilesBehind) {
   dir.WriteSjis("velna.ini", "[Net- 1]\nINDEX=QN\nHANDLE=翠風\nUpFilePath=" + d +
                                  "/up/qn.up\nLogDir=" + d + "/\n");
   dir.CopyFixture("sample.log.txt", "QN0101.LOG");
-  const pid_t dead = fork();
-  if (dead == 0) _exit(0);
-  int status = 0;
-  waitpid(dead, &status, 0);
+  const pid_t dead = test::EndedProcessId();
   const std::string dead_suffix = ".tmp-" + std::to_string(dead) + "-AbCdEf";
   const std::string live_suffix = ".tmp-" + std::to_string(getpid()) + "-AbCdEf";
   const std::vector<std::filesystem::path> files = {

@@ -2,8 +2,6 @@
 // of the net profile for an opened log, the start-up loads and the writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "state/app_state.h"
 #include "state/bounded_text.h"
+#include "support/ended_process.h"
 
 namespace velna {
 namespace {
@@ -355,10 +354,7 @@ TEST_F(SettingsTest, AnEditorCommandTooLongForItsFieldIsNeverUsedCut) {
 // the program starts; one of a living writer stays.
 TEST_F(SettingsTest, DeadWritersTemporariesAreRemovedAtStartUp) {
   WriteIni("[Net- 1]\nINDEX=QN\n");
-  const pid_t dead = fork();
-  if (dead == 0) _exit(0);
-  int status = 0;
-  waitpid(dead, &status, 0);
+  const pid_t dead = test::EndedProcessId();
   const auto temp = [&](pid_t pid) {
     return dir() / ("velna.ini.tmp-" + std::to_string(pid) + "-AbCdEf");
   };

@@ -19,6 +19,7 @@
 #include "kernel/codepage.h"
 #include "kernel/kernel.h"
 #include "kernel/kernel_testing.h"
+#include "support/ended_process.h"
 #include "support/host_file.h"
 #include "temp_dir.h"
 
@@ -199,10 +200,8 @@ TEST_F(FileFaultsTest, FaultLoopOverReplacementAndSettingsWrite) {
 }
 
 TEST_F(FileFaultsTest, LeftoversOfDeadWritersAreRemovedAndLiveOnesKept) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
+  const pid_t child = velna::test::EndedProcessId();
   ASSERT_GT(child, 0);
-  ::waitpid(child, nullptr, 0);
   const std::string dead = "velna.ini.tmp-" + std::to_string(child) + "-a1B2c3";
   const std::string mine = "velna.ini.tmp-" + std::to_string(::getpid()) + "-Zz9yY8";
   // Process 1 exists but is not ours to signal: its writer may be alive.
@@ -400,10 +399,7 @@ TEST_F(FileFaultsTest, PathsNameTheSameFileThroughLinksOrByTheirPlace) {
 
 TEST_F(FileFaultsTest, AbandonedReplacementsOfDeadWritersAreRemoved) {
   WriteBytes(path("velna.ini"), "kept");
-  const pid_t dead = ::fork();
-  if (dead == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(dead, &status, 0);
+  const pid_t dead = velna::test::EndedProcessId();
   const std::string stem = path("velna.ini.tmp-");
   WriteBytes(stem + std::to_string(dead) + "-aaaaaa", "dead");
   WriteBytes(stem + std::to_string(::getpid()) + "-bbbbbb", "this process, no write open");
