@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 
 #include "kernel/host_io.h"
@@ -102,18 +103,12 @@ void remove_leftovers_in(const std::string& dir, const std::vector<std::string>&
 }  // namespace
 
 void remove_leftovers(const std::vector<std::string>& targets) {
-  std::vector<bool> done(targets.size(), false);
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (done[i]) continue;
-    const std::string dir = directory_of(targets[i]);
-    std::vector<std::string> prefixes;
-    for (std::size_t j = i; j < targets.size(); ++j) {
-      if (done[j] || directory_of(targets[j]) != dir) continue;
-      done[j] = true;
-      prefixes.push_back(name_of(targets[j]) + std::string(kTempMarker));
-    }
-    remove_leftovers_in(dir, prefixes);
+  std::map<std::string, std::vector<std::string>> prefixes_by_directory;
+  for (const std::string& target : targets) {
+    prefixes_by_directory[directory_of(target)].push_back(name_of(target) +
+                                                          std::string(kTempMarker));
   }
+  for (const auto& [dir, prefixes] : prefixes_by_directory) remove_leftovers_in(dir, prefixes);
 }
 
 namespace {
