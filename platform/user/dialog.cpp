@@ -245,9 +245,10 @@ void show_default_border(HWND dialog) {
   const Window* focus = find_window(GetFocus());
   const bool on_push_button = focus && !is_top_level(*focus) && focus->parent == dialog &&
                               is_push_button(dialog_code(focus->handle));
-  const HWND thick = on_push_button             ? GetFocus()
-                     : dialog_of(*d).default_id ? GetDlgItem(dialog, dialog_of(*d).default_id)
-                                                : HWND();
+  const int default_id = dialog_of(*d).default_id;
+  const HWND thick = on_push_button ? GetFocus()
+                     : default_id   ? GetDlgItem(dialog, default_id)
+                                    : HWND();
   for (HWND child : std::vector<HWND>(d->children)) {
     const LRESULT code = find_window(child) ? dialog_code(child) : 0;
     if (!is_push_button(code)) continue;
@@ -351,8 +352,8 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGP
       DestroyWindow(dialog);
       return HWND();
     }
-    if (!dialog_of(*d).default_id && (dialog_code(control) & DLGC_DEFPUSHBUTTON))
-      dialog_of(*d).default_id = item.id;
+    int& default_id = dialog_of(*d).default_id;
+    if (!default_id && (dialog_code(control) & DLGC_DEFPUSHBUTTON)) default_id = item.id;
   }
   Window* d = find_window(dialog);
   if (!d) return HWND();
@@ -368,8 +369,8 @@ int dialog_loop(HWND dialog) {
   for (;;) {
     Window* d = find_window(dialog);
     if (!d) break;
-    if (dialog_of(*d).ended) {
-      result = dialog_of(*d).result;
+    if (const DialogRecord& record = dialog_of(*d); record.ended) {
+      result = record.result;
       break;
     }
     MSG m;
@@ -499,8 +500,9 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
 BOOL EndDialog(HWND dialog, int result) {
   Window* d = find_window(dialog);
   if (!d || !is_dialog(*d)) return FALSE;
-  dialog_of(*d).ended = true;
-  dialog_of(*d).result = result;
+  DialogRecord& record = dialog_of(*d);
+  record.ended = true;
+  record.result = result;
   return TRUE;
 }
 
@@ -608,10 +610,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       take_focus(dialog);
       return 0;
-    case DM_GETDEFID:
-      return dialog_of(*d).default_id ? MAKELONG(static_cast<WORD>(dialog_of(*d).default_id),
-                                                 static_cast<WORD>(DC_HASDEFID))
-                                      : 0;
+    case DM_GETDEFID: {
+      const int default_id = dialog_of(*d).default_id;
+      return default_id ? MAKELONG(static_cast<WORD>(default_id), static_cast<WORD>(DC_HASDEFID))
+                        : 0;
+    }
     case DM_SETDEFID:
       dialog_of(*d).default_id = static_cast<WORD>(wParam);
       show_default_border(dialog);
