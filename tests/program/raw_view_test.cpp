@@ -30,10 +30,7 @@ TEST_F(RawViewTest, RawViewsDrawOnlyNearTheWindowAndSetTheirRange) {
   App.ViewMode = 1;
   SetScrollPos(App.MainWindow, SB_VERT, 0, FALSE);
   Repaint();
-  int minimum = 0;
-  int maximum = 0;
-  GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
-  EXPECT_EQ(maximum, 100'001 * 16);
+  EXPECT_EQ(ScrollMaximum(), 100'001 * 16);
   std::vector<TextRun> runs = Runs();
   EXPECT_EQ(runs.front().s, "USERID first");
   EXPECT_LE(runs.size(), static_cast<std::size_t>(App.ClientHeight / 16 + 2));
@@ -89,10 +86,7 @@ TEST_F(RawViewTest, RawViewsTestOnlyTheFirstPieceOfALongLine) {
     std::vector<std::string> shown;
     for (const TextRun& run : Runs()) shown.push_back(run.s);
     EXPECT_EQ(shown, c.shown) << c.log.substr(0, 12);
-    int minimum = 0;
-    int maximum = 0;
-    GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
-    EXPECT_EQ(maximum, static_cast<int>(c.shown.size()) * 16) << c.log.substr(0, 12);
+    EXPECT_EQ(ScrollMaximum(), static_cast<int>(c.shown.size()) * 16) << c.log.substr(0, 12);
   }
 }
 
@@ -138,9 +132,7 @@ TEST_F(RawViewTest, RawViewsPaintAsAWholeReadWhateverBecameOfTheLog) {
     Repaint();
     Paint result;
     result.reads = plat::kernel::testing::host_read_count() - before;
-    int minimum = 0;
-    GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
-    result.shown.push_back("range " + std::to_string(maximum));
+    result.shown.push_back("range " + std::to_string(ScrollMaximum()));
     for (const TextRun& run : Runs()) result.shown.push_back(std::to_string(run.y) + " " + run.s);
     return result;
   };
@@ -168,9 +160,7 @@ TEST_F(RawViewTest, RawViewsPaintAsAWholeReadWhateverBecameOfTheLog) {
         test::WriteBytes(path, original);
         App.ViewMode = view;
         paint(0, 0);
-        int minimum = 0;
-        int maximum = 0;
-        GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+        const int maximum = ScrollMaximum();
         const int position = place * maximum / 2;
         change.apply();
         const Paint after = paint(maximum, position);
@@ -209,9 +199,7 @@ TEST_F(RawViewTest, RawViewsPaintFromAnyMarkAsAWholeRead) {
     App.ViewMode = view;
     SetScrollPos(App.MainWindow, SB_VERT, 0, FALSE);
     Repaint();
-    int minimum = 0;
-    int maximum = 0;
-    GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+    const int maximum = ScrollMaximum();
     ASSERT_GT(maximum, 100 * 16);
     for (int k = 0; k <= 40; ++k) {
       const int position = static_cast<int>(std::int64_t{maximum} * k / 40) + k % 16;

@@ -59,6 +59,13 @@ class ShellTest : public test::ProgramTest {
     InvalidateRect(App.MainWindow, nullptr, TRUE);
     UpdateWindow(App.MainWindow);
   }
+  // The top of the main window's vertical scroll range.
+  static int ScrollMaximum() {
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
+    return maximum;
+  }
   nlohmann::json MainWindowDump() {
     const auto dump = nlohmann::json::parse(plat::automation::dump_json());
     for (const auto& window : dump["windows"]) {

@@ -281,10 +281,7 @@ TEST_F(ShellTest, AMessageOf100000LinesScrollsToItsEnd) {
   Show(0);
   EXPECT_EQ(App.BodyLines, 100'000);
   EXPECT_EQ(App.ViewHeight, (100'000 + 4) * 16 - App.ClientHeight);
-  int minimum = 0;
-  int maximum = 0;
-  GetScrollRange(App.MainWindow, SB_VERT, &minimum, &maximum);
-  EXPECT_EQ(maximum, App.ViewHeight);
+  EXPECT_EQ(ScrollMaximum(), App.ViewHeight);
 
   SetScrollPos(App.MainWindow, SB_VERT, App.ViewHeight, FALSE);
   Repaint();
