@@ -54,6 +54,11 @@ class UpFileTest : public test::ProgramTest {
     CopyText(App.BoardNames[index], name);
     App.BoardNumbers[index] = static_cast<std::int16_t>(number);
   }
+  // A new write to board 3, 雑談, the first of the list.
+  static void NewWriteToBoard3() {
+    Board(0, 3, "雑談", false);
+    App.NewWriteBoard = 0;
+  }
   static void Message(const char* head, const char* info, const char* title_utf8) {
     CopyText(App.MsgHeads[0], head);
     CopyText(App.MsgInfos[0], info);
@@ -160,8 +165,7 @@ TEST_F(UpFileTest, TheMailsBroadcastIdsAreGoneWhateverTheOutcome) {
 // A text is copied exactly; one whose last line has no line end gets CR LF
 // so that the terminator stands on a line of its own.
 TEST_F(UpFileTest, TextsAreCopiedExactlyAndTheirLastLineIsEnded) {
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   std::string expected;
   std::string bytes600;
   for (int i = 0; i < 600; ++i) bytes600 += static_cast<char>(i % 251 + 1);
@@ -192,8 +196,7 @@ TEST_F(UpFileTest, TextsAreCopiedExactlyAndTheirLastLineIsEnded) {
 // Each box keeps "Not found file" under its step's caption and adds what
 // failed, the path, the system's reason and where the text is kept.
 TEST_F(UpFileTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   struct Case {
     const char* what;
     std::function<void()> arrange;
@@ -255,8 +258,7 @@ TEST_F(UpFileTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
 
 TEST_F(UpFileTest, AnUpFileInUseIsNotAppendedTo) {
   WriteBytes(up(), "old");
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   Text("text");
   OFSTRUCT info;
   const HFILE other = OpenFile(App.ActiveProfile.UpFilePath, &info, OF_READ);
@@ -299,8 +301,7 @@ pid_t AnotherCopyHoldsTheLock(const std::filesystem::path& up,
 // and then lands after it.
 TEST_F(UpFileTest, AnotherCopysAppendIsWaitedFor) {
   WriteBytes(up(), "old");
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   Text("text");
   const pid_t other = AnotherCopyHoldsTheLock(up());
   ASSERT_GT(other, 0);
@@ -316,8 +317,7 @@ TEST_F(UpFileTest, AnUpFileSwappedForALinkDuringTheWaitIsRefused) {
   plat::kernel::testing::set_module_path((dir() / "velna").string());
   WriteBytes(dir() / "velna.ini", "[EDITER]\r\nPATH=vi\r\n");
   WriteBytes(up(), "old");
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   Text("text");
   const pid_t other = AnotherCopyHoldsTheLock(up(), [&] {
     std::filesystem::rename(up(), dir() / "up.old");
@@ -341,8 +341,7 @@ TEST_F(UpFileTest, AFailureAnywhereLeavesTheUpFileAsItWas) {
   std::string text;
   for (int i = 0; i < 700; ++i) text += static_cast<char>('a' + i % 26);
   const std::string entry = "ew3;;y;\r\n" + text + "\r\n" + kTerminator;
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   Text(text);
   struct Case {
     FileOperation operation;
@@ -477,8 +476,7 @@ TEST_F(UpFileTest, AControlByteInACopiedFieldAppendsNothing) {
 // the host: the append is refused, naming the line, and the composition
 // file stays as it is. Lines with more than the two slashes are sent.
 TEST_F(UpFileTest, ATextWithATerminatorLineIsRefused) {
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   struct Case {
     std::string text;
     int line;  // 0: appended
@@ -515,8 +513,7 @@ TEST_F(UpFileTest, ATextWithATerminatorLineIsRefused) {
 // the open log, the settings) would receive a copy of itself or damage it:
 // by its path, a link or another name, it is refused, naming that file.
 TEST_F(UpFileTest, AnUpFileThatIsAnotherFileOfTheProgramIsRefused) {
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   ProgramFilesBeside("log");
   struct Case {
     std::function<void()> place;
@@ -552,8 +549,7 @@ TEST_F(UpFileTest, AnUpFileThatIsAnotherFileOfTheProgramIsRefused) {
 // file of the program (the settings, the open log) would post that file to
 // the host: the append refuses it, naming the file.
 TEST_F(UpFileTest, ACompositionFileThatIsAnotherFileOfTheProgramIsNotPosted) {
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   ProgramFilesBeside("log\r\n");
   for (const auto& [target, name] : {std::pair{"velna.ini", "設定ファイル"},
                                      std::pair{"QN0101.LOG", "開いているログファイル"}}) {
@@ -571,8 +567,7 @@ TEST_F(UpFileTest, ACompositionFileThatIsAnotherFileOfTheProgramIsNotPosted) {
 // The new up file keeps the old one's permissions, and a symbolic link in
 // the up file's place stays a link: the file it names gets the entry.
 TEST_F(UpFileTest, TheUpFileKeepsItsModeAndALinkToItStays) {
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   Text("text\r\n");
   WriteBytes(dir() / "real.txt", "old");
   chmod((dir() / "real.txt").c_str(), 0604);
@@ -594,8 +589,7 @@ TEST_F(UpFileTest, TheUpFileKeepsItsModeAndALinkToItStays) {
 
 // A path that was too long for its field is never used cut.
 TEST_F(UpFileTest, AnUpFilePathTooLongForItsFieldAppendsNothing) {
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   Text("text\r\n");
   App.UpFilePathTooLong = 7;
   App.ActiveProfile.UpFilePath[0] = '\0';
@@ -619,8 +613,7 @@ TEST_F(UpFileTest, AnUpFilePathTooLongForItsFieldAppendsNothing) {
 // that stays refused is a file in use.
 TEST_F(UpFileTest, ALockRefusedOnceIsTriedAgainOnTheNewFile) {
   using plat::kernel::testing::FileOperation;
-  Board(0, 3, "雑談", false);
-  App.NewWriteBoard = 0;
+  NewWriteToBoard3();
   WriteBytes(up(), "old");
   Text("text\r\n");
   plat::kernel::testing::fail_nth_file_operation(FileOperation::kLock, 1, EWOULDBLOCK);
