@@ -104,10 +104,7 @@ fi
 # The program names every file beside it from its directory, in Shift-JIS
 # and at most 68 bytes with the trailing "/": a longer directory, or one
 # whose name has no Shift-JIS form, could not be used at all.
-dir_bytes=0
-if printf '%s/' "$program_dir" | iconv -f UTF-8 -t CP932 >/dev/null 2>&1; then
-  dir_bytes=$(printf '%s/' "$program_dir" | iconv -f UTF-8 -t CP932 | wc -c)
-fi
+dir_bytes=$(printf '%s/' "$program_dir" | iconv -f UTF-8 -t CP932 2>/dev/null | wc -c) || dir_bytes=0
 if [ "$dir_bytes" -eq 0 ] || [ "$dir_bytes" -gt 68 ]; then
   echo "install.sh: 翠灯 cannot live in $program_dir: its path must be Shift-JIS text of at most" >&2
   echo "68 bytes with the trailing /. Set XDG_DATA_HOME to a shorter directory." >&2
