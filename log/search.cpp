@@ -270,16 +270,21 @@ bool Hold(LogBlocks& blocks, std::int64_t at, std::int64_t through = 0) {
   return true;
 }
 
+// The bytes of the line that begins at `line` (held) before its CR, within
+// its first `most` bytes and the bytes held; empty at the end of the bytes.
+std::string_view LineHeld(const LogBlocks& blocks, std::int64_t line, std::int64_t most) {
+  const std::int64_t held = std::min(blocks.end - line, most);
+  if (held <= 0) return {};
+  const char* const at = blocks.At(line);
+  const void* cr = std::memchr(at, CR, static_cast<std::size_t>(held));
+  return std::string_view(at, cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - at)
+                                 : static_cast<std::size_t>(held));
+}
+
 // Whether the line that begins at `line` (held, kAhead bytes or up to the end)
 // is one that ends a message body.
 bool IsStopAt(const LogBlocks& blocks, std::int64_t line) {
-  const std::int64_t held = std::min<std::int64_t>(blocks.end - line, 16);
-  if (held <= 0) return false;
-  const char* const at = blocks.At(line);
-  const void* cr = std::memchr(at, CR, static_cast<std::size_t>(held));
-  const std::size_t length = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - at)
-                                : static_cast<std::size_t>(held);
-  return IsStopLine(std::string_view(at, length));
+  return IsStopLine(LineHeld(blocks, line, 16));
 }
 
 // The start of the line after the line end at the CR `cr`: two bytes on;
@@ -507,13 +512,8 @@ namespace {
 void ReadHeaderLines(LogBlocks& blocks, std::int32_t offset, std::string (&lines)[3]) {
   std::int64_t start = offset;
   for (std::string& text : lines) {
-    if (start < 0 || !Hold(blocks, start)) return;
-    const std::int64_t held = std::min<std::int64_t>(blocks.end - start, kLineBufSize);
-    if (held <= 0) return;
-    const char* const at = blocks.At(start);
-    const void* cr = std::memchr(at, CR, static_cast<std::size_t>(held));
-    text.assign(at, cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - at)
-                       : static_cast<std::size_t>(held));
+    if (start < 0 || !Hold(blocks, start) || start >= blocks.end) return;
+    text = LineHeld(blocks, start, kLineBufSize);
     const std::int64_t line_end = NextCr(blocks, start);
     start = line_end < 0 ? -1 : line_end + 2;
   }
