@@ -519,10 +519,6 @@ void ReadHeaderLines(LogBlocks& blocks, std::int32_t offset, std::string (&lines
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the text's bytes stand anywhere in the part of the log that is
 // indexed, at a character boundary or not, in one pass of large blocks.
 // Where they stand nowhere no message holds the text, and neither the index
