@@ -18,17 +18,6 @@ constexpr char kEncodingKey[] = "ENCODING";
 constexpr char kUtf8Encoding[] = "UTF-8";
 constexpr char kDefaultQuoteHeader[] = "\x81\x84";  // full-width ">"
 
-// Reads a path value into `path`: false, and `path` empty, when the value
-// is longer than the field holds, since a cut path names another file.
-template <std::size_t N>
-bool ReadPathSetting(const char* section, const char* key, char (&path)[N]) {
-  char value[512];  // longer than any path field
-  ReadSetting(section, key, value);
-  const bool fits = TextOf(value).size() < N;
-  CopyText(path, fits ? TextOf(value) : std::string_view());
-  return fits;
-}
-
 // The log directory of profile `number` into ActiveProfile; one too long
 // is replaced by the program's directory, and the log choice tells why.
 void ReadLogDir(int number, const char* section) {

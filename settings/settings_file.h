@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "state/bounded_text.h"
 #include "win.h"
 
 namespace velna {
@@ -89,6 +90,17 @@ int ReadSetting(const char* section, const char* key, char (&value)[N]) {
   value[0] = '\0';
   if (!SettingsPath(path)) return 0;
   return GetPrivateProfileString(section, key, "", value, static_cast<int>(N), path);
+}
+
+// Reads a path value into `path`: false, and `path` empty, when the value
+// is longer than the field holds, since a cut path names another file.
+template <std::size_t N>
+bool ReadPathSetting(const char* section, const char* key, char (&path)[N]) {
+  char value[512];  // longer than any path field
+  ReadSetting(section, key, value);
+  const bool fits = TextOf(value).size() < N;
+  CopyText(path, fits ? TextOf(value) : std::string_view());
+  return fits;
 }
 
 // One write of the settings file. A value that cannot be stored is reported

@@ -106,9 +106,8 @@ std::string StartDirectory() {
   char directory[MAX_PATH];
   for (int n = 1; n <= kProfileCount; ++n) {
     NetProfileSection(n, section);
-    const int length = ReadSetting(section, "LogDir", directory);
-    // A value that filled the buffer may have been cut: never used cut.
-    if (length > 0 && length < MAX_PATH - 1) return WithoutTrailingSeparator(directory);
+    if (ReadPathSetting(section, "LogDir", directory) && directory[0] != '\0')
+      return WithoutTrailingSeparator(directory);
   }
   return WithoutTrailingSeparator(TextOf(App.ModuleDir));
 }

@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "gdi/gdi_internal.h"
 #include "resources/command_ids.h"
+#include "resources/control_ids.h"
 #include "state/app_state.h"
 
 namespace velna {
@@ -47,6 +48,21 @@ TEST_F(ArchiveDialogTest, ModalDialogsLeaveItsBrushAndClosingLeavesNothing) {
     EXPECT_EQ(App.Archive, nullptr);
   }
   EXPECT_EQ(plat::gdi::live_object_count(), objects);
+}
+
+// With no log open the folder is the first profile's LogDir that can be
+// used whole: one longer than a path is passed over, never used cut.
+TEST_F(ArchiveDialogTest, TheStartFolderPassesOverALogDirTooLongForAPath) {
+  const std::string cut = dir_sjis() + std::string(300, 'x') + "/";
+  const std::string whole = dir_sjis() + "pc";
+  test::WriteBytes(dir() / "velna.ini",
+                   "[Net- 1]\r\nLogDir=" + cut + "\r\n[Net- 2]\r\nLogDir=" + whole + "/\r\n");
+  SendMessage(App.MainWindow, WM_COMMAND, IDM_SEARCHALL, 0);
+  ASSERT_TRUE(IsWindow(App.ArchiveDialog));
+  char folder[MAX_PATH] = {};
+  GetDlgItemText(App.ArchiveDialog, IDC_SEARCHALL_FOLDER, folder, sizeof folder);
+  EXPECT_EQ(std::string(folder), whole);
+  SendMessage(App.ArchiveDialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace
