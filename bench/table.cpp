@@ -284,7 +284,11 @@ double FirstListPaintMs(const std::string& velna, const fs::path& log, const std
   if (pipe(trace) != 0) return -1;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    close(trace[0]);
+    close(trace[1]);
+    return -1;
+  }
   if (pid == 0) {
     dup2(trace[1], STDERR_FILENO);
     close(trace[0]);
