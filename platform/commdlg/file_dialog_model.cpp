@@ -88,10 +88,19 @@ bool stands_for_programs(std::string_view patterns) {
                      [](std::string_view one) { return equal_ignoring_case(one, "*.exe"); });
 }
 
+// ASCII letters in either case alike, a double-byte character by its two
+// bytes (its trail byte may look like a letter); names alike so are taken
+// by their bytes, so that the order is total.
 bool less_ignoring_case(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
-  });
+  const std::vector<std::string_view> x = characters(a), y = characters(b);
+  const auto before = [](std::string_view p, std::string_view q) {
+    if (p.size() == 1 && q.size() == 1)
+      return static_cast<unsigned char>(fold(p[0])) < static_cast<unsigned char>(fold(q[0]));
+    return p < q;  // string_view compares bytes as unsigned
+  };
+  if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), before)) return true;
+  if (std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end(), before)) return false;
+  return a < b;
 }
 
 }  // namespace

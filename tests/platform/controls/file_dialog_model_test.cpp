@@ -96,6 +96,25 @@ TEST(FileDialogListing, ListsMatchingFilesAndSubdirectoriesInCp932) {
   EXPECT_TRUE(list_directory(dir.path() + "/missing", "*.*").files.empty());
 }
 
+// A trail byte that looks like an ASCII letter is not folded: ア (0x83 0x41)
+// comes before ヂ (0x83 0x61), whatever follows them.
+TEST(FileDialogListing, OrdersDoubleByteCharactersByTheirBytes) {
+  HostDir dir;
+  dir.file(
+      "\xE3\x83\x82"
+      "a.log");  // ヂa.log in UTF-8
+  dir.file(
+      "\xE3\x82\xA2"
+      "b.log");  // アb.log
+  dir.file("B.log");
+  dir.file("a.log");
+  EXPECT_EQ(list_directory(dir.path(), "*.log").files, (std::vector<std::string>{"a.log", "B.log",
+                                                                                 "\x83\x41"
+                                                                                 "b.log",
+                                                                                 "\x83\x61"
+                                                                                 "a.log"}));
+}
+
 TEST(FileDialogListing, TheExePatternAlsoListsFilesThatMayBeExecuted) {
   HostDir dir;
   const auto executable = [&](const std::string& name) {
