@@ -16,10 +16,12 @@ done
 
 xvfb_pid=""
 program_pid=""
+program=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  [[ "$program" == /tmp/velna-program-* ]] && rm -rf "$program" || true
 }
 trap cleanup EXIT
 
@@ -46,12 +48,13 @@ start_xvfb() {
 # UTF-8 lines on stdin as Shift-JIS with CR LF.
 sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
 
-# Sets program to a fresh program directory $out/program holding BINARY as
-# velna and the sample log as QN0101.LOG.
+# Sets program to a fresh program directory holding BINARY as velna and the
+# sample log as QN0101.LOG, removed on exit. It stands in /tmp rather than
+# in $out, so that its path is short wherever the tree is checked out: the
+# program refuses a directory too long for its paths.
 make_program_dir() {
   command -v iconv >/dev/null || fail "iconv is not installed"
-  program="$out/program"
-  mkdir -p "$program"
+  program=$(mktemp -d /tmp/velna-program-XXXXXX)
   cp "$1" "$program/velna"
   sjis <"$(dirname "${BASH_SOURCE[0]}")/../../data/sample.log.txt" >"$program/QN0101.LOG"
 }
